@@ -1,0 +1,40 @@
+#include "engine/core/Clock.hpp"
+
+#include <ctime>
+
+namespace engine {
+
+namespace {
+std::chrono::minutes SystemUtcOffset() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::minutes(local.tm_gmtoff / 60);
+}
+}  // namespace
+
+Clock::WallTime Clock::UtcNow() const {
+    if (!simulated) return std::chrono::system_clock::now();
+    return simulatedStart +
+           std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(time));
+}
+
+void Clock::UseSimulatedWallClock(WallTime startUtc, std::chrono::minutes offset) {
+    simulated = true;
+    simulatedStart = startUtc - std::chrono::duration_cast<WallTime::duration>(
+                                    std::chrono::duration<double>(time));
+    utcOffset = offset;
+}
+
+void Clock::UseRealWallClock() {
+    simulated = false;
+    utcOffset = SystemUtcOffset();
+}
+
+void Clock::BeginFrame(double dt) {
+    deltaTime = dt;
+    time += dt;
+    ++frameCount;
+}
+
+}  // namespace engine

@@ -1,0 +1,242 @@
+#include "engine/core/World.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+constexpr int kMaxFixedStepsPerFrame = 10;
+}
+
+World::World(Role role, WorldOptions options)
+    : role(role), name(std::move(options.name)), random(options.seed) {
+    if (!options.simulatedWallClock) clock.UseRealWallClock();
+    log.SetEcho(options.logEcho);
+    log.SetCapture(options.logCapture);
+    if (!name.empty()) log.SetPrefix("[" + name + "] ");
+}
+
+World::~World() {
+    for (const auto& [id, object] : objects)
+        if (!object->Parent()) Destroy(object.get());
+    DestroyPending();
+    systems.clear();
+    statics.clear();
+}
+
+GameObject& World::CreateObject(std::string objectName, GameObject* parent, bool active) {
+    auto object = std::make_unique<GameObject>(*this, std::move(objectName), nextObjectId++);
+    GameObject& made = *object;
+    made.activeSelf = active;
+    made.scene = activeScene;
+    objects.emplace(made.id, std::move(object));
+    if (parent) made.transform.SetParent(parent, false);
+    return made;
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroying) return;
+    object->VisitSubtree([](GameObject& o) { o.destroying = true; });
+    pendingObjects.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyed) return;
+    if (std::find(pendingComponents.begin(), pendingComponents.end(), component) ==
+        pendingComponents.end())
+        pendingComponents.push_back(component);
+}
+
+void World::KeepAcrossScenes(GameObject& object) {
+    GameObject* root = &object;
+    while (root->Parent()) root = root->Parent();
+    root->keptAcrossScenes = true;
+}
+
+GameObject* World::FindObject(std::string_view objectName) const {
+    for (const auto& [id, object] : objects)
+        if (object->name == objectName && object->ActiveInHierarchy() && !object->destroying)
+            return object.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& [id, object] : objects)
+        if (!object->Parent()) roots.push_back(object.get());
+    return roots;
+}
+
+void World::UnloadSceneObjects(int scene) {
+    for (GameObject* root : RootObjects())
+        if (root->scene == scene && !root->keptAcrossScenes) Destroy(root);
+}
+
+void World::AddSystem(WorldSystem& system) {
+    if (std::find(systems.begin(), systems.end(), &system) == systems.end())
+        systems.push_back(&system);
+}
+
+void World::RemoveSystem(WorldSystem& system) {
+    std::erase(systems, &system);
+}
+
+void World::Post(std::function<void()> task) {
+    std::lock_guard lock(postedMutex);
+    posted.push_back(std::move(task));
+}
+
+std::vector<GameObject*> World::TakeChangedTransforms() {
+    std::vector<GameObject*> taken;
+    taken.swap(changedTransforms);
+    for (GameObject* object : taken) object->changeQueued = false;
+    return taken;
+}
+
+void World::Run(double seconds, double frame) {
+    // Whole frames; the last one is shortened so that exactly `seconds` pass.
+    for (double left = seconds; left > 1e-9; left -= frame) Step(std::min(frame, left));
+}
+
+void World::Step(double dt) {
+    clock.BeginFrame(dt);
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->BeforeFrame(*this);
+    DrainPosted();
+    RunPendingStarts();
+
+    fixedAccumulator += dt;
+    int steps = 0;
+    while (fixedAccumulator + 1e-9 >= clock.FixedDeltaTime() && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator -= clock.FixedDeltaTime();
+        ++steps;
+        clock.BeginFixedStep();
+        RunPhase(fixedList, &Component::wantsFixedUpdate, &Component::FixedUpdate);
+        for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(*this);
+        RunPendingStarts();
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = 0;  // a long frame is not caught up
+
+    RunPhase(frameList, &Component::wantsUpdate, &Component::Update);
+    routines.Resume(clock.Time(), clock.FrameCount());
+    RunPhase(lateList, &Component::wantsLateUpdate, &Component::LateUpdate);
+    DestroyPending();
+    for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->AfterFrame(*this);
+}
+
+void World::Register(Component& component) {
+    fixedList.push_back(&component);
+    frameList.push_back(&component);
+    lateList.push_back(&component);
+}
+
+void World::QueueStart(Component& component) {
+    if (component.startQueued) return;
+    component.startQueued = true;
+    startQueue.push_back(&component);
+}
+
+void World::RunPendingStarts() {
+    // Starts may make objects whose components start in the same pass.
+    while (!startQueue.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue);
+        for (Component* c : batch) {
+            c->startQueued = false;
+            if (c->destroyed || c->started || !c->IsActiveAndEnabled()) continue;
+            c->started = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunPhase(std::vector<Component*>& list, bool Component::*wants,
+                     void (Component::*call)()) {
+    // Components added during the phase wait for the next frame.
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!(c->*wants) || !c->started || c->destroyed || !c->IsActiveAndEnabled()) continue;
+        (c->*call)();
+    }
+}
+
+void World::DrainPosted() {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(postedMutex);
+        tasks.swap(posted);
+    }
+    for (auto& task : tasks) task();
+}
+
+void World::DestroyPending() {
+    std::vector<std::unique_ptr<GameObject>> freed;
+    std::vector<std::unique_ptr<Component>> freedComponents;
+    // Destroy handlers may destroy more; drain everything in this frame.
+    while (!pendingObjects.empty() || !pendingComponents.empty()) {
+        std::vector<Component*> components;
+        components.swap(pendingComponents);
+        for (Component* c : components) {
+            if (c->destroyed || c->owner->destroying) continue;  // goes with its object
+            c->StopAllRoutines();
+            c->RunDisable();
+            c->destroyed = true;
+            if (c->awoken) c->OnDestroy();
+            c->EndLife();
+            auto& owned = c->owner->components;
+            auto it = std::find_if(owned.begin(), owned.end(),
+                                   [&](const auto& p) { return p.get() == c; });
+            freedComponents.push_back(std::move(*it));
+            owned.erase(it);
+        }
+        std::vector<GameObject*> batch;
+        batch.swap(pendingObjects);
+        for (GameObject* object : batch) {
+            // Already freed with an ancestor queued before it (still in memory until we return).
+            if (!objects.contains(object->id)) continue;
+            object->transform.DetachFromParent();
+            DestroyNow(*object);
+            object->VisitSubtree([&](GameObject& o) {
+                auto node = objects.find(o.id);
+                freed.push_back(std::move(node->second));
+                objects.erase(node);
+            });
+        }
+    }
+    if (freed.empty() && freedComponents.empty()) return;
+    auto gone = [](Component* c) { return c->destroyed; };
+    std::erase_if(fixedList, gone);
+    std::erase_if(frameList, gone);
+    std::erase_if(lateList, gone);
+    std::erase_if(startQueue, gone);
+    std::erase_if(changedTransforms, [](GameObject* o) { return o->destroying; });
+    // Children are owned by the world, not by their parents: unlink before freeing.
+    for (auto& object : freed) object->transform.children.clear();
+}
+
+void World::DestroyNow(GameObject& root) {
+    // Disable the whole subtree first, then destroy it, parents before children.
+    root.VisitSubtree([](GameObject& o) {
+        for (std::size_t i = 0; i < o.components.size(); ++i) {
+            o.components[i]->StopAllRoutines();
+            o.components[i]->RunDisable();
+        }
+    });
+    root.VisitSubtree([](GameObject& o) {
+        for (std::size_t i = 0; i < o.components.size(); ++i) {
+            Component& c = *o.components[i];
+            c.destroyed = true;
+            if (c.awoken) c.OnDestroy();
+            c.EndLife();
+        }
+        o.EndLife();
+    });
+}
+
+void World::NoteTransformChanged(GameObject& object) {
+    if (!object.transformWatched || object.changeQueued || object.destroying) return;
+    object.changeQueued = true;
+    changedTransforms.push_back(&object);
+}
+
+}  // namespace engine
