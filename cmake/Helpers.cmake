@@ -36,3 +36,11 @@ function(fh_fuzz name)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_property(GLOBAL APPEND PROPERTY FH_FUZZ_TARGETS ${name})
 endfunction()
+
+# fh_bench(name SOURCES ... DEPS ...): a Google Benchmark program (run by hand, never by ctest).
+function(fh_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
