@@ -41,7 +41,8 @@ public:
     void StopAllRoutines();
     bool IsRoutineRunning(RoutineHandle handle) const;
 
-    // Sets fields from authored data (templates); unknown or malformed fields are errors.
+    // Sets fields from authored data (templates); unknown or malformed fields are errors. It only
+    // reads fields: the catalogue runs it on a detached copy to check the data at load time.
     virtual void Configure(const FieldReader& fields);
 
 protected:
