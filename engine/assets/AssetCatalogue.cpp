@@ -34,8 +34,10 @@ std::vector<std::filesystem::path> JsonFilesUnder(const std::filesystem::path& f
 
 int ParseLayer(const nlohmann::json& value, const FieldReader& reader) {
     if (value.is_string()) {
-        if (auto layer = Layers::FromName(value.get<std::string>())) return *layer;
-        reader.Fail("layer", "unknown layer '" + value.get<std::string>() + "'");
+        std::string name;
+        reader.Read("layer", name);
+        if (auto layer = Layers::FromName(name)) return *layer;
+        reader.Fail("layer", "unknown layer '" + name + "'");
     }
     int layer = 0;
     reader.Read("layer", layer);

@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -95,7 +96,8 @@ std::vector<GameObject*> World::TakeChangedTransforms() {
 
 void World::Run(double seconds, double frame) {
     // Whole frames; the last one is shortened so that exactly `seconds` pass.
-    for (double left = seconds; left > 1e-9; left -= frame) Step(std::min(frame, left));
+    const auto frames = static_cast<long long>(std::ceil(seconds / frame - 1e-9));
+    for (long long i = 0; i < frames; ++i) Step(std::min(frame, seconds - i * frame));
 }
 
 void World::Step(double dt) {
