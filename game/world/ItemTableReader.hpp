@@ -11,7 +11,7 @@ class GameTables;
 
 // Reads the item table in two steps: Load makes every definition with its own values; Finalize
 // (once the recipes are in) resolves the references to other items (by name) and to recipes (by
-// id).
+// id). The JSON passed to Load must outlive Finalize.
 class ItemTableReader {
 public:
     void Load(const nlohmann::json& table, GameTables& tables);
