@@ -18,7 +18,11 @@ void GameManager::OnAwake() {
 
 void GameManager::Start() {
     engine::World& world = GetWorld();
-    if (!world.ServerActive() || !tables) return;
+    if (!world.ServerActive()) return;
+    if (!tables) {
+        world.GetLog().Error("GameManager: no content tables; start objects not made");
+        return;
+    }
     if (!spawner) world.GetLog().Error("GameManager: no network spawner; start objects not made");
     for (const SpawnOrder& order : ServerStartPlan::Recyclers(*tables))
         if (spawner) spawner->SpawnOnNetwork(order);
