@@ -1,0 +1,15 @@
+#include "game/world/ForServerOnly.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+
+namespace game {
+
+void ForServerOnly::Start() {
+    engine::World& world = GetWorld();
+    if (!world.ServerActive()) return;
+    for (const std::string& name : newl)
+        if (engine::GameObject* object = world.FindObject(name)) world.Destroy(object);
+}
+
+}  // namespace game

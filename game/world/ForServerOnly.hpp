@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+
+namespace game {
+
+// Removes client-only objects from the server's copy of the world scene when it starts.
+class ForServerOnly : public engine::Component {
+public:
+    std::vector<std::string> newl;  // names of the scene objects to remove
+
+protected:
+    void Start() override;
+};
+
+}  // namespace game

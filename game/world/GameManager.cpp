@@ -1,0 +1,73 @@
+#include "game/world/GameManager.hpp"
+
+#include "game/world/LocalTime.hpp"
+#include "game/world/NetworkSpawner.hpp"
+#include "game/world/ServerStartPlan.hpp"
+#include "game/world/UpkeepBlock.hpp"
+#include "game/world/UpkeepCabinet.hpp"
+#include "game/world/UpkeepRegistry.hpp"
+
+namespace game {
+
+void GameManager::OnAwake() {
+    engine::World& world = GetWorld();
+    if (!world.ServerActive()) return;
+    world.GetLog().Info("SERVER GAME SCENE");
+    StartRoutine(CheckTimeLoop());
+}
+
+void GameManager::Start() {
+    engine::World& world = GetWorld();
+    if (!world.ServerActive()) return;
+    if (!tables) {
+        world.GetLog().Error("GameManager: no content tables; start objects not made");
+        return;
+    }
+    if (!spawner) world.GetLog().Error("GameManager: no network spawner; start objects not made");
+    for (const SpawnOrder& order : ServerStartPlan::Recyclers(*tables))
+        if (spawner) spawner->SpawnOnNetwork(order);
+    DestroyClientOnlyObjects();
+    // The yaws are drawn even without a spawner, so the random sequence does not depend on it.
+    for (const SpawnOrder& order : ServerStartPlan::Objects(*tables, world.GetRandom()))
+        if (spawner) spawner->SpawnOnNetwork(order);
+}
+
+void GameManager::DestroyClientOnlyObjects() {
+    engine::World& world = GetWorld();
+    for (const std::string& name : tables->ForDestroyOnServer)
+        if (engine::GameObject* object = world.FindObject(name)) world.Destroy(object);
+}
+
+engine::Routine GameManager::CheckTimeLoop() {
+    while (true) {
+        CheckTime();
+        co_await engine::WaitSeconds{CheckTimeInterval};
+    }
+}
+
+void GameManager::CheckTime() {
+    engine::World& world = GetWorld();
+    LocalTime now = LocalTime::From(world.GetClock().LocalNow());
+    if (now.minute != 0 && now.minute != 30) return;
+    world.GetLog().Info("CheckTime ||| Current date and time: " + now.Text());
+    if (upkeep) RunUpkeep(*upkeep);
+}
+
+void GameManager::RunUpkeep(UpkeepRegistry& registry) {
+    // Destruction takes effect at the end of the frame, so the lists stay valid during the pass.
+    for (UpkeepCabinet* cabinet : registry.Cabinets()) {
+        bool wood = cabinet->ScarcityCheckWood();
+        bool stone = cabinet->ScarcityCheckStone();
+        bool metal = cabinet->ScarcityCheckMetal();
+        if (wood || stone || metal) cabinet->CallResourceWriteOff();
+        for (UpkeepBlock* block : cabinet->BlocksInSphere()) {
+            int level = block->BuildingLevel();
+            if ((level == 1 && !wood) || (level == 2 && !stone) || (level == 3 && !metal))
+                block->TakeDamage(UnkeptBlockDamage);
+        }
+    }
+    for (UpkeepBlock* block : registry.Blocks())
+        if (!block->IsPrivated()) block->TakeDamage(UnkeptBlockDamage);
+}
+
+}  // namespace game
