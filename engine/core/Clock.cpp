@@ -1,5 +1,6 @@
 #include "engine/core/Clock.hpp"
 
+#include <cmath>
 #include <ctime>
 
 namespace engine {
@@ -16,13 +17,13 @@ std::chrono::minutes SystemUtcOffset() {
 Clock::WallTime Clock::UtcNow() const {
     if (!simulated) return std::chrono::system_clock::now();
     return simulatedStart +
-           std::chrono::duration_cast<WallTime::duration>(std::chrono::duration<double>(time));
+           std::chrono::duration_cast<WallTime::duration>(std::chrono::nanoseconds(timeNanos));
 }
 
 void Clock::UseSimulatedWallClock(WallTime startUtc, std::chrono::minutes offset) {
     simulated = true;
     simulatedStart = startUtc - std::chrono::duration_cast<WallTime::duration>(
-                                    std::chrono::duration<double>(time));
+                                    std::chrono::nanoseconds(timeNanos));
     utcOffset = offset;
 }
 
@@ -33,7 +34,7 @@ void Clock::UseRealWallClock() {
 
 void Clock::BeginFrame(double dt) {
     deltaTime = dt;
-    time += dt;
+    timeNanos += std::llround(dt * 1e9);
     ++frameCount;
 }
 

@@ -12,7 +12,7 @@ class Clock {
 public:
     using WallTime = std::chrono::system_clock::time_point;
 
-    double Time() const { return time; }
+    double Time() const { return static_cast<double>(timeNanos) * 1e-9; }
     double DeltaTime() const { return deltaTime; }
     double FixedDeltaTime() const { return fixedDeltaTime; }
     double FixedTime() const { return fixedTime; }
@@ -32,7 +32,8 @@ public:
     void BeginFixedStep() { fixedTime += fixedDeltaTime; }
 
 private:
-    double time = 0;
+    // Whole nanoseconds, so that frame times add up exactly (ten 0.1 s frames are 1 s).
+    std::int64_t timeNanos = 0;
     double deltaTime = 0;
     double fixedDeltaTime = 0.02;
     double fixedTime = 0;

@@ -60,8 +60,7 @@ void RoutineScheduler::Resume(double now, std::uint64_t frame) {
         Entry& entry = *entries[i];
         if (entry.cancelled || frame < entry.resumeFrame) continue;
         RoutineWait& wait = entry.chain->wait;
-        // Frame times are sums of floats: allow for their rounding.
-        if (wait.kind == RoutineWait::Kind::Seconds && now + 1e-9 < entry.resumeAt) continue;
+        if (wait.kind == RoutineWait::Kind::Seconds && now < entry.resumeAt) continue;
         if (wait.kind == RoutineWait::Kind::Until && !(wait.condition && wait.condition()))
             continue;
         wait = {};
