@@ -1,5 +1,7 @@
 #include "engine/physics/CollisionScene.hpp"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.hpp"
@@ -16,6 +18,23 @@ Vec3 WorldScale(const Transform& transform) {
 
 bool SameScale(const Vec3& a, const Vec3& b) {
     return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
+}
+
+bool Inside(const btVector3& min, const btVector3& max, const btVector3& outerMin,
+            const btVector3& outerMax) {
+    return min.x() >= outerMin.x() && min.y() >= outerMin.y() && min.z() >= outerMin.z() &&
+           max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
+}
+
+bool MayPair(const ColliderProxy& a, const ColliderProxy& b) {
+    return a.trigger || b.trigger;
+}
+
+void Drop(std::vector<ColliderProxy*>& list, const ColliderProxy* proxy) {
+    auto it = std::find(list.begin(), list.end(), proxy);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
 }
 }  // namespace
 
@@ -34,6 +53,8 @@ ColliderProxy& CollisionScene::Add(Collider& collider, std::uint64_t serial) {
     ColliderProxy& proxy = *made;
     proxy.collider = &collider;
     proxy.serial = serial;
+    proxy.trigger = collider.IsTrigger();
+    proxy.layer = collider.GetGameObject().Layer();
     proxy.object.setUserPointer(&proxy);
     // Colliders are never simulated here; rigid bodies live in their own dynamics world.
     proxy.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -43,18 +64,50 @@ ColliderProxy& CollisionScene::Add(Collider& collider, std::uint64_t serial) {
     proxy.object.setCollisionShape(proxy.shape.shape.get());
     Place(proxy);
     world.addCollisionObject(&proxy.object);
+    Fit(proxy, true);
     proxies.emplace(&proxy, std::move(made));
     return proxy;
 }
 
 void CollisionScene::Remove(ColliderProxy& proxy) {
+    LeaveNear(proxy);
     world.removeCollisionObject(&proxy.object);
     proxies.erase(&proxy);
 }
 
+void CollisionScene::TriggerChanged(ColliderProxy& proxy) {
+    RefreshNear(proxy);
+}
+
+void CollisionScene::Fit(ColliderProxy& proxy, bool force) {
+    btVector3 min, max;
+    proxy.shape.shape->getAabb(proxy.object.getWorldTransform(), min, max);
+    if (!force && Inside(min, max, proxy.fatMin, proxy.fatMax)) return;
+    // The slack grows with the shape, so that big volumes re-query as rarely as small ones.
+    const btScalar slack = std::max(btScalar(0.5), (max - min).length() * btScalar(0.05));
+    proxy.fatMin = min - btVector3(slack, slack, slack);
+    proxy.fatMax = max + btVector3(slack, slack, slack);
+    broadphase.setAabb(proxy.object.getBroadphaseHandle(), proxy.fatMin, proxy.fatMax, &dispatcher);
+    RefreshNear(proxy);
+}
+
+void CollisionScene::RefreshNear(ColliderProxy& proxy) {
+    LeaveNear(proxy);
+    ForEachNear(proxy.fatMin, proxy.fatMax, [&](ColliderProxy& other) {
+        if (&other == &proxy || !MayPair(proxy, other)) return;
+        proxy.near.push_back(&other);
+        other.near.push_back(&proxy);
+    });
+}
+
+void CollisionScene::LeaveNear(ColliderProxy& proxy) {
+    for (ColliderProxy* other : proxy.near) Drop(other->near, &proxy);
+    proxy.near.clear();
+}
+
 void CollisionScene::Move(ColliderProxy& proxy) {
     Place(proxy);
-    world.updateSingleAabb(&proxy.object);
+    Fit(proxy, false);
 }
 
 bool CollisionScene::ScaleChanged(const ColliderProxy& proxy) {
@@ -68,6 +121,7 @@ void CollisionScene::Rebuild(ColliderProxy& proxy) {
     proxy.object.setCollisionShape(proxy.shape.shape.get());
     Place(proxy);
     world.addCollisionObject(&proxy.object);
+    Fit(proxy, true);
 }
 
 void CollisionScene::Place(ColliderProxy& proxy) {

@@ -17,8 +17,10 @@ namespace engine {
 class Collider;
 
 // The Bullet collision world that holds every enabled collider. Nothing here runs per object per
-// step: colliders are updated only when their objects move, and pairs are never cached by the
-// broadphase (the trigger pass asks for what is near the colliders that moved).
+// step: colliders are updated only when their objects move. Each collider sits in the broadphase
+// with a box a little larger than its shape ("fat"), and keeps the list of colliders whose fat
+// boxes meet its own (where a trigger is involved); both change only when a collider leaves its
+// fat box, so a moving trigger volume re-queries the broadphase rarely.
 class CollisionScene {
 public:
     CollisionScene();
@@ -33,6 +35,8 @@ public:
     // Builds the shape again (a dimension or the object's scale changed).
     void Rebuild(ColliderProxy& proxy);
     static bool ScaleChanged(const ColliderProxy& proxy);
+    // The trigger flag changed: the neighbour lists are made again.
+    void TriggerChanged(ColliderProxy& proxy);
 
     // Calls visit(ColliderProxy&) for each collider whose broadphase box meets [min, max].
     template <class Visit>
@@ -46,6 +50,9 @@ public:
 
 private:
     static void Place(ColliderProxy& proxy);
+    void Fit(ColliderProxy& proxy, bool force);
+    void RefreshNear(ColliderProxy& proxy);
+    void LeaveNear(ColliderProxy& proxy);
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};

@@ -60,6 +60,8 @@ void PhysicsWorld::Reshape(Collider& collider) {
 }
 
 void PhysicsWorld::ColliderChanged(Collider& collider) {
+    collider.proxy->trigger = collider.IsTrigger();
+    scene->TriggerChanged(*collider.proxy);
     triggers->MarkDirty(*collider.proxy);
 }
 
@@ -72,6 +74,7 @@ void PhysicsWorld::Refresh(ColliderProxy& proxy) {
         proxy.body = body;
         proxy.owner = body ? &body->GetGameObject() : &collider.GetGameObject();
     }
+    proxy.layer = collider.GetGameObject().Layer();
     if (CollisionScene::ScaleChanged(proxy)) {
         Reshape(collider);
         return;

@@ -16,9 +16,9 @@ bool BySerial(const ColliderProxy* a, const ColliderProxy* b) {
 }
 
 bool MayTouch(const ColliderProxy& a, const ColliderProxy& b, const CollisionMatrix& matrix) {
-    if (!a.collider->IsTrigger() && !b.collider->IsTrigger()) return false;
+    if (!a.trigger && !b.trigger) return false;
     if (a.owner == b.owner) return false;  // one body
-    return matrix.Collide(a.collider->GetGameObject().Layer(), b.collider->GetGameObject().Layer());
+    return matrix.Collide(a.layer, b.layer);
 }
 
 void Link(ColliderProxy& a, ColliderProxy& b) {
@@ -72,16 +72,15 @@ void TriggerTracker::Retest(ColliderProxy& proxy, CollisionScene& scene,
     // Pairs with a collider already re-tested in this pass were settled from its side.
     found.clear();
     const PlacedShape self{proxy.shape, proxy.object, proxy.position, proxy.rotation};
-    const btBroadphaseProxy* handle = proxy.object.getBroadphaseHandle();
-    scene.ForEachNear(handle->m_aabbMin, handle->m_aabbMax, [&](ColliderProxy& other) {
-        if (&other == &proxy || other.evaluatedStep == pass || !MayTouch(proxy, other, matrix))
-            return;
-        const PlacedShape shape{other.shape, other.object, other.position, other.rotation};
-        if (ShapesOverlap(self, shape, scene.Bullet())) found.push_back(&other);
-    });
+    for (ColliderProxy* other : proxy.near) {
+        if (other->evaluatedStep == pass || !MayTouch(proxy, *other, matrix)) continue;
+        const PlacedShape shape{other->shape, other->object, other->position, other->rotation};
+        if (ShapesOverlap(self, shape, scene.Bullet())) found.push_back(other);
+    }
     std::sort(found.begin(), found.end(), BySerial);
 
-    std::vector<ColliderProxy*> before;
+    std::vector<ColliderProxy*>& before = settled;
+    before.clear();
     for (ColliderProxy* other : proxy.touching)
         if (other->evaluatedStep != pass) before.push_back(other);
     auto now = found.begin();

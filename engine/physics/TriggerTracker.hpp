@@ -11,8 +11,9 @@ class CollisionScene;
 struct ColliderProxy;
 
 // Trigger contacts, kept as pairs on the colliders themselves and re-tested only for colliders
-// that moved or changed since the last pass: a step costs what is near the moving colliders,
-// whatever the number of still ones. Events are queued and then delivered, exits before enters.
+// that moved or changed since the last pass, against their neighbour lists: a step costs what is
+// near the moving colliders, whatever the number of still ones. Events are queued and then
+// delivered, exits before enters.
 class TriggerTracker {
 public:
     void MarkDirty(ColliderProxy& proxy);
@@ -35,7 +36,7 @@ private:
     static void Send(Collider& self, Collider& other, bool enter);
 
     std::vector<ColliderProxy*> dirty;
-    std::vector<ColliderProxy*> found;  // scratch of Retest
+    std::vector<ColliderProxy*> found, settled;  // scratch of Retest
     std::vector<Event> exits, enters, queue;
     std::uint64_t pass = 0;
     bool delivering = false;
