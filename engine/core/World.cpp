@@ -155,11 +155,16 @@ void World::RunPhase(std::vector<Component*>& list, bool Component::*wants,
                      void (Component::*call)()) {
     // Components added during the phase wait for the next frame.
     const std::size_t count = list.size();
+    bool dropped = false;
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
         if (!(c->*wants) || !c->started || c->destroyed || !c->IsActiveAndEnabled()) continue;
         (c->*call)();
+        dropped |= !(c->*wants);
     }
+    // A type without this callback never needs the list again; a world of many such components
+    // (colliders) then costs nothing per frame.
+    if (dropped) std::erase_if(list, [&](Component* c) { return !(c->*wants); });
 }
 
 void World::DrainPosted() {

@@ -1,0 +1,138 @@
+#include "engine/physics/CollisionScene.hpp"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/BulletMath.hpp"
+#include "engine/physics/Collider.hpp"
+
+namespace engine {
+
+namespace {
+Vec3 WorldScale(const Transform& transform) {
+    const Mat4& m = transform.LocalToWorld();
+    return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+}
+
+bool SameScale(const Vec3& a, const Vec3& b) {
+    return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f)));
+}
+
+bool Inside(const btVector3& min, const btVector3& max, const btVector3& outerMin,
+            const btVector3& outerMax) {
+    return min.x() >= outerMin.x() && min.y() >= outerMin.y() && min.z() >= outerMin.z() &&
+           max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
+}
+
+bool MayPair(const ColliderProxy& a, const ColliderProxy& b) {
+    return a.trigger || b.trigger;
+}
+
+void Drop(std::vector<ColliderProxy*>& list, const ColliderProxy* proxy) {
+    auto it = std::find(list.begin(), list.end(), proxy);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+}  // namespace
+
+CollisionScene::CollisionScene() {
+    // Only moved leaves are updated; the static tree is tidied one step at a time.
+    world.setForceUpdateAllAabbs(false);
+    broadphase.m_fupdates = 0;
+}
+
+CollisionScene::~CollisionScene() {
+    for (auto& [key, proxy] : proxies) world.removeCollisionObject(&proxy->object);
+}
+
+ColliderProxy& CollisionScene::Add(Collider& collider, std::uint64_t serial) {
+    auto made = std::make_unique<ColliderProxy>();
+    ColliderProxy& proxy = *made;
+    proxy.collider = &collider;
+    proxy.serial = serial;
+    proxy.trigger = collider.IsTrigger();
+    proxy.layer = collider.GetGameObject().Layer();
+    proxy.object.setUserPointer(&proxy);
+    // Colliders are never simulated here; rigid bodies live in their own dynamics world.
+    proxy.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    proxy.object.setActivationState(DISABLE_SIMULATION);
+    proxy.scale = WorldScale(collider.GetTransform());
+    proxy.shape = collider.BuildShape(proxy.scale);
+    proxy.object.setCollisionShape(proxy.shape.shape.get());
+    Place(proxy);
+    world.addCollisionObject(&proxy.object);
+    Fit(proxy, true);
+    proxies.emplace(&proxy, std::move(made));
+    return proxy;
+}
+
+void CollisionScene::Remove(ColliderProxy& proxy) {
+    LeaveNear(proxy);
+    world.removeCollisionObject(&proxy.object);
+    proxies.erase(&proxy);
+}
+
+void CollisionScene::TriggerChanged(ColliderProxy& proxy) {
+    RefreshNear(proxy);
+}
+
+void CollisionScene::Fit(ColliderProxy& proxy, bool force) {
+    btVector3 min, max;
+    proxy.shape.shape->getAabb(proxy.object.getWorldTransform(), min, max);
+    if (!force && Inside(min, max, proxy.fatMin, proxy.fatMax)) return;
+    // The slack grows with the shape, so that big volumes re-query as rarely as small ones.
+    const btScalar slack = std::max(btScalar(0.5), (max - min).length() * btScalar(0.05));
+    proxy.fatMin = min - btVector3(slack, slack, slack);
+    proxy.fatMax = max + btVector3(slack, slack, slack);
+    broadphase.setAabb(proxy.object.getBroadphaseHandle(), proxy.fatMin, proxy.fatMax, &dispatcher);
+    RefreshNear(proxy);
+}
+
+void CollisionScene::RefreshNear(ColliderProxy& proxy) {
+    LeaveNear(proxy);
+    ForEachNear(proxy.fatMin, proxy.fatMax, [&](ColliderProxy& other) {
+        if (&other == &proxy || !MayPair(proxy, other)) return;
+        proxy.near.push_back(&other);
+        other.near.push_back(&proxy);
+    });
+}
+
+void CollisionScene::LeaveNear(ColliderProxy& proxy) {
+    for (ColliderProxy* other : proxy.near) Drop(other->near, &proxy);
+    proxy.near.clear();
+}
+
+void CollisionScene::Move(ColliderProxy& proxy) {
+    Place(proxy);
+    Fit(proxy, false);
+}
+
+bool CollisionScene::ScaleChanged(const ColliderProxy& proxy) {
+    return !SameScale(WorldScale(proxy.collider->GetTransform()), proxy.scale);
+}
+
+void CollisionScene::Rebuild(ColliderProxy& proxy) {
+    world.removeCollisionObject(&proxy.object);
+    proxy.scale = WorldScale(proxy.collider->GetTransform());
+    proxy.shape = proxy.collider->BuildShape(proxy.scale);
+    proxy.object.setCollisionShape(proxy.shape.shape.get());
+    Place(proxy);
+    world.addCollisionObject(&proxy.object);
+    Fit(proxy, true);
+}
+
+void CollisionScene::Place(ColliderProxy& proxy) {
+    const Transform& transform = proxy.collider->GetTransform();
+    proxy.rotation = transform.Rotation();
+    proxy.position = transform.Position() + proxy.rotation * proxy.shape.offset;
+    proxy.object.setWorldTransform(ToBt(proxy.position, proxy.rotation));
+}
+
+void CollisionScene::Maintain() {
+    broadphase.calculateOverlappingPairs(&dispatcher);
+}
+
+}  // namespace engine

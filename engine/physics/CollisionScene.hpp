@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
+
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+
+#include "engine/physics/ColliderProxy.hpp"
+
+namespace engine {
+
+class Collider;
+
+// The Bullet collision world that holds every enabled collider. Nothing here runs per object per
+// step: colliders are updated only when their objects move. Each collider sits in the broadphase
+// with a box a little larger than its shape ("fat"), and keeps the list of colliders whose fat
+// boxes meet its own (where a trigger is involved); both change only when a collider leaves its
+// fat box, so a moving trigger volume re-queries the broadphase rarely.
+class CollisionScene {
+public:
+    CollisionScene();
+    ~CollisionScene();
+    CollisionScene(const CollisionScene&) = delete;
+    CollisionScene& operator=(const CollisionScene&) = delete;
+
+    ColliderProxy& Add(Collider& collider, std::uint64_t serial);
+    void Remove(ColliderProxy& proxy);
+    // Reads the collider's pose.
+    void Move(ColliderProxy& proxy);
+    // Builds the shape again (a dimension or the object's scale changed).
+    void Rebuild(ColliderProxy& proxy);
+    static bool ScaleChanged(const ColliderProxy& proxy);
+    // The trigger flag changed: the neighbour lists are made again.
+    void TriggerChanged(ColliderProxy& proxy);
+
+    // Calls visit(ColliderProxy&) for each collider whose broadphase box meets [min, max].
+    template <class Visit>
+    void ForEachNear(const btVector3& min, const btVector3& max, Visit&& visit);
+
+    // Broadphase upkeep, once per fixed step (lets settled colliders join the static tree).
+    void Maintain();
+
+    btCollisionWorld& Bullet() { return world; }
+    std::size_t Count() const { return proxies.size(); }
+
+private:
+    static void Place(ColliderProxy& proxy);
+    void Fit(ColliderProxy& proxy, bool force);
+    void RefreshNear(ColliderProxy& proxy);
+    void LeaveNear(ColliderProxy& proxy);
+
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    std::unordered_map<const ColliderProxy*, std::unique_ptr<ColliderProxy>> proxies;
+};
+
+template <class Visit>
+void CollisionScene::ForEachNear(const btVector3& min, const btVector3& max, Visit&& visit) {
+    struct Callback : btBroadphaseAabbCallback {
+        explicit Callback(Visit& visit) : visit(visit) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            visit(*ProxyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject)));
+            return true;
+        }
+        Visit& visit;
+    } callback(visit);
+    broadphase.aabbTest(min, max, callback);
+}
+
+}  // namespace engine
