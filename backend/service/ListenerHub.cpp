@@ -79,8 +79,9 @@ bool ListenerHub::Refresh(ListenerStream& stream, StorageTransaction& transactio
     Json stored = data.Get(stream.Path());
     if (stream.GetKind() == ListenerStream::Kind::Value) {
         if (first || !stream.sentValue || stored != stream.lastValue) {
-            stream.Push("value",
-                        {{"exists", !stored.is_null()}, {"value", JsonTree::ForOutput(stored)}});
+            stream.Push("value", {{"exists", !stored.is_null()},
+                                  {"value", JsonTree::ForOutput(stored)},
+                                  {"children", JsonTree::OrderedKeys(stored)}});
             stream.lastValue = std::move(stored);
             stream.sentValue = true;
         }

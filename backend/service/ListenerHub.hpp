@@ -11,10 +11,10 @@
 namespace backend {
 
 // Keeps the listeners and tells each one what a committed write changed for it: a value
-// listener gets "value" ({"exists", "value"}) at once and after every change; a children
-// listener gets "child_added" ({"key", "value"}) for each existing child, then "ready", then
-// "child_added" and "child_removed" ({"key"}) as children come and go. A listener whose read the
-// rules refuse gets "permission_denied" ({"code", "message"}) and is closed.
+// listener gets "value" ({"exists", "value", "children"}) at once and after every change; a
+// children listener gets "child_added" ({"key", "value"}) for each existing child, then "ready",
+// then "child_added" and "child_removed" ({"key"}) as children come and go. A listener whose read
+// the rules refuse gets "permission_denied" ({"code", "message"}) and is closed.
 class ListenerHub : public ChangeObserver {
 public:
     explicit ListenerHub(TreeService& tree);
