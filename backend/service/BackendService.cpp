@@ -71,6 +71,8 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
         return new httplib::ThreadPool(static_cast<std::size_t>(threads));
     };
     server->set_keep_alive_max_count(1000);
+    // Idle connections go soon, so that stopping never waits long for them.
+    server->set_keep_alive_timeout(1);
     api->Register(*server, config.maxBodyBytes);
 }
 
