@@ -1,5 +1,6 @@
 #include "backend/service/BackendService.hpp"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -70,6 +71,12 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
     server->new_task_queue = [threads] {
         return new httplib::ThreadPool(static_cast<std::size_t>(threads));
     };
+    // The library listens with a backlog of 5; the socket is kept so that Start can widen it.
+    server->set_socket_options([this](int socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listeningSocket = socket;
+    });
     server->set_keep_alive_max_count(1000);
     // Idle connections go soon, so that stopping never waits long for them.
     server->set_keep_alive_timeout(1);
@@ -87,6 +94,8 @@ int BackendService::Start() {
     if (port < 0)
         throw std::runtime_error("cannot listen on " + config.host + ":" +
                                  std::to_string(config.port));
+    // Many clients connecting at once must queue, not be dropped.
+    if (listeningSocket >= 0) ::listen(listeningSocket, kListenBacklog);
     serving = std::thread([this] { server->listen_after_bind(); });
     return port;
 }

@@ -21,6 +21,7 @@ namespace backend {
 class BackendService {
 public:
     static constexpr const char* kDatabaseFile = "backend.sqlite3";
+    static constexpr int kListenBacklog = 1024;
 
     // Throws std::runtime_error when the configuration cannot be served (bad rules, keys, folder).
     explicit BackendService(ServiceConfig config);
@@ -43,6 +44,7 @@ private:
     OperationRegistry operations;
     std::unique_ptr<HttpApi> api;
     std::unique_ptr<httplib::Server> server;
+    int listeningSocket = -1;
     std::thread serving;
 };
 

@@ -16,7 +16,7 @@ namespace backend {
 //   --service-key-file FILE (a key that game servers use to read; never to write)
 //   --session-audience AUD (farhollow)   --session-lifetime SECONDS (900)
 //   --display-name-path PATH (e.g. users/{uid}/nickname: the session's display name)
-//   --max-body BYTES (1048576)   --threads N (128)
+//   --max-body BYTES (1048576)   --threads N (512; each listener holds one)
 //   --password-ops N --password-mem BYTES (argon2id limits, interactive by default)
 //   --sign-in-per-address N (30) --sign-in-failures-per-account N (10) --sign-in-window SECONDS
 //   (300)
@@ -34,7 +34,7 @@ struct ServiceConfig {
     int sessionLifetimeSeconds = 900;
     std::string displayNamePath;
     std::size_t maxBodyBytes = 1 << 20;
-    int threads = 128;
+    int threads = 512;
     AuthSettings auth;
     bool testOperations = false;
 

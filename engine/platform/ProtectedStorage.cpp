@@ -74,7 +74,9 @@ bool ProtectedStorage::Write(std::string_view name, std::string_view value) {
     std::lock_guard lock(mutex);
     if (!EnsureFolder()) return false;
     auto target = folder / std::string(name);
-    auto temporary = folder / ("." + std::string(name) + ".tmp");
+    std::string temporaryName = ".";
+    temporaryName.append(name).append(".tmp");
+    auto temporary = folder / temporaryName;
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return false;
     bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, value) && ::fsync(fd) == 0;
