@@ -18,7 +18,6 @@ public:
     virtual std::optional<Account> FindByProvider(const std::string& subject) = 0;
     // False when the e-mail address or the linked identity is taken.
     virtual bool Insert(const Account& account) = 0;
-    virtual bool LinkProvider(const std::string& id, const std::string& subject) = 0;
 
     // Refresh tokens are kept only as hashes.
     virtual void StoreRefreshToken(const std::string& hash, const std::string& accountId,

@@ -129,15 +129,11 @@ SessionGrant AuthService::SignInWithProvider(const std::string& token, const std
         throw ApiError(401, ErrorCode::InvalidProviderToken,
                        "the identity provider's token is not valid");
     if (auto linked = accounts.FindByProvider(identity->subject)) return Grant(*linked);
-    // An address the provider vouches for joins the account that already has it.
-    if (!identity->email.empty())
-        if (auto existing = accounts.FindByEmail(identity->email)) {
-            if (existing->providerSubject.empty() &&
-                accounts.LinkProvider(existing->id, identity->subject))
-                return Grant(*existing);
-            throw ApiError(409, ErrorCode::EmailAlreadyInUse,
-                           "the e-mail address belongs to another identity");
-        }
+    // A password account's address is never verified, so whoever registered it first could
+    // otherwise take over the provider's account: such an address is refused, not joined.
+    if (!identity->email.empty() && accounts.FindByEmail(identity->email))
+        throw ApiError(409, ErrorCode::EmailAlreadyInUse,
+                       "the e-mail address belongs to an account that signs in with a password");
     Account account{NewAccountId(), identity->email, "", identity->name, identity->subject};
     if (!accounts.Insert(account)) {
         if (auto linked = accounts.FindByProvider(identity->subject)) return Grant(*linked);

@@ -3,8 +3,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 
 #include "backend/service/TestOperations.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
@@ -97,6 +99,8 @@ int BackendService::Start() {
     // Many clients connecting at once must queue, not be dropped.
     if (listeningSocket >= 0) ::listen(listeningSocket, kListenBacklog);
     serving = std::thread([this] { server->listen_after_bind(); });
+    // A stop that comes before the server loop runs would be lost and the loop would never end.
+    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port;
 }
 

@@ -20,7 +20,6 @@ SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& file) : db(f
     insert = db.Prepare(
         "INSERT OR IGNORE INTO accounts (id, email, password_hash, display_name, provider_subject,"
         " created_at) VALUES (?1, NULLIF(?2, ''), ?3, ?4, NULLIF(?5, ''), strftime('%s','now'))");
-    link = db.Prepare("UPDATE OR IGNORE accounts SET provider_subject = ?2 WHERE id = ?1");
     storeToken = db.Prepare("INSERT OR REPLACE INTO refresh_tokens VALUES (?1, ?2, ?3)");
     findToken =
         db.Prepare("SELECT account_id FROM refresh_tokens WHERE hash = ?1 AND expires_at > ?2");
@@ -56,15 +55,6 @@ bool SqliteAccountStore::Insert(const Account& account) {
     use.Bind(3, account.passwordHash);
     use.Bind(4, account.displayName);
     use.Bind(5, account.providerSubject);
-    use.Step();
-    return sqlite3_changes(db.Handle()) == 1;
-}
-
-bool SqliteAccountStore::LinkProvider(const std::string& id, const std::string& subject) {
-    std::lock_guard lock(mutex);
-    StatementUse use(link);
-    use.Bind(1, id);
-    use.Bind(2, subject);
     use.Step();
     return sqlite3_changes(db.Handle()) == 1;
 }

@@ -16,7 +16,6 @@ public:
     std::optional<Account> FindByEmail(const std::string& email) override;
     std::optional<Account> FindByProvider(const std::string& subject) override;
     bool Insert(const Account& account) override;
-    bool LinkProvider(const std::string& id, const std::string& subject) override;
     void StoreRefreshToken(const std::string& hash, const std::string& accountId,
                            std::int64_t expiresAt) override;
     std::optional<std::string> FindRefreshToken(const std::string& hash, std::int64_t now) override;
@@ -27,8 +26,7 @@ private:
 
     std::mutex mutex;
     SqliteConnection db;
-    sqlite3_stmt *byId, *byEmail, *byProvider, *insert, *link, *storeToken, *findToken,
-        *deleteToken;
+    sqlite3_stmt *byId, *byEmail, *byProvider, *insert, *storeToken, *findToken, *deleteToken;
 };
 
 }  // namespace backend

@@ -173,10 +173,11 @@ TEST_F(AuthTest, ProviderTokensAreVerifiedAndMapToOneAccount) {
         EXPECT_EQ(answer.Code(), 15);
     }
 
-    // An address the provider vouches for joins the password account that has it.
-    auto password = http->SignUp("quinn@example.com");
-    auto linked = signIn(token({{"sub", "p-2"}, {"email", "quinn@example.com"}}, providerSecret));
-    EXPECT_EQ(linked.body["uid"], password["uid"]);
+    // An address that a password account holds is refused: that address was never verified,
+    // so joining the two would hand the provider's identity to whoever registered it.
+    http->SignUp("quinn@example.com");
+    auto clash = signIn(token({{"sub", "p-2"}, {"email", "quinn@example.com"}}, providerSecret));
+    EXPECT_EQ(clash.status, 409);
     // An unverified address does not.
     auto unverified = signIn(token(
         {{"sub", "p-3"}, {"email", "ann@example.com"}, {"email_verified", false}}, providerSecret));
