@@ -9,8 +9,7 @@ MemoryClientTransport::~MemoryClientTransport() {
     network->CloseEndpoint(endpoint);
 }
 
-bool MemoryClientTransport::Connect(const std::string& address, std::uint16_t port,
-                                    std::string&) {
+bool MemoryClientTransport::Connect(const std::string& address, std::uint16_t port, std::string&) {
     network->Connect(endpoint, address, port);
     return true;
 }

@@ -19,8 +19,8 @@ void MemoryNetwork::CloseEndpoint(std::uint32_t endpoint) {
     endpoints.erase(endpoint);
 }
 
-bool MemoryNetwork::Listen(std::uint32_t endpoint, const std::string& address,
-                           std::uint16_t& port, std::string& error) {
+bool MemoryNetwork::Listen(std::uint32_t endpoint, const std::string& address, std::uint16_t& port,
+                           std::string& error) {
     Endpoint* self = Find(endpoint);
     if (!self) return false;
     if (port == 0)
@@ -46,8 +46,7 @@ void MemoryNetwork::StopListening(std::uint32_t endpoint) {
     self->listenKey.clear();
 }
 
-void MemoryNetwork::Connect(std::uint32_t client, const std::string& address,
-                            std::uint16_t port) {
+void MemoryNetwork::Connect(std::uint32_t client, const std::string& address, std::uint16_t port) {
     Endpoint* self = Find(client);
     if (!self) return;
     const std::string key = address + ":" + std::to_string(port);
@@ -75,8 +74,7 @@ void MemoryNetwork::SendToServer(std::uint32_t client, Channel channel,
     TransportEvent event = TransportEvent::Data(
         link.peer, channel, std::vector<std::uint8_t>(data.begin(), data.end()));
     const bool unreliable = channel == Channel::Unreliable;
-    if (unreliable && options.unreliableLoss > 0 && random.Value() < options.unreliableLoss)
-        return;
+    if (unreliable && options.unreliableLoss > 0 && random.Value() < options.unreliableLoss) return;
     Deliver(link.server, self->clientLink, std::move(event),
             unreliable ? options.unreliableLatency : 0);
 }
@@ -89,8 +87,7 @@ void MemoryNetwork::SendToClient(std::uint32_t server, std::uint32_t peer, Chann
     TransportEvent event =
         TransportEvent::Data(0, channel, std::vector<std::uint8_t>(data.begin(), data.end()));
     const bool unreliable = channel == Channel::Unreliable;
-    if (unreliable && options.unreliableLoss > 0 && random.Value() < options.unreliableLoss)
-        return;
+    if (unreliable && options.unreliableLoss > 0 && random.Value() < options.unreliableLoss) return;
     Deliver(links[linkId].client, linkId, std::move(event),
             unreliable ? options.unreliableLatency : 0);
 }
@@ -138,9 +135,8 @@ void MemoryNetwork::Poll(std::uint32_t endpoint, std::vector<TransportEvent>& ev
         const bool closing = pending.event.type == TransportEvent::Type::Disconnected;
         if (closing && pending.link) {
             // Late unreliable data of a closed link is dropped.
-            std::erase_if(self->inbox, [&](const auto& entry) {
-                return entry.second.link == pending.link;
-            });
+            std::erase_if(self->inbox,
+                          [&](const auto& entry) { return entry.second.link == pending.link; });
         }
         events.push_back(std::move(pending.event));
     }

@@ -39,10 +39,9 @@ void MyTransformSync::Configure(const FieldReader& fields) {
 bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,
                                   const Vec3& toPosition, const Quat& toRotation) {
     if (glm::length(toPosition - fromPosition) > kMoveThreshold) return true;
-    const double dot = std::abs(double(fromRotation.x) * toRotation.x +
-                                double(fromRotation.y) * toRotation.y +
-                                double(fromRotation.z) * toRotation.z +
-                                double(fromRotation.w) * toRotation.w);
+    const double dot =
+        std::abs(double(fromRotation.x) * toRotation.x + double(fromRotation.y) * toRotation.y +
+                 double(fromRotation.z) * toRotation.z + double(fromRotation.w) * toRotation.w);
     if (dot > kSameRotationDot) return false;
     const double degrees = 2 * std::acos(std::min(dot, 1.0)) * 180 / 3.14159265358979323846;
     return degrees > kTurnThresholdDegrees;
@@ -72,8 +71,7 @@ void MyTransformSync::SendPositionRotation() {
         GameObject* player = server.PlayerObject(connection);
         if (!player || player->IsDestroying()) continue;
         if (glm::length(player->GetTransform().Position() - position) >= maxDistance) continue;
-        SendTarget(connection, &MyTransformSync::TargetUpdatePositionRotation, position,
-                   rotation);
+        SendTarget(connection, &MyTransformSync::TargetUpdatePositionRotation, position, rotation);
     }
 }
 
@@ -100,6 +98,7 @@ void MyTransformSync::CmdUpdatePositionRotation(const Vec3& position, const Quat
     acceptedAt = now;
     transform.SetPositionAndRotation(position, normalised);
     SendRpc(&MyTransformSync::RpcUpdatePositionRotation, position, normalised);
+    relayedAt = now;
 }
 
 void MyTransformSync::RpcUpdatePositionRotation(const Vec3& position, const Quat& rotation) {
@@ -109,6 +108,8 @@ void MyTransformSync::RpcUpdatePositionRotation(const Vec3& position, const Quat
 }
 
 void MyTransformSync::SetTarget(const Vec3& position, const Quat& rotation) {
+    // A repeated pose (a resend) does not restart the smoothing.
+    if (hasTarget && !PoseChanged(targetPosition, targetRotation, position, rotation)) return;
     targetPosition = position;
     targetRotation = rotation;
     lerpTime = 0;
@@ -119,8 +120,7 @@ bool MyTransformSync::NearLocalCharacter(const Vec3& position) const {
     // The local character is the synchronised object this client owns.
     for (MyTransformSync* sync : GetWorld().FindObjectsOfType<MyTransformSync>())
         if (sync->IsOwned())
-            return glm::length(sync->GetTransform().Position() - position) <
-                   broadcastDropDistance;
+            return glm::length(sync->GetTransform().Position() - position) < broadcastDropDistance;
     return false;
 }
 
@@ -135,8 +135,16 @@ void MyTransformSync::Update() {
 }
 
 void MyTransformSync::LateUpdate() {
-    if (!IsOwned() || !IsClient()) return;
     const double now = GetWorld().GetClock().Time();
+    if (IsServer()) {
+        // The owner route relays again now and then, so that a lost relay heals too.
+        if (relayedAt < 0 || now - relayedAt < kRestingResend) return;
+        relayedAt = now;
+        SendRpc(&MyTransformSync::RpcUpdatePositionRotation, currentTransformComponent->Position(),
+                currentTransformComponent->Rotation());
+        return;
+    }
+    if (!IsOwned() || !IsClient()) return;
     const Vec3 position = currentTransformComponent->Position();
     const Quat rotation = currentTransformComponent->Rotation();
     const bool changed = sentAt < 0 || PoseChanged(sentPosition, sentRotation, position, rotation);

@@ -11,7 +11,8 @@ class Transform;
 //  - server route: server code calls SendPositionRotation(); nearby connections get the pose;
 //  - owner route: the owning client sends its pose whenever it changed noticeably (and, while
 //    it rests, once a second, so that a lost update heals); the server accepts only finite
-//    poses that are not faster than `maxSpeed`, applies them and relays them to every client.
+//    poses that are not faster than `maxSpeed`, applies them and relays them to every client
+//    (and relays the resting pose once a second, for the same reason).
 // Copies that their client does not own move smoothly towards the last pose received.
 // Poses travel on the unreliable channel.
 class MyTransformSync : public NetworkBehaviour {
@@ -58,8 +59,9 @@ private:
     Vec3 sentPosition{0};
     Quat sentRotation = Identity();
     double sentAt = -1;
-    // Server: when the last owner pose was accepted.
+    // Server: when the last owner pose was accepted and relayed.
     double acceptedAt = -1;
+    double relayedAt = -1;
 };
 
 }  // namespace engine

@@ -24,7 +24,8 @@ class NetworkIdentity;
 //
 //   PlayerManager() {
 //       RegisterCommand("CmdSpawnCharacter", &PlayerManager::CmdSpawnCharacter);
-//       RegisterTargetRpc("TargetIntermediateForSpawn", &PlayerManager::TargetIntermediateForSpawn);
+//       RegisterTargetRpc("TargetIntermediateForSpawn",
+//       &PlayerManager::TargetIntermediateForSpawn);
 //   }
 //
 // and sends it through the same member function, with arguments checked at compile time:
@@ -67,16 +68,16 @@ protected:
     template <class C, class... P, class... A>
     bool SendCommand(void (C::*method)(P...), A&&... args) {
         NetWriter writer;
-        const RemoteCall* call = Prepare(CallKind::Command, method, writer,
-                                         std::forward<A>(args)...);
+        const RemoteCall* call =
+            Prepare(CallKind::Command, method, writer, std::forward<A>(args)...);
         return call && DeliverCommand(*call, writer);
     }
     // Server -> one connection.
     template <class C, class... P, class... A>
     bool SendTarget(ConnectionId connection, void (C::*method)(P...), A&&... args) {
         NetWriter writer;
-        const RemoteCall* call = Prepare(CallKind::TargetRpc, method, writer,
-                                         std::forward<A>(args)...);
+        const RemoteCall* call =
+            Prepare(CallKind::TargetRpc, method, writer, std::forward<A>(args)...);
         return call && DeliverTarget(connection, *call, writer);
     }
     // Server -> the connection that owns this object.
@@ -88,8 +89,8 @@ protected:
     template <class C, class... P, class... A>
     bool SendRpc(void (C::*method)(P...), A&&... args) {
         NetWriter writer;
-        const RemoteCall* call = Prepare(CallKind::ClientRpc, method, writer,
-                                         std::forward<A>(args)...);
+        const RemoteCall* call =
+            Prepare(CallKind::ClientRpc, method, writer, std::forward<A>(args)...);
         return call && DeliverRpc(*call, writer);
     }
 

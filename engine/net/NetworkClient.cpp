@@ -89,9 +89,8 @@ NetworkIdentity* NetworkClient::Find(std::uint32_t netId) const {
 void NetworkClient::AddSceneObject(NetworkIdentity& identity) {
     auto [existing, added] = sceneObjects.emplace(identity.sceneId, &identity);
     if (!added && existing->second != &identity) {
-        world.GetLog().Error("scene id " + std::to_string(identity.sceneId) +
-                             " is used twice; '" + identity.GetGameObject().Name() +
-                             "' is not matched");
+        world.GetLog().Error("scene id " + std::to_string(identity.sceneId) + " is used twice; '" +
+                             identity.GetGameObject().Name() + "' is not matched");
         return;
     }
     identity.sceneRegistered = true;

@@ -283,9 +283,8 @@ void NetworkServer::HandleHello(Connection& connection, std::span<const std::uin
     connection.bound = true;
     connection.account = std::move(*account);
     bindOrder.push_back(id);
-    Queue(connection, Channel::Reliable, Message(MessageType::Welcome, [&](NetWriter& w) {
-              w.WriteUInt32(id);
-          }));
+    Queue(connection, Channel::Reliable,
+          Message(MessageType::Welcome, [&](NetWriter& w) { w.WriteUInt32(id); }));
     for (const auto& [netId, identity] : spawned)
         if (!identity->hidden) SendSpawn(connection, *identity);
     world.GetLog().Info("connection " + std::to_string(id) + " bound to account " +
@@ -345,10 +344,10 @@ void NetworkServer::SendCall(ConnectionId id, std::uint32_t netId, const RemoteC
     if (!connection || !connection->bound) return;
     if (connection->closing) return;
     Queue(*connection, call.channel, Message(MessageType::ClientCall, [&](NetWriter& w) {
-              w.WriteUInt32(netId);
-              w.WriteUInt32(call.id);
-              w.WriteBytes(arguments.Bytes());
-          }));
+        w.WriteUInt32(netId);
+        w.WriteUInt32(call.id);
+        w.WriteBytes(arguments.Bytes());
+    }));
 }
 
 // Objects --------------------------------------------------------------------------------------
@@ -394,9 +393,8 @@ GameObject* NetworkServer::Spawn(std::string_view assetKey, const Vec3& position
 void NetworkServer::SpawnSceneObject(NetworkIdentity& identity) {
     auto [existing, added] = sceneObjects.emplace(identity.sceneId, &identity);
     if (!added && existing->second != &identity) {
-        world.GetLog().Error("scene id " + std::to_string(identity.sceneId) +
-                             " is used twice; '" + identity.GetGameObject().Name() +
-                             "' not spawned");
+        world.GetLog().Error("scene id " + std::to_string(identity.sceneId) + " is used twice; '" +
+                             identity.GetGameObject().Name() + "' not spawned");
         return;
     }
     Spawn(identity.GetGameObject());
@@ -443,9 +441,9 @@ void NetworkServer::SendOwner(ConnectionId id, std::uint32_t netId, bool owned) 
     Connection* connection = FindConnection(id);
     if (!connection || !connection->bound) return;
     Queue(*connection, Channel::Reliable, Message(MessageType::Owner, [&](NetWriter& w) {
-              w.WriteUInt32(netId);
-              w.WriteFlag(owned);
-          }));
+        w.WriteUInt32(netId);
+        w.WriteFlag(owned);
+    }));
 }
 
 void NetworkServer::GiveOwnership(NetworkIdentity& identity, ConnectionId connection) {
