@@ -13,7 +13,6 @@ namespace game {
 namespace {
 constexpr std::array<std::uint8_t, 4> Magic = {'F', 'H', 'T', 'L'};
 constexpr std::uint16_t Version = 1;
-constexpr std::size_t HeaderSize = 32;
 constexpr int MaxSamples = 4097;
 
 class Writer {

@@ -85,10 +85,11 @@ MapTileIndex MapTileIndex::Parse(const std::string& text) {
         // Every tile sits on the grid, once.
         float fx = (tile.originX - MapBounds::MinX) / MapBounds::TileSize;
         float fz = (tile.originZ - MapBounds::MinZ) / MapBounds::TileSize;
+        if (!(fx >= 0 && fx < MapBounds::TilesX && fz >= 0 && fz < MapBounds::TilesZ))
+            Fail(entry, "origin", "is not a corner of the tile grid");
         int ix = static_cast<int>(fx);
         int iz = static_cast<int>(fz);
-        if (fx != static_cast<float>(ix) || fz != static_cast<float>(iz) || ix < 0 || iz < 0 ||
-            ix >= MapBounds::TilesX || iz >= MapBounds::TilesZ)
+        if (fx != static_cast<float>(ix) || fz != static_cast<float>(iz))
             Fail(entry, "origin", "is not a corner of the tile grid");
         if (!seen.insert({ix, iz}).second) Fail(entry, "origin", "is given twice");
         std::filesystem::path file(tile.file);

@@ -176,6 +176,7 @@ TEST(MapTileIndex, CoversTheGridOnceAndRefusesBrokenCopies) {
         {"duplicate", [](auto& j) { j["tiles"][1]["origin"] = j["tiles"][0]["origin"]; }, "origin"},
         {"off grid", [](auto& j) { j["tiles"][3]["origin"][0] = 1210.5; }, "origin"},
         {"outside", [](auto& j) { j["tiles"][3]["origin"][1] = 6400; }, "origin"},
+        {"far outside", [](auto& j) { j["tiles"][3]["origin"][0] = 1e30; }, "origin"},
         {"escaping file", [](auto& j) { j["tiles"][3]["file"] = "../../secret"; }, "file"},
         {"no seed", [](auto& j) { j.erase("seed"); }, "seed"},
     };
