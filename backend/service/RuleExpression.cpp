@@ -456,6 +456,18 @@ private:
         return units;
     }
 
+    // "0" to "999999999": digits only, no sign or spaces. toNumber of anything else is an
+    // error, so the condition using it is false.
+    static Value DecimalText(const std::string& text, bool asNumber) {
+        const bool decimal = !text.empty() && text.size() <= 9 &&
+                             std::all_of(text.begin(), text.end(), [](unsigned char c) {
+                                 return c >= '0' && c <= '9';
+                             });
+        if (!asNumber) return Value::Bool(decimal);
+        if (!decimal) throw EvalError{};
+        return Value::Number(std::stod(text));
+    }
+
     Json Read(const Value& snapshot) {
         return snapshot.fromNewData ? context.newData.Get(snapshot.path)
                                     : context.data.Get(snapshot.path);
@@ -486,6 +498,10 @@ private:
                                               ? std::tolower(static_cast<unsigned char>(c))
                                               : std::toupper(static_cast<unsigned char>(c)));
                 return Value::String(out);
+            }
+            if (name == "isDecimal" || name == "toNumber") {
+                if (!args.empty()) throw EvalError{};
+                return DecimalText(text, name == "toNumber");
             }
             if (args.size() != 1) throw EvalError{};
             const std::string& part = TextOf(args[0]);

@@ -12,7 +12,8 @@ namespace backend {
 // A rule condition: a small expression language with literals, `auth`, `data`, `newData`,
 // `root`, `now`, `$wildcards`, the operators ! && || == != === !== < <= > >= + - and the
 // snapshot methods child, parent, val, exists, hasChild, hasChildren, isString, isNumber,
-// isBoolean, plus string length and beginsWith/endsWith/contains/toLowerCase/toUpperCase.
+// isBoolean, plus string length and beginsWith/endsWith/contains/toLowerCase/toUpperCase, and
+// isDecimal/toNumber for numbers kept as decimal text.
 // It is parsed into a tree, never run as code; evaluation has no loops, so its cost is bounded by
 // the expression's size. Any error (a wrong type, an unknown name) makes the condition false.
 class RuleExpression {
