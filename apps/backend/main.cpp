@@ -1,11 +1,17 @@
 // farhollow-backend: accounts and the realtime JSON tree over HTTP. See ServiceConfig for the
 // options; prints "farhollow-backend listening on HOST:PORT" once it serves, stops on SIGINT or
-// SIGTERM.
+// SIGTERM. `farhollow-backend [options] admin TASK ...` runs an operator task instead (see
+// AdminCommand).
 #include <signal.h>
 
 #include <cstdio>
 #include <exception>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "apps/backend/AdminCommand.hpp"
 #include "backend/service/BackendService.hpp"
 
 int main(int argc, char** argv) {
@@ -17,9 +23,11 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
     try {
-        auto config =
-            backend::ServiceConfig::FromArguments(std::vector<std::string>(argv + 1, argv + argc));
+        const std::vector<std::string> arguments(argv + 1, argv + argc);
+        const auto admin = std::find(arguments.begin(), arguments.end(), "admin");
+        auto config = backend::ServiceConfig::FromArguments({arguments.begin(), admin});
         backend::BackendService service(config);
+        if (admin != arguments.end()) return AdminCommand(service).Run({admin + 1, arguments.end()});
         int port = service.Start();
         std::printf("farhollow-backend listening on %s:%d\n", config.host.c_str(), port);
         std::fflush(stdout);

@@ -89,6 +89,30 @@ BackendService::~BackendService() {
     Stop();
 }
 
+void BackendService::SetValue(const TreePath& path, const Json& value) {
+    tree->RunTransaction([&](TreeTransaction& transaction) {
+        transaction.Set(path, value);
+        return Json();
+    });
+}
+
+TreeSnapshot BackendService::GetValue(const TreePath& path) {
+    TreeSnapshot snapshot;
+    tree->RunTransaction([&](TreeTransaction& transaction) {
+        snapshot = transaction.Get(path);
+        return Json();
+    });
+    return snapshot;
+}
+
+std::optional<Account> BackendService::FindAccount(const std::string& email) {
+    return accounts->FindByEmail(email);
+}
+
+std::string BackendService::CreateAccount(const std::string& email, const std::string& password) {
+    return auth->CreateAccount(email, password, "127.0.0.1").uid;
+}
+
 int BackendService::Start() {
     int port = config.port == 0
                    ? server->bind_to_any_port(config.host)

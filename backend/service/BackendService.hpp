@@ -29,6 +29,14 @@ public:
 
     OperationRegistry& Operations() { return operations; }
 
+    // Operator tasks, run on the data folder without serving.
+    // Writes `value` at `path` with full access, in one transaction.
+    void SetValue(const TreePath& path, const Json& value);
+    TreeSnapshot GetValue(const TreePath& path);
+    std::optional<Account> FindAccount(const std::string& email);
+    // The new account's id.
+    std::string CreateAccount(const std::string& email, const std::string& password);
+
     // Binds and starts serving on a thread of its own; answers the bound port.
     int Start();
     void Stop();
