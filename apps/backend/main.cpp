@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
         const auto admin = std::find(arguments.begin(), arguments.end(), "admin");
         auto config = backend::ServiceConfig::FromArguments({arguments.begin(), admin});
         backend::BackendService service(config);
-        if (admin != arguments.end()) return AdminCommand(service).Run({admin + 1, arguments.end()});
+        if (admin != arguments.end())
+            return AdminCommand(service).Run({admin + 1, arguments.end()});
         int port = service.Start();
         std::printf("farhollow-backend listening on %s:%d\n", config.host.c_str(), port);
         std::fflush(stdout);

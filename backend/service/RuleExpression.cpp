@@ -460,9 +460,8 @@ private:
     // error, so the condition using it is false.
     static Value DecimalText(const std::string& text, bool asNumber) {
         const bool decimal = !text.empty() && text.size() <= 9 &&
-                             std::all_of(text.begin(), text.end(), [](unsigned char c) {
-                                 return c >= '0' && c <= '9';
-                             });
+                             std::all_of(text.begin(), text.end(),
+                                         [](unsigned char c) { return c >= '0' && c <= '9'; });
         if (!asNumber) return Value::Bool(decimal);
         if (!decimal) throw EvalError{};
         return Value::Number(std::stod(text));

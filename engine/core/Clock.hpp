@@ -13,6 +13,7 @@ public:
     using WallTime = std::chrono::system_clock::time_point;
 
     double Time() const { return static_cast<double>(timeNanos) * 1e-9; }
+    std::int64_t TimeNanos() const { return timeNanos; }
     double DeltaTime() const { return deltaTime; }
     double FixedDeltaTime() const { return fixedDeltaTime; }
     double FixedTime() const { return fixedTime; }

@@ -95,9 +95,15 @@ std::vector<GameObject*> World::TakeChangedTransforms() {
 }
 
 void World::Run(double seconds, double frame) {
-    // Whole frames; the last one is shortened so that exactly `seconds` pass.
-    const auto frames = static_cast<long long>(std::ceil(seconds / frame - 1e-9));
-    for (long long i = 0; i < frames; ++i) Step(std::min(frame, seconds - i * frame));
+    // Whole frames; the last one is shortened so that exactly `seconds` pass. Frame ends are
+    // taken from one timeline, so rounding never adds up.
+    const std::int64_t start = clock.TimeNanos();
+    const std::int64_t end = start + std::llround(seconds * 1e9);
+    for (long long i = 1; clock.TimeNanos() < end; ++i) {
+        const std::int64_t next =
+            std::min<std::int64_t>(end, start + std::llround(i * frame * 1e9));
+        Step(static_cast<double>(next - clock.TimeNanos()) * 1e-9);
+    }
 }
 
 void World::Step(double dt) {
