@@ -52,6 +52,7 @@ BackendProcess::~BackendProcess() {
 }
 
 void BackendProcess::Start(int wantedPort) {
+    Stop();  // never leave a running copy behind
     int pipeFds[2];
     if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
     std::vector<std::string> args = {

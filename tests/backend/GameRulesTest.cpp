@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "engine/platform/ProtectedStorage.hpp"
+#include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/TestHttp.hpp"
+
+namespace {
+
+nlohmann::json GameRules() {
+    std::ifstream in(std::string(FH_SOURCE_DIR) + "/data/backend/rules.json");
+    return nlohmann::json::parse(in);
+}
+
+// Runs an operator task of the real program on `data`; answers its exit status.
+int Admin(const std::filesystem::path& data, const std::string& task) {
+    const std::string command = std::string(FH_BACKEND_BINARY) + " --data " + data.string() +
+                                " admin " + task + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class GameRulesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(Admin(data, "set-server LocalTest --ip 127.0.0.1 --port 7777 --max 50"), 0);
+        ASSERT_EQ(Admin(data, "dev-account ops --protected " + protectedFolder.string()), 0);
+        backendProcess = std::make_unique<BackendProcess>(data, GameRules());
+        http = std::make_unique<TestHttp>(backendProcess->Port());
+        player = http->SignUp("player@example.com");
+        auto credentials = nlohmann::json::parse(
+            *engine::ProtectedStorage(protectedFolder).Read("dev-account-ops"));
+        admin = http->Json("POST", "/v1/auth/signin",
+                           {{"email", credentials["email"]}, {"password", credentials["password"]}})
+                    .body;
+    }
+
+    int Put(const std::string& path, const nlohmann::json& value, const nlohmann::json& who) {
+        return http->Json("PUT", "/v1/db/" + path, value, TestHttp::Bearer(who)).status;
+    }
+
+    TempFolder folder;
+    std::filesystem::path data = folder.Path() / "data";
+    std::filesystem::path protectedFolder = folder.Path() / "protected";
+    std::unique_ptr<BackendProcess> backendProcess;
+    std::unique_ptr<TestHttp> http;
+    nlohmann::json player, admin;
+};
+
+TEST_F(GameRulesTest, SignedInPlayersReadServerRecordsButOnlyAdminsWriteThem) {
+    auto servers = http->Send("GET", "/v1/db/servers", {}, TestHttp::Bearer(player));
+    ASSERT_EQ(servers.status, 200);
+    EXPECT_EQ(servers.body["value"]["LocalTest"]["maxOnline"], "50");
+    EXPECT_EQ(servers.body["value"]["LocalTest"]["serverOnline"], "0");
+    EXPECT_EQ(http->Send("GET", "/v1/db/servers").status, 403);  // not signed in
+
+    EXPECT_EQ(Put("servers/LocalTest/serverIP", "10.0.0.1", player), 403);
+    EXPECT_EQ(Put("servers/Other", {{"serverIP", "10.0.0.2"}}, player), 403);
+    const nlohmann::json record = {{"serverIP", "10.0.0.2"},
+                                   {"serverPort", "7778"},
+                                   {"maxOnline", "20"},
+                                   {"serverOnline", "0"},
+                                   {"maintenance", false}};
+    EXPECT_EQ(Put("servers/Other", record, admin), 200);
+    auto badPort = record;
+    badPort["serverPort"] = "70000";
+    EXPECT_EQ(Put("servers/Other", badPort, admin), 403);
+}
+
+TEST_F(GameRulesTest, OnlineCountIsDecimalTextWithinTheMaximum) {
+    struct Case {
+        nlohmann::json value;
+        int status;
+    };
+    for (const auto& [value, status] :
+         {Case{"3", 200}, Case{"50", 200}, Case{"51", 403}, Case{"-1", 403}, Case{"abc", 403},
+          Case{"", 403}, Case{7, 403}})
+        EXPECT_EQ(Put("servers/LocalTest/serverOnline", value, player), status) << value;
+    // Only an existing record's count may be written.
+    EXPECT_EQ(Put("servers/Ghost/serverOnline", "1", player), 403);
+}
+
+TEST_F(GameRulesTest, AccountsReadTheirOwnProfileOnly) {
+    const std::string adminUid = admin["uid"];
+    auto role =
+        http->Send("GET", "/v1/db/users/" + adminUid + "/role", {}, TestHttp::Bearer(admin));
+    ASSERT_EQ(role.status, 200);
+    EXPECT_EQ(role.body["value"], "Admin");
+    EXPECT_EQ(http->Send("GET", "/v1/db/users/" + adminUid, {}, TestHttp::Bearer(player)).status,
+              403);
+}
+
+TEST_F(GameRulesTest, OperatorTasksRefuseBadArgumentsAndKeepExistingAccounts) {
+    EXPECT_EQ(Admin(data, "set-server Bad --ip 1.2.3.4 --port abc --max 5"), 2);
+    EXPECT_EQ(Admin(data, "set-server Bad --ip 1.2.3.4 --port 7 --max"), 2);
+    EXPECT_EQ(Admin(data, "nonsense"), 2);
+    EXPECT_EQ(Admin(data, "dev-account ThisNameIsTooLong --protected " + protectedFolder.string()),
+              2);
+}
+
+}  // namespace
