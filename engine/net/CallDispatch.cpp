@@ -1,0 +1,41 @@
+#include "engine/net/CallDispatch.hpp"
+
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/NetworkBehaviour.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+
+namespace engine {
+
+DispatchResult DispatchCall(NetworkIdentity& identity, MessageType type, std::uint32_t callId,
+                            NetReader& arguments, ConnectionId sender) {
+    GameObject& object = identity.GetGameObject();
+    World& world = object.GetWorld();
+    const RemoteCall* call = nullptr;
+    for (NetworkBehaviour* behaviour : object.GetComponents<NetworkBehaviour>())
+        if ((call = behaviour->FindCall(callId))) break;
+    if (!call) return DispatchResult::Malformed;
+
+    const bool isCommand = call->kind == CallKind::Command;
+    if (isCommand != (type == MessageType::Command)) return DispatchResult::Malformed;
+    // The call arrived in a role that does not carry it out.
+    if (isCommand && !world.ServerActive()) {
+        world.GetLog().Error("Command " + call->name + " called on client.");
+        return DispatchResult::Malformed;
+    }
+    if (!isCommand && !world.ClientActive()) {
+        world.GetLog().Error("RPC " + call->name + " called on server.");
+        return DispatchResult::Malformed;
+    }
+    if (isCommand && (sender == kNoConnection || identity.OwnerConnection() != sender)) {
+        world.GetLog().Warning("Command " + call->name + " refused: connection " +
+                               std::to_string(sender) + " does not own object " +
+                               std::to_string(identity.NetId()));
+        return DispatchResult::Refused;
+    }
+    return call->invoke(arguments) ? DispatchResult::Done : DispatchResult::Malformed;
+}
+
+}  // namespace engine

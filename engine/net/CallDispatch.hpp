@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/net/ConnectionId.hpp"
+#include "engine/net/MessageType.hpp"
+#include "engine/net/NetReader.hpp"
+
+namespace engine {
+
+class NetworkIdentity;
+
+enum class DispatchResult {
+    Done,       // the call was carried out
+    Refused,    // a well-formed call the receiver will not carry out (not the owner)
+    Malformed,  // unknown call, wrong kind or role, arguments that did not decode
+};
+
+// Carries out one incoming remote call on `identity`'s object. `sender` is the connection a
+// command came from (server); clients pass kNoConnection.
+DispatchResult DispatchCall(NetworkIdentity& identity, MessageType type, std::uint32_t callId,
+                            NetReader& arguments, ConnectionId sender);
+
+}  // namespace engine

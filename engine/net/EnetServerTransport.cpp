@@ -1,0 +1,118 @@
+#include "engine/net/EnetServerTransport.hpp"
+
+#include <enet/enet.h>
+
+#include "engine/net/EnetLibrary.hpp"
+
+namespace engine {
+
+namespace {
+void* PeerTag(std::uint32_t id) {
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+}
+std::uint32_t PeerId(const ENetPeer* peer) {
+    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data));
+}
+}  // namespace
+
+EnetServerTransport::EnetServerTransport(std::size_t maxPeers) : maxPeers(maxPeers) {
+    EnsureEnetInitialised();
+}
+
+EnetServerTransport::~EnetServerTransport() {
+    Stop();
+}
+
+bool EnetServerTransport::Listen(const std::string& address, std::uint16_t wanted,
+                                 std::string& error) {
+    ENetAddress bind{};
+    if (address.empty() || address == "0.0.0.0") {
+        bind.host = ENET_HOST_ANY;
+    } else if (enet_address_set_host_ip(&bind, address.c_str()) != 0) {
+        error = "not an address: " + address;
+        return false;
+    }
+    bind.port = wanted;
+    host = enet_host_create(&bind, maxPeers, kChannelCount, 0, 0);
+    if (!host) {
+        error = "cannot open a socket on that port";
+        return false;
+    }
+    ENetAddress bound{};
+    port = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : wanted;
+    return true;
+}
+
+void EnetServerTransport::Poll(std::vector<TransportEvent>& events) {
+    if (!host) return;
+    ENetEvent event;
+    while (host && enet_host_service(host, &event, 0) > 0) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                const std::uint32_t id = nextPeer++;
+                event.peer->data = PeerTag(id);
+                peers[id] = event.peer;
+                events.push_back(TransportEvent::Connected(id));
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                const std::uint32_t id = PeerId(event.peer);
+                // Peers we closed ourselves report nothing.
+                if (id && peers.erase(id)) events.push_back(TransportEvent::Disconnected(id));
+                event.peer->data = nullptr;
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const std::uint32_t id = PeerId(event.peer);
+                if (id && peers.contains(id)) {
+                    const auto* bytes = event.packet->data;
+                    events.push_back(TransportEvent::Data(
+                        id, event.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
+                        std::vector<std::uint8_t>(bytes, bytes + event.packet->dataLength)));
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+}
+
+void EnetServerTransport::Send(std::uint32_t peer, Channel channel,
+                               std::span<const std::uint8_t> data) {
+    auto found = peers.find(peer);
+    if (found == peers.end()) return;
+    const bool reliable = channel == Channel::Reliable;
+    ENetPacket* packet =
+        enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (packet && enet_peer_send(found->second, static_cast<enet_uint8>(channel), packet) < 0)
+        enet_packet_destroy(packet);
+}
+
+void EnetServerTransport::Disconnect(std::uint32_t peer) {
+    auto found = peers.find(peer);
+    if (found == peers.end()) return;
+    // What was queued for the peer still goes out (a refusal's reason, for one).
+    found->second->data = nullptr;
+    enet_peer_disconnect_later(found->second, 0);
+    peers.erase(found);
+}
+
+void EnetServerTransport::Flush() {
+    if (host) enet_host_flush(host);
+}
+
+void EnetServerTransport::Stop() {
+    if (!host) return;
+    for (auto& [id, peer] : peers) {
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, 0);
+    }
+    peers.clear();
+    enet_host_flush(host);
+    enet_host_destroy(host);
+    host = nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/net/ClientTransport.hpp"
+#include "engine/net/MemoryNetwork.hpp"
+
+namespace engine {
+
+// A client transport on a MemoryNetwork (tests and the test cluster).
+class MemoryClientTransport : public ClientTransport {
+public:
+    explicit MemoryClientTransport(std::shared_ptr<MemoryNetwork> network);
+    ~MemoryClientTransport() override;
+
+    bool Connect(const std::string& address, std::uint16_t port, std::string& error) override;
+    void Poll(std::vector<TransportEvent>& events) override;
+    void Send(Channel channel, std::span<const std::uint8_t> data) override;
+    void Disconnect() override;
+    void Flush() override {}
+
+private:
+    std::shared_ptr<MemoryNetwork> network;
+    std::uint32_t endpoint;
+};
+
+}  // namespace engine

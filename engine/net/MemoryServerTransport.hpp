@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/net/MemoryNetwork.hpp"
+#include "engine/net/ServerTransport.hpp"
+
+namespace engine {
+
+// A server transport on a MemoryNetwork (tests and the test cluster).
+class MemoryServerTransport : public ServerTransport {
+public:
+    explicit MemoryServerTransport(std::shared_ptr<MemoryNetwork> network);
+    ~MemoryServerTransport() override;
+
+    bool Listen(const std::string& address, std::uint16_t port, std::string& error) override;
+    std::uint16_t Port() const override { return port; }
+    void Poll(std::vector<TransportEvent>& events) override;
+    void Send(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> data) override;
+    void Disconnect(std::uint32_t peer) override;
+    void Flush() override {}
+    void Stop() override;
+
+private:
+    std::shared_ptr<MemoryNetwork> network;
+    std::uint32_t endpoint;
+    std::uint16_t port = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/net/MyTransformSync.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/FieldReader.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/net/NetworkServer.hpp"
+
+namespace engine {
+
+namespace {
+constexpr float kMoveThreshold = 0.01f;
+constexpr double kTurnThresholdDegrees = 0.1;
+constexpr double kSameRotationDot = 0.999999;
+constexpr double kRestingResend = 1.0;   // seconds
+constexpr double kLongestGap = 1.0;      // seconds of movement one pose may cover
+constexpr float kSpeedTolerance = 1.0f;  // units, for latency jitter
+}  // namespace
+
+MyTransformSync::MyTransformSync() {
+    RegisterTargetRpc("TargetUpdatePositionRotation",
+                      &MyTransformSync::TargetUpdatePositionRotation, Channel::Unreliable);
+    RegisterCommand("CmdUpdatePositionRotation", &MyTransformSync::CmdUpdatePositionRotation,
+                    Channel::Unreliable);
+    RegisterClientRpc("RpcUpdatePositionRotation", &MyTransformSync::RpcUpdatePositionRotation,
+                      Channel::Unreliable);
+}
+
+void MyTransformSync::Configure(const FieldReader& fields) {
+    fields.Read("sendInterval", sendInterval);
+    fields.Read("smoothFactor", smoothFactor);
+    fields.Read("maxDistance", maxDistance);
+    fields.Read("maxSpeed", maxSpeed);
+}
+
+bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,
+                                  const Vec3& toPosition, const Quat& toRotation) {
+    if (glm::length(toPosition - fromPosition) > kMoveThreshold) return true;
+    const double dot =
+        std::abs(double(fromRotation.x) * toRotation.x + double(fromRotation.y) * toRotation.y +
+                 double(fromRotation.z) * toRotation.z + double(fromRotation.w) * toRotation.w);
+    if (dot > kSameRotationDot) return false;
+    const double degrees = 2 * std::acos(std::min(dot, 1.0)) * 180 / 3.14159265358979323846;
+    return degrees > kTurnThresholdDegrees;
+}
+
+void MyTransformSync::Awake() {
+    currentTransformComponent = &GetTransform();
+}
+
+void MyTransformSync::Start() {
+    if (!IsServer()) return;
+    lastPosition = currentTransformComponent->Position();
+    lastRotation = currentTransformComponent->Rotation();
+    acceptedAt = GetWorld().GetClock().Time();
+}
+
+void MyTransformSync::SendPositionRotation() {
+    World& world = GetWorld();
+    if (!world.ServerActive() || !IsServer()) return;
+    const Vec3 position = currentTransformComponent->Position();
+    const Quat rotation = currentTransformComponent->Rotation();
+    if (!PoseChanged(lastPosition, lastRotation, position, rotation)) return;
+    lastPosition = position;
+    lastRotation = rotation;
+    NetworkServer& server = NetworkServer::Of(world);
+    for (ConnectionId connection : server.Connections()) {
+        GameObject* player = server.PlayerObject(connection);
+        if (!player || player->IsDestroying()) continue;
+        if (glm::length(player->GetTransform().Position() - position) >= maxDistance) continue;
+        SendTarget(connection, &MyTransformSync::TargetUpdatePositionRotation, position, rotation);
+    }
+}
+
+void MyTransformSync::TargetUpdatePositionRotation(const Vec3& position, const Quat& rotation) {
+    if (IsOwned() || !IsFinite(position) || !IsFinite(rotation)) return;
+    SetTarget(position, rotation);
+}
+
+void MyTransformSync::CmdUpdatePositionRotation(const Vec3& position, const Quat& rotation) {
+    if (!IsFinite(position) || !IsFinite(rotation)) return;
+    const float length = glm::length(rotation);
+    if (length < 0.5f || length > 1.5f) return;  // not a rotation
+    const Quat normalised = rotation / length;
+    Transform& transform = *currentTransformComponent;
+    if (!PoseChanged(transform.Position(), transform.Rotation(), position, normalised)) return;
+    const double now = GetWorld().GetClock().Time();
+    const double gap = std::clamp(now - acceptedAt, GetWorld().GetClock().DeltaTime(), kLongestGap);
+    const float moved = glm::length(position - transform.Position());
+    if (moved > maxSpeed * gap + kSpeedTolerance) {
+        GetWorld().GetLog().Debug("pose of '" + GetGameObject().Name() + "' refused: moved " +
+                                  std::to_string(moved) + " units");
+        return;
+    }
+    acceptedAt = now;
+    transform.SetPositionAndRotation(position, normalised);
+    SendRpc(&MyTransformSync::RpcUpdatePositionRotation, position, normalised);
+    relayedAt = now;
+}
+
+void MyTransformSync::RpcUpdatePositionRotation(const Vec3& position, const Quat& rotation) {
+    if (IsOwned() || !IsFinite(position) || !IsFinite(rotation)) return;
+    if (!NearLocalCharacter(position)) return;
+    SetTarget(position, rotation);
+}
+
+void MyTransformSync::SetTarget(const Vec3& position, const Quat& rotation) {
+    // A repeated pose (a resend) does not restart the smoothing.
+    if (hasTarget && !PoseChanged(targetPosition, targetRotation, position, rotation)) return;
+    targetPosition = position;
+    targetRotation = rotation;
+    lerpTime = 0;
+    hasTarget = true;
+}
+
+bool MyTransformSync::NearLocalCharacter(const Vec3& position) const {
+    // The local character is the synchronised object this client owns.
+    for (MyTransformSync* sync : GetWorld().FindObjectsOfType<MyTransformSync>())
+        if (sync->IsOwned())
+            return glm::length(sync->GetTransform().Position() - position) < broadcastDropDistance;
+    return false;
+}
+
+void MyTransformSync::Update() {
+    if (!hasTarget || IsOwned() || !IsClient()) return;
+    lerpTime += static_cast<float>(GetWorld().GetClock().DeltaTime()) * smoothFactor;
+    const float t = std::clamp(lerpTime, 0.0f, 1.0f);
+    Transform& transform = *currentTransformComponent;
+    const Vec3 position = transform.Position() + (targetPosition - transform.Position()) * t;
+    const Quat rotation = glm::slerp(transform.Rotation(), targetRotation, t);
+    transform.SetPositionAndRotation(position, rotation);
+}
+
+void MyTransformSync::LateUpdate() {
+    const double now = GetWorld().GetClock().Time();
+    if (IsServer()) {
+        // The owner route relays again now and then, so that a lost relay heals too.
+        if (relayedAt < 0 || now - relayedAt < kRestingResend) return;
+        relayedAt = now;
+        SendRpc(&MyTransformSync::RpcUpdatePositionRotation, currentTransformComponent->Position(),
+                currentTransformComponent->Rotation());
+        return;
+    }
+    if (!IsOwned() || !IsClient()) return;
+    const Vec3 position = currentTransformComponent->Position();
+    const Quat rotation = currentTransformComponent->Rotation();
+    const bool changed = sentAt < 0 || PoseChanged(sentPosition, sentRotation, position, rotation);
+    if (!changed && now - sentAt < kRestingResend) return;
+    if (!SendCommand(&MyTransformSync::CmdUpdatePositionRotation, position, rotation)) return;
+    sentPosition = position;
+    sentRotation = rotation;
+    sentAt = now;
+}
+
+}  // namespace engine

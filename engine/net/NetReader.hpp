@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "engine/core/Math.hpp"
+#include "engine/net/NetText.hpp"
+
+namespace engine {
+
+// Reads one message in the wire form. Running out of bytes or meeting a count over the limits
+// fails the reader: from then on every read gives a default value and Failed() is true, so a
+// decoder reads its fields straight through and the caller checks once at the end (a failed
+// message is dropped and its call never carried out).
+class NetReader {
+public:
+    explicit NetReader(std::span<const std::uint8_t> data) : data(data) {}
+
+    std::uint8_t ReadByte();
+    bool ReadFlag();
+    std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
+    std::uint32_t ReadUInt32();
+    float ReadFloat();
+    NetText ReadText();
+    Vec3 ReadVector();
+    Quat ReadRotation();
+    // The count of a list or array: nullopt for none (a negative count). The count is checked
+    // against the limit and against the bytes left, given the smallest size of one element,
+    // before anyone allocates.
+    std::optional<std::size_t> ReadCount(std::size_t minElementBytes);
+
+    void Fail() { failed = true; }
+    bool Failed() const { return failed; }
+    std::size_t Remaining() const { return failed ? 0 : data.size() - position; }
+    bool AtEnd() const { return Remaining() == 0; }
+    // The unread rest (empty once failed).
+    std::span<const std::uint8_t> Rest() const;
+
+private:
+    bool Need(std::size_t count);
+
+    std::span<const std::uint8_t> data;
+    std::size_t position = 0;
+    bool failed = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/net/NetText.hpp"
+
+namespace engine {
+
+// Builds one message in the wire form: flags are one byte, numbers four bytes little-endian,
+// texts a 16-bit length (byte count + 1, 0 = no text) and the bytes. A value over the limits
+// fails the writer; a failed message is never sent.
+class NetWriter {
+public:
+    void WriteByte(std::uint8_t value) { bytes.push_back(value); }
+    void WriteFlag(bool value) { bytes.push_back(value ? 1 : 0); }
+    void WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
+    void WriteUInt32(std::uint32_t value);
+    void WriteFloat(float value);
+    void WriteText(const NetText& value);
+    void WriteText(std::string_view value);
+    void WriteText(const std::string& value) { WriteText(std::string_view(value)); }
+    void WriteText(const char* value) { WriteText(std::string_view(value)); }
+    void WriteVector(const Vec3& value);
+    void WriteRotation(const Quat& value);
+    // The count of a list or array: -1 for none; over the limit fails the writer.
+    void WriteCount(std::optional<std::size_t> count);
+    void WriteBytes(std::span<const std::uint8_t> data);
+
+    // Marks the message unsendable; the first reason is kept.
+    void Fail(std::string reason);
+    bool Failed() const { return failed; }
+    const std::string& Error() const { return error; }
+
+    const std::vector<std::uint8_t>& Bytes() const { return bytes; }
+    std::vector<std::uint8_t> Take() { return std::move(bytes); }
+    std::size_t Size() const { return bytes.size(); }
+    void Clear();
+
+private:
+    std::vector<std::uint8_t> bytes;
+    bool failed = false;
+    std::string error;
+};
+
+}  // namespace engine

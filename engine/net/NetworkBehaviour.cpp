@@ -1,0 +1,129 @@
+#include "engine/net/NetworkBehaviour.hpp"
+
+#include <stdexcept>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/MessageType.hpp"
+#include "engine/net/NetworkClient.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/net/NetworkServer.hpp"
+
+namespace engine {
+
+namespace {
+const char* KindName(CallKind kind) {
+    return kind == CallKind::Command ? "Command" : "RPC";
+}
+}  // namespace
+
+NetworkIdentity* NetworkBehaviour::NetIdentity() const {
+    return GetGameObject().GetComponent<NetworkIdentity>();
+}
+
+std::uint32_t NetworkBehaviour::NetId() const {
+    const NetworkIdentity* identity = NetIdentity();
+    return identity ? identity->NetId() : 0;
+}
+
+bool NetworkBehaviour::IsServer() const {
+    const NetworkIdentity* identity = NetIdentity();
+    return identity && identity->IsServer();
+}
+
+bool NetworkBehaviour::IsClient() const {
+    const NetworkIdentity* identity = NetIdentity();
+    return identity && identity->IsClient();
+}
+
+bool NetworkBehaviour::IsOwned() const {
+    const NetworkIdentity* identity = NetIdentity();
+    return identity && identity->IsOwned();
+}
+
+ConnectionId NetworkBehaviour::OwnerConnection() const {
+    const NetworkIdentity* identity = NetIdentity();
+    return identity ? identity->OwnerConnection() : kNoConnection;
+}
+
+const RemoteCall* NetworkBehaviour::FindCall(std::uint32_t id) const {
+    for (const RemoteCall& call : calls)
+        if (call.id == id) return &call;
+    return nullptr;
+}
+
+void NetworkBehaviour::AddCall(RemoteCall call) {
+    for (const RemoteCall& existing : calls) {
+        if (existing.id != call.id) continue;
+        // A programming error: the second declaration would never be reached.
+        throw std::logic_error("remote call '" + call.name + "' clashes with '" + existing.name +
+                               "'");
+    }
+    calls.push_back(std::move(call));
+}
+
+void NetworkBehaviour::NotRegistered(const std::string& typeName) const {
+    GetWorld().GetLog().Error("remote call of " + typeName + " not sent: it was never registered");
+}
+
+bool NetworkBehaviour::DeliverCommand(const RemoteCall& call, const NetWriter& args) {
+    World& world = GetWorld();
+    NetworkClient& client = NetworkClient::Of(world);
+    const NetworkIdentity* identity = NetIdentity();
+    if (args.Failed()) {
+        world.GetLog().Error("Command " + call.name + " not sent: " + args.Error());
+        return false;
+    }
+    if (!client.IsConnected() || !identity || !identity->IsClient()) {
+        world.GetLog().Warning("Command " + call.name + " not sent: no active client");
+        return false;
+    }
+    if (!identity->IsOwned()) {
+        world.GetLog().Warning("Command " + call.name + " not sent: the object is not owned");
+        return false;
+    }
+    client.SendCall(MessageType::Command, identity->NetId(), call, args);
+    return true;
+}
+
+bool NetworkBehaviour::DeliverTarget(ConnectionId connection, const RemoteCall& call,
+                                     const NetWriter& args) {
+    World& world = GetWorld();
+    NetworkServer& server = NetworkServer::Of(world);
+    const NetworkIdentity* identity = NetIdentity();
+    if (args.Failed()) {
+        world.GetLog().Error(std::string(KindName(call.kind)) + " " + call.name +
+                             " not sent: " + args.Error());
+        return false;
+    }
+    if (!server.Active() || !identity || !identity->IsServer()) {
+        world.GetLog().Warning("RPC " + call.name + " not sent: no active server");
+        return false;
+    }
+    if (!server.IsConnected(connection)) {
+        world.GetLog().Warning("RPC " + call.name + " not sent: connection " +
+                               std::to_string(connection) + " is not connected");
+        return false;
+    }
+    server.SendCall(connection, identity->NetId(), call, args);
+    return true;
+}
+
+bool NetworkBehaviour::DeliverRpc(const RemoteCall& call, const NetWriter& args) {
+    World& world = GetWorld();
+    NetworkServer& server = NetworkServer::Of(world);
+    const NetworkIdentity* identity = NetIdentity();
+    if (args.Failed()) {
+        world.GetLog().Error("RPC " + call.name + " not sent: " + args.Error());
+        return false;
+    }
+    if (!server.Active() || !identity || !identity->IsServer()) {
+        world.GetLog().Warning("RPC " + call.name + " not sent: no active server");
+        return false;
+    }
+    for (ConnectionId connection : server.Connections())
+        server.SendCall(connection, identity->NetId(), call, args);
+    return true;
+}
+
+}  // namespace engine

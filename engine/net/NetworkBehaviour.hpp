@@ -1,0 +1,163 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/net/Channel.hpp"
+#include "engine/net/ConnectionId.hpp"
+#include "engine/net/NetCodec.hpp"
+#include "engine/net/RemoteCall.hpp"
+#include "engine/net/TypeName.hpp"
+
+namespace engine {
+
+class NetworkIdentity;
+
+// Base of game components with remote calls. A component declares each call once, binding a
+// member function whose parameters are the call's arguments in wire order:
+//
+//   PlayerManager() {
+//       RegisterCommand("CmdSpawnCharacter", &PlayerManager::CmdSpawnCharacter);
+//       RegisterTargetRpc("TargetIntermediateForSpawn",
+//       &PlayerManager::TargetIntermediateForSpawn);
+//   }
+//
+// and sends it through the same member function, with arguments checked at compile time:
+//
+//   SendCommand(&PlayerManager::CmdSpawnCharacter, userId, nickName);
+//   SendTarget(connection, &PlayerManager::TargetIntermediateForSpawn);
+//
+// A call is keyed on the wire by its component type and name. Every parameter type needs a
+// NetCodec (the plain values are built in; the game adds its records).
+class NetworkBehaviour : public Component {
+public:
+    NetworkIdentity* NetIdentity() const;
+    std::uint32_t NetId() const;
+    bool IsServer() const;
+    bool IsClient() const;
+    bool IsOwned() const;
+    ConnectionId OwnerConnection() const;
+
+    const RemoteCall* FindCall(std::uint32_t id) const;
+    const std::vector<RemoteCall>& Calls() const { return calls; }
+
+protected:
+    template <class C, class... P>
+    void RegisterCommand(std::string name, void (C::*method)(P...),
+                         Channel channel = Channel::Reliable) {
+        Register(CallKind::Command, std::move(name), method, channel);
+    }
+    template <class C, class... P>
+    void RegisterTargetRpc(std::string name, void (C::*method)(P...),
+                           Channel channel = Channel::Reliable) {
+        Register(CallKind::TargetRpc, std::move(name), method, channel);
+    }
+    template <class C, class... P>
+    void RegisterClientRpc(std::string name, void (C::*method)(P...),
+                           Channel channel = Channel::Reliable) {
+        Register(CallKind::ClientRpc, std::move(name), method, channel);
+    }
+
+    // Owning client -> server. False (and a log line) when it was not sent.
+    template <class C, class... P, class... A>
+    bool SendCommand(void (C::*method)(P...), A&&... args) {
+        NetWriter writer;
+        const RemoteCall* call =
+            Prepare(CallKind::Command, method, writer, std::forward<A>(args)...);
+        return call && DeliverCommand(*call, writer);
+    }
+    // Server -> one connection.
+    template <class C, class... P, class... A>
+    bool SendTarget(ConnectionId connection, void (C::*method)(P...), A&&... args) {
+        NetWriter writer;
+        const RemoteCall* call =
+            Prepare(CallKind::TargetRpc, method, writer, std::forward<A>(args)...);
+        return call && DeliverTarget(connection, *call, writer);
+    }
+    // Server -> the connection that owns this object.
+    template <class C, class... P, class... A>
+    bool SendTarget(void (C::*method)(P...), A&&... args) {
+        return SendTarget(OwnerConnection(), method, std::forward<A>(args)...);
+    }
+    // Server -> every client, the owner included.
+    template <class C, class... P, class... A>
+    bool SendRpc(void (C::*method)(P...), A&&... args) {
+        NetWriter writer;
+        const RemoteCall* call =
+            Prepare(CallKind::ClientRpc, method, writer, std::forward<A>(args)...);
+        return call && DeliverRpc(*call, writer);
+    }
+
+private:
+    template <class C, class... P>
+    void Register(CallKind kind, std::string name, void (C::*method)(P...), Channel channel);
+
+    template <class C, class... P, class... A>
+    const RemoteCall* Prepare(CallKind kind, void (C::*method)(P...), NetWriter& writer,
+                              A&&... args);
+
+    template <class T, class A>
+    static void WriteArgument(NetWriter& writer, A&& value) {
+        if constexpr (std::is_same_v<std::decay_t<A>, T>)
+            NetCodec<T>::Write(writer, value);
+        else
+            NetCodec<T>::Write(writer, T(std::forward<A>(value)));
+    }
+
+    void AddCall(RemoteCall call);
+    void NotRegistered(const std::string& typeName) const;
+    bool DeliverCommand(const RemoteCall& call, const NetWriter& args);
+    bool DeliverTarget(ConnectionId connection, const RemoteCall& call, const NetWriter& args);
+    bool DeliverRpc(const RemoteCall& call, const NetWriter& args);
+
+    std::vector<RemoteCall> calls;
+};
+
+template <class C, class... P>
+void NetworkBehaviour::Register(CallKind kind, std::string name, void (C::*method)(P...),
+                                Channel channel) {
+    static_assert(std::is_base_of_v<NetworkBehaviour, C>,
+                  "remote calls bind member functions of the component itself");
+    using Method = void (C::*)(P...);
+    RemoteCall call;
+    call.kind = kind;
+    call.id = RemoteCallId(TypeName<C>(), name);
+    call.name = std::move(name);
+    call.channel = channel;
+    call.methodType = &typeid(Method);
+    call.method = std::make_shared<const Method>(method);
+    C* self = static_cast<C*>(this);
+    call.invoke = [self, method](NetReader& reader) {
+        // Braced initialisation reads the arguments in parameter order.
+        std::tuple<std::decay_t<P>...> arguments{NetCodec<std::decay_t<P>>::Read(reader)...};
+        if (reader.Failed() || !reader.AtEnd()) return false;
+        std::apply([&](auto&... values) { (self->*method)(values...); }, arguments);
+        return true;
+    };
+    AddCall(std::move(call));
+}
+
+template <class C, class... P, class... A>
+const RemoteCall* NetworkBehaviour::Prepare(CallKind kind, void (C::*method)(P...),
+                                            NetWriter& writer, A&&... args) {
+    static_assert(sizeof...(P) == sizeof...(A), "a remote call takes all of its arguments");
+    static_assert((std::is_convertible_v<A&&, std::decay_t<P>> && ...),
+                  "an argument does not convert to the call's parameter type");
+    using Method = void (C::*)(P...);
+    for (const RemoteCall& call : calls) {
+        if (call.kind != kind || *call.methodType != typeid(Method)) continue;
+        if (*static_cast<const Method*>(call.method.get()) != method) continue;
+        (WriteArgument<std::decay_t<P>>(writer, std::forward<A>(args)), ...);
+        return &call;
+    }
+    NotRegistered(TypeName<C>());
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,473 @@
+#include "engine/net/NetworkServer.hpp"
+
+#include <algorithm>
+
+#include "engine/assets/Assets.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/CallDispatch.hpp"
+#include "engine/net/NetReader.hpp"
+#include "engine/net/NetworkBehaviour.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/net/RemoteCall.hpp"
+
+namespace engine {
+
+namespace {
+std::vector<std::uint8_t> Message(MessageType type, const std::function<void(NetWriter&)>& body) {
+    NetWriter writer;
+    writer.WriteByte(static_cast<std::uint8_t>(type));
+    body(writer);
+    return writer.Take();
+}
+
+// Two components of one object that declare calls with the same wire key would shadow each
+// other; say so when the object is spawned.
+void CheckCallKeys(World& world, GameObject& object) {
+    std::map<std::uint32_t, const RemoteCall*> seen;
+    for (NetworkBehaviour* behaviour : object.GetComponents<NetworkBehaviour>())
+        for (const RemoteCall& call : behaviour->Calls())
+            if (!seen.emplace(call.id, &call).second)
+                world.GetLog().Error("object '" + object.Name() + "' has two remote calls keyed " +
+                                     std::to_string(call.id) + " ('" + call.name + "', '" +
+                                     seen[call.id]->name + "'); only the first is reached");
+}
+}  // namespace
+
+NetworkServer::NetworkServer(World& world) : world(world) {
+    world.AddSystem(*this);
+}
+
+NetworkServer::~NetworkServer() {
+    // The world's objects are gone by now: game handlers must not run.
+    onConnect = onAddPlayer = onDisconnect = nullptr;
+    onError = nullptr;
+    Stop();
+    world.RemoveSystem(*this);
+}
+
+NetworkServer& NetworkServer::Of(World& world) {
+    return world.Statics<NetworkServer>(world);
+}
+
+bool NetworkServer::Listen(std::unique_ptr<ServerTransport> listener, ServerOptions settings) {
+    if (transport) {
+        world.GetLog().Warning("server already listening");
+        return false;
+    }
+    std::string error;
+    if (!listener->Listen(settings.address, settings.port, error)) {
+        world.GetLog().Error("server cannot listen on " + settings.address + ":" +
+                             std::to_string(settings.port) + ": " + error);
+        return false;
+    }
+    transport = std::move(listener);
+    options = std::move(settings);
+    world.SetServerActive(true);
+    world.GetLog().Info("server listening on port " + std::to_string(transport->Port()));
+    return true;
+}
+
+void NetworkServer::Stop() {
+    if (!transport) return;
+    std::vector<ConnectionId> open;
+    for (const auto& [id, connection] : connections) open.push_back(id);
+    for (ConnectionId id : open) Close(id, true);
+    transport->Flush();
+    transport->Stop();
+    transport.reset();
+    world.SetServerActive(false);
+}
+
+// Connections ----------------------------------------------------------------------------------
+
+NetworkServer::Connection* NetworkServer::FindConnection(ConnectionId connection) {
+    auto found = connections.find(connection);
+    return found == connections.end() ? nullptr : &found->second;
+}
+
+const NetworkServer::Connection* NetworkServer::FindConnection(ConnectionId connection) const {
+    auto found = connections.find(connection);
+    return found == connections.end() ? nullptr : &found->second;
+}
+
+std::vector<ConnectionId> NetworkServer::Connections() const {
+    return bindOrder;
+}
+
+bool NetworkServer::IsConnected(ConnectionId connection) const {
+    const Connection* found = FindConnection(connection);
+    return found && found->bound;
+}
+
+const BoundAccount* NetworkServer::AccountOf(ConnectionId connection) const {
+    const Connection* found = FindConnection(connection);
+    return found && found->bound ? &found->account : nullptr;
+}
+
+GameObject* NetworkServer::PlayerObject(ConnectionId connection) const {
+    const Connection* found = FindConnection(connection);
+    return found ? found->playerObject.Get() : nullptr;
+}
+
+int NetworkServer::PlayerCount() const {
+    int count = 0;
+    for (ConnectionId id : bindOrder) {
+        GameObject* player = PlayerObject(id);
+        if (player && !player->IsDestroying()) ++count;
+    }
+    return count;
+}
+
+GameObject* NetworkServer::AddPlayerForConnection(ConnectionId id) {
+    Connection* connection = FindConnection(id);
+    if (!connection || !connection->bound) return nullptr;
+    if (GameObject* existing = connection->playerObject.Get()) return existing;
+    if (options.playerTemplate.empty()) return nullptr;
+    GameObject* player = Spawn(options.playerTemplate, Vec3(0), Identity(), {.owner = id});
+    connection->playerObject = player;
+    return player;
+}
+
+void NetworkServer::DestroyPlayerForConnection(ConnectionId id) {
+    if (GameObject* player = PlayerObject(id)) world.Destroy(player);
+}
+
+void NetworkServer::DefaultOnError(ConnectionId connection, const std::string& error) {
+    world.GetLog().Error("network error on connection " + std::to_string(connection) + ": " +
+                         error);
+}
+
+void NetworkServer::Disconnect(ConnectionId connection) {
+    if (FindConnection(connection)) Close(connection, true);
+}
+
+void NetworkServer::Close(ConnectionId id, bool closeTransport) {
+    Connection* connection = FindConnection(id);
+    if (!connection || connection->closing) return;
+    connection->closing = true;
+    if (closeTransport && transport) {
+        FlushConnection(*connection);
+        transport->Disconnect(connection->peer);
+    }
+    peers.erase(connection->peer);
+    if (connection->bound) {
+        if (onDisconnect) onDisconnect(id);
+        DestroyPlayerForConnection(id);
+        std::erase(bindOrder, id);
+    }
+    // The body of a leaving player stays, without an owner.
+    for (auto& [netId, identity] : spawned)
+        if (identity->owner == id) identity->owner = kNoConnection;
+    connections.erase(id);
+}
+
+void NetworkServer::Queue(Connection& connection, Channel channel,
+                          std::vector<std::uint8_t> bytes) {
+    connection.outgoing.push_back({channel, std::move(bytes)});
+}
+
+void NetworkServer::FlushConnection(Connection& connection) {
+    for (const Outgoing& message : connection.outgoing)
+        transport->Send(connection.peer, message.channel, message.bytes);
+    connection.outgoing.clear();
+}
+
+// Frames ---------------------------------------------------------------------------------------
+
+void NetworkServer::BeforeFrame(World&) {
+    if (!transport) return;
+    events.clear();
+    transport->Poll(events);
+    for (TransportEvent& event : events) {
+        if (!transport) break;  // a handler stopped the server
+        HandleEvent(event);
+    }
+    // Connections that never finished the handshake.
+    std::vector<ConnectionId> late;
+    for (const auto& [id, connection] : connections)
+        if (!connection.bound &&
+            world.GetClock().Time() - connection.openedAt > options.handshakeTimeout)
+            late.push_back(id);
+    for (ConnectionId id : late) {
+        world.GetLog().Warning("connection " + std::to_string(id) +
+                               " closed: no handshake in time");
+        Close(id, true);
+    }
+}
+
+void NetworkServer::AfterFrame(World&) {
+    if (!transport) return;
+    for (auto& [id, connection] : connections) FlushConnection(connection);
+    transport->Flush();
+}
+
+void NetworkServer::HandleEvent(TransportEvent& event) {
+    switch (event.type) {
+        case TransportEvent::Type::Connected: {
+            const ConnectionId id = nextConnection++;
+            Connection& connection = connections[id];
+            connection.id = id;
+            connection.peer = event.peer;
+            connection.openedAt = world.GetClock().Time();
+            peers[event.peer] = id;
+            return;
+        }
+        case TransportEvent::Type::Disconnected: {
+            auto found = peers.find(event.peer);
+            if (found != peers.end()) Close(found->second, false);
+            return;
+        }
+        case TransportEvent::Type::Error: {
+            auto found = peers.find(event.peer);
+            const ConnectionId id = found == peers.end() ? kNoConnection : found->second;
+            if (onError)
+                onError(id, event.error);
+            else
+                DefaultOnError(id, event.error);
+            return;
+        }
+        case TransportEvent::Type::Data: {
+            auto found = peers.find(event.peer);
+            if (found == peers.end()) return;
+            Connection* connection = FindConnection(found->second);
+            if (!connection) return;
+            if (connection->bound)
+                HandleMessage(*connection, event.data);
+            else
+                HandleHello(*connection, event.data);
+            return;
+        }
+    }
+}
+
+// Handshake ------------------------------------------------------------------------------------
+
+std::optional<BoundAccount> NetworkServer::Verify(std::string_view token) {
+    if (options.allowDevelopmentTokens)
+        if (auto account = devVerifier.Verify(token)) return account;
+    if (options.verifier) return options.verifier->Verify(token);
+    return std::nullopt;
+}
+
+void NetworkServer::HandleHello(Connection& connection, std::span<const std::uint8_t> bytes) {
+    NetReader reader(bytes);
+    const auto type = static_cast<MessageType>(reader.ReadByte());
+    const NetText version = reader.ReadText();
+    const NetText dataHash = reader.ReadText();
+    const NetText token = reader.ReadText();
+    if (type != MessageType::Hello || reader.Failed() || !reader.AtEnd()) {
+        // Nothing but a handshake reaches the server before binding.
+        world.GetLog().Warning("connection " + std::to_string(connection.id) +
+                               " closed: no valid handshake");
+        Close(connection.id, true);
+        return;
+    }
+    if (version.value_or("") != options.buildVersion) {
+        Refuse(connection, "Connection refused: build version " + version.value_or("") +
+                               " does not match the server's " + options.buildVersion + ".");
+        return;
+    }
+    if (dataHash.value_or("") != options.dataHash) {
+        Refuse(connection,
+               "Connection refused: the game data tables differ from the server's (data hash "
+               "mismatch). Update the game.");
+        return;
+    }
+    std::optional<BoundAccount> account = Verify(token.value_or(""));
+    if (!account) {
+        Refuse(connection, "Connection refused: the sign-in could not be verified.");
+        return;
+    }
+    const ConnectionId id = connection.id;
+    connection.bound = true;
+    connection.account = std::move(*account);
+    bindOrder.push_back(id);
+    Queue(connection, Channel::Reliable,
+          Message(MessageType::Welcome, [&](NetWriter& w) { w.WriteUInt32(id); }));
+    for (const auto& [netId, identity] : spawned)
+        if (!identity->hidden) SendSpawn(connection, *identity);
+    world.GetLog().Info("connection " + std::to_string(id) + " bound to account " +
+                        connection.account.accountId);
+    if (onConnect) onConnect(id);
+    if (!IsConnected(id)) return;  // the handler closed it
+    if (onAddPlayer) onAddPlayer(id);
+    AddPlayerForConnection(id);
+}
+
+void NetworkServer::Refuse(Connection& connection, const std::string& reason) {
+    world.GetLog().Warning("connection " + std::to_string(connection.id) + ": " + reason);
+    Queue(connection, Channel::Reliable,
+          Message(MessageType::Refused, [&](NetWriter& w) { w.WriteText(reason); }));
+    Close(connection.id, true);
+}
+
+// Messages -------------------------------------------------------------------------------------
+
+void NetworkServer::Malformed(Connection& connection, const std::string& what) {
+    ++connection.malformed;
+    world.GetLog().Warning("connection " + std::to_string(connection.id) +
+                           ": malformed message dropped (" + what + ")");
+    if (connection.malformed > options.maxMalformedMessages) {
+        world.GetLog().Warning("connection " + std::to_string(connection.id) +
+                               " closed: too many malformed messages");
+        Close(connection.id, true);
+    }
+}
+
+void NetworkServer::HandleMessage(Connection& connection, std::span<const std::uint8_t> bytes) {
+    NetReader reader(bytes);
+    const auto type = static_cast<MessageType>(reader.ReadByte());
+    if (type != MessageType::Command && type != MessageType::ClientCall) {
+        Malformed(connection, "unexpected message type");
+        return;
+    }
+    const std::uint32_t netId = reader.ReadUInt32();
+    const std::uint32_t callId = reader.ReadUInt32();
+    if (reader.Failed()) {
+        Malformed(connection, "truncated call");
+        return;
+    }
+    NetworkIdentity* identity = Find(netId);
+    // The object may have gone since the client sent the call.
+    if (!identity || identity->GetGameObject().IsDestroying()) return;
+    const ConnectionId sender = connection.id;
+    const DispatchResult result = DispatchCall(*identity, type, callId, reader, sender);
+    if (result != DispatchResult::Malformed) return;
+    // The call may have closed the connection.
+    if (Connection* still = FindConnection(sender)) Malformed(*still, "bad call");
+}
+
+void NetworkServer::SendCall(ConnectionId id, std::uint32_t netId, const RemoteCall& call,
+                             const NetWriter& arguments) {
+    Connection* connection = FindConnection(id);
+    if (!connection || !connection->bound) return;
+    if (connection->closing) return;
+    Queue(*connection, call.channel, Message(MessageType::ClientCall, [&](NetWriter& w) {
+        w.WriteUInt32(netId);
+        w.WriteUInt32(call.id);
+        w.WriteBytes(arguments.Bytes());
+    }));
+}
+
+// Objects --------------------------------------------------------------------------------------
+
+std::uint32_t NetworkServer::Spawn(GameObject& object, SpawnOptions spawn) {
+    if (!transport) {
+        world.GetLog().Warning("object '" + object.Name() + "' not spawned: no active server");
+        return 0;
+    }
+    NetworkIdentity* identity = object.GetComponent<NetworkIdentity>();
+    if (!identity) identity = &object.AddComponent<NetworkIdentity>();
+    if (identity->isServer) return identity->netId;
+    if (!spawn.hidden && identity->assetKey.empty() && identity->sceneId == 0) {
+        world.GetLog().Error("object '" + object.Name() +
+                             "' not spawned: clients cannot make it without an asset key");
+        return 0;
+    }
+    CheckCallKeys(world, object);
+    identity->netId = nextNetId++;
+    identity->isServer = true;
+    identity->hidden = spawn.hidden;
+    identity->owner = spawn.owner;
+    spawned[identity->netId] = identity;
+    if (!spawn.hidden)
+        for (ConnectionId id : bindOrder) SendSpawn(connections[id], *identity);
+    return identity->netId;
+}
+
+GameObject* NetworkServer::Spawn(std::string_view assetKey, const Vec3& position,
+                                 const Quat& rotation, SpawnOptions spawn) {
+    GameObject* object = Assets::Of(world).Instantiate(assetKey, position, rotation);
+    if (!object) return nullptr;
+    NetworkIdentity* identity = object->GetComponent<NetworkIdentity>();
+    if (!identity) identity = &object->AddComponent<NetworkIdentity>();
+    identity->assetKey = std::string(assetKey);
+    if (Spawn(*object, spawn) == 0) {
+        world.Destroy(object);
+        return nullptr;
+    }
+    return object;
+}
+
+void NetworkServer::SpawnSceneObject(NetworkIdentity& identity) {
+    auto [existing, added] = sceneObjects.emplace(identity.sceneId, &identity);
+    if (!added && existing->second != &identity) {
+        world.GetLog().Error("scene id " + std::to_string(identity.sceneId) + " is used twice; '" +
+                             identity.GetGameObject().Name() + "' not spawned");
+        return;
+    }
+    Spawn(identity.GetGameObject());
+}
+
+void NetworkServer::Destroy(GameObject& object) {
+    world.Destroy(&object);
+}
+
+void NetworkServer::Unspawn(NetworkIdentity& identity) {
+    if (!identity.isServer) return;
+    spawned.erase(identity.netId);
+    if (identity.sceneId) {
+        auto found = sceneObjects.find(identity.sceneId);
+        if (found != sceneObjects.end() && found->second == &identity) sceneObjects.erase(found);
+    }
+    identity.isServer = false;
+    if (identity.hidden || !transport) return;
+    const std::uint32_t netId = identity.netId;
+    for (ConnectionId id : bindOrder)
+        Queue(connections[id], Channel::Reliable,
+              Message(MessageType::Destroy, [&](NetWriter& w) { w.WriteUInt32(netId); }));
+}
+
+NetworkIdentity* NetworkServer::Find(std::uint32_t netId) const {
+    auto found = spawned.find(netId);
+    return found == spawned.end() ? nullptr : found->second;
+}
+
+void NetworkServer::SendSpawn(Connection& connection, const NetworkIdentity& identity) {
+    const Transform& transform = identity.GetGameObject().GetTransform();
+    const bool owned = identity.owner == connection.id;
+    Queue(connection, Channel::Reliable, Message(MessageType::Spawn, [&](NetWriter& w) {
+              w.WriteUInt32(identity.netId);
+              w.WriteText(std::string_view(identity.assetKey));
+              w.WriteUInt32(identity.sceneId);
+              w.WriteFlag(owned);
+              w.WriteVector(transform.Position());
+              w.WriteRotation(transform.Rotation());
+          }));
+}
+
+void NetworkServer::SendOwner(ConnectionId id, std::uint32_t netId, bool owned) {
+    Connection* connection = FindConnection(id);
+    if (!connection || !connection->bound) return;
+    Queue(*connection, Channel::Reliable, Message(MessageType::Owner, [&](NetWriter& w) {
+        w.WriteUInt32(netId);
+        w.WriteFlag(owned);
+    }));
+}
+
+void NetworkServer::GiveOwnership(NetworkIdentity& identity, ConnectionId connection) {
+    if (!identity.isServer) {
+        world.GetLog().Warning("ownership of '" + identity.GetGameObject().Name() +
+                               "' not given: it is not spawned");
+        return;
+    }
+    if (identity.owner == connection) return;
+    if (connection != kNoConnection && !IsConnected(connection)) {
+        world.GetLog().Warning("ownership of '" + identity.GetGameObject().Name() +
+                               "' not given: connection " + std::to_string(connection) +
+                               " is not connected");
+        return;
+    }
+    const ConnectionId previous = identity.owner;
+    identity.owner = connection;
+    if (identity.hidden) return;
+    if (previous != kNoConnection) SendOwner(previous, identity.netId, false);
+    if (connection != kNoConnection) SendOwner(connection, identity.netId, true);
+}
+
+void NetworkServer::RemoveOwnership(NetworkIdentity& identity) {
+    GiveOwnership(identity, kNoConnection);
+}
+
+}  // namespace engine

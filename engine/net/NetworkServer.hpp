@@ -1,0 +1,137 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/WorldSystem.hpp"
+#include "engine/net/BoundAccount.hpp"
+#include "engine/net/Channel.hpp"
+#include "engine/net/ConnectionId.hpp"
+#include "engine/net/DevSessionVerifier.hpp"
+#include "engine/net/MessageType.hpp"
+#include "engine/net/NetWriter.hpp"
+#include "engine/net/ServerOptions.hpp"
+#include "engine/net/ServerTransport.hpp"
+#include "engine/net/SpawnOptions.hpp"
+
+namespace engine {
+
+class GameObject;
+class NetworkIdentity;
+struct RemoteCall;
+class World;
+
+// The server end of the networking layer in one world: connections, the handshake that binds
+// each to an account, spawned objects and their ids, and the remote calls. Incoming messages
+// are handled at the start of the frame; outgoing ones are sent at its end.
+class NetworkServer : public WorldSystem {
+public:
+    explicit NetworkServer(World& world);
+    ~NetworkServer() override;
+    static NetworkServer& Of(World& world);
+
+    bool Listen(std::unique_ptr<ServerTransport> transport, ServerOptions options);
+    void Stop();
+    bool Active() const { return transport != nullptr; }
+    std::uint16_t Port() const { return transport ? transport->Port() : 0; }
+    const ServerOptions& Options() const { return options; }
+
+    // Handlers. onConnect, onAddPlayer and onDisconnect are told once a connection is bound,
+    // right after, and when it closes; the default work (making and destroying the player
+    // object) runs when the handler calls it, or else after the handler. onError replaces the
+    // default (a log line), which it may call.
+    std::function<void(ConnectionId)> onConnect;
+    std::function<void(ConnectionId)> onAddPlayer;
+    std::function<void(ConnectionId)> onDisconnect;
+    std::function<void(ConnectionId, const std::string&)> onError;
+    GameObject* AddPlayerForConnection(ConnectionId connection);
+    void DestroyPlayerForConnection(ConnectionId connection);
+    void DefaultOnError(ConnectionId connection, const std::string& error);
+
+    // Bound connections, in the order they were bound.
+    std::vector<ConnectionId> Connections() const;
+    bool IsConnected(ConnectionId connection) const;
+    // The account the connection's verified sign-in named; null for an unknown connection.
+    const BoundAccount* AccountOf(ConnectionId connection) const;
+    GameObject* PlayerObject(ConnectionId connection) const;
+    // Connections that have a player object.
+    int PlayerCount() const;
+    void Disconnect(ConnectionId connection);
+
+    // Gives the object its network id and, unless hidden, shows it to every client. The object
+    // needs a NetworkIdentity with an asset key (or a scene id) to be shown.
+    std::uint32_t Spawn(GameObject& object, SpawnOptions spawn = {});
+    // Makes a copy of the template and spawns it; null for an unknown key.
+    GameObject* Spawn(std::string_view assetKey, const Vec3& position, const Quat& rotation,
+                      SpawnOptions spawn = {});
+    // Destroys the object at the end of the frame; clients drop their copies.
+    void Destroy(GameObject& object);
+    void GiveOwnership(NetworkIdentity& identity, ConnectionId connection);
+    void RemoveOwnership(NetworkIdentity& identity);
+    NetworkIdentity* Find(std::uint32_t netId) const;
+
+    // Used by the layer's own components.
+    void SpawnSceneObject(NetworkIdentity& identity);
+    void Unspawn(NetworkIdentity& identity);
+    void SendCall(ConnectionId connection, std::uint32_t netId, const RemoteCall& call,
+                  const NetWriter& arguments);
+
+    void BeforeFrame(World& world) override;
+    void AfterFrame(World& world) override;
+
+private:
+    struct Outgoing {
+        Channel channel;
+        std::vector<std::uint8_t> bytes;
+    };
+    struct Connection {
+        ConnectionId id = kNoConnection;
+        std::uint32_t peer = 0;
+        bool bound = false;
+        bool closing = false;
+        double openedAt = 0;
+        BoundAccount account;
+        int malformed = 0;
+        Ref<GameObject> playerObject;
+        std::vector<Outgoing> outgoing;
+    };
+
+    Connection* FindConnection(ConnectionId connection);
+    const Connection* FindConnection(ConnectionId connection) const;
+    void Queue(Connection& connection, Channel channel, std::vector<std::uint8_t> bytes);
+    void HandleEvent(TransportEvent& event);
+    void HandleHello(Connection& connection, std::span<const std::uint8_t> bytes);
+    void Refuse(Connection& connection, const std::string& reason);
+    void HandleMessage(Connection& connection, std::span<const std::uint8_t> bytes);
+    void Malformed(Connection& connection, const std::string& what);
+    std::optional<BoundAccount> Verify(std::string_view token);
+    void SendSpawn(Connection& connection, const NetworkIdentity& identity);
+    void SendOwner(ConnectionId connection, std::uint32_t netId, bool owned);
+    // Closes a connection: sends what is queued, then tells the handlers when it was bound.
+    void Close(ConnectionId connection, bool closeTransport);
+    void FlushConnection(Connection& connection);
+
+    World& world;
+    std::unique_ptr<ServerTransport> transport;
+    ServerOptions options;
+    DevSessionVerifier devVerifier;
+    std::map<ConnectionId, Connection> connections;
+    std::map<std::uint32_t, ConnectionId> peers;
+    std::vector<ConnectionId> bindOrder;
+    std::map<std::uint32_t, NetworkIdentity*> spawned;  // entries leave when their object goes
+    std::map<std::uint32_t, NetworkIdentity*> sceneObjects;
+    ConnectionId nextConnection = 1;
+    std::uint32_t nextNetId = 2;  // 0 and 1 are the game's sentinels
+    std::vector<TransportEvent> events;
+};
+
+}  // namespace engine

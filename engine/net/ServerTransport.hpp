@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/net/Channel.hpp"
+#include "engine/net/TransportEvent.hpp"
+
+namespace engine {
+
+// The listening end of a transport. Events come only from Poll; sends are queued until Flush.
+class ServerTransport {
+public:
+    virtual ~ServerTransport() = default;
+    // False (with `error` set) when the address cannot be listened on.
+    virtual bool Listen(const std::string& address, std::uint16_t port, std::string& error) = 0;
+    // The port actually listened on (useful when 0 asked for any free port).
+    virtual std::uint16_t Port() const = 0;
+    virtual void Poll(std::vector<TransportEvent>& events) = 0;
+    virtual void Send(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> data) = 0;
+    // Closes after what was sent to the peer so far; no event is reported for it.
+    virtual void Disconnect(std::uint32_t peer) = 0;
+    virtual void Flush() = 0;
+    virtual void Stop() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "game/core/CoreComponents.hpp"
+
+#include "engine/assets/ComponentTypes.hpp"
+#include "game/core/ClientInfo.hpp"
+#include "game/core/MyNetworkIdentity.hpp"
+
+namespace game {
+
+void RegisterCoreComponents(engine::ComponentTypes& types) {
+    types.Register<ClientInfo>("ClientInfo");
+    types.Register<MyNetworkIdentity>("MyNetworkIdentity");
+}
+
+}  // namespace game

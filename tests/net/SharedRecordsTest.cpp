@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/net/NetLimits.hpp"
+#include "engine/net/NetworkBehaviour.hpp"
+#include "game/core/GeneratedNetworkCode.hpp"
+#include "tests/cluster/TestCatalogue.hpp"
+#include "tests/cluster/TestCluster.hpp"
+
+namespace game {
+namespace {
+
+using engine::NetReader;
+using engine::NetWriter;
+using G = GeneratedNetworkCode;
+
+std::shared_ptr<SlotData> Slot(int index, int item, int amount, engine::NetText skin) {
+    auto slot = std::make_shared<SlotData>();
+    slot->slotIndex = index;
+    slot->itemId = item;
+    slot->amount = amount;
+    slot->itemHealth = 80;
+    slot->ammo = -1;
+    slot->activeSkinName = std::move(skin);
+    return slot;
+}
+
+TEST(SharedRecords, SlotResetEmptiesTheSlotAndKeepsItsIndex) {
+    SlotData fresh;
+    EXPECT_EQ(fresh.itemId, 0);
+    EXPECT_EQ(fresh.activeSkinName, std::nullopt);
+    auto slot = Slot(7, 12, 30, "Gold");
+    slot->Reset();
+    EXPECT_EQ(slot->slotIndex, 7);
+    EXPECT_EQ(slot->itemId, -1);
+    EXPECT_EQ(slot->amount, 0);
+    EXPECT_EQ(slot->itemHealth, -1);
+    EXPECT_EQ(slot->ammo, -1);
+    EXPECT_EQ(slot->activeSkinName, std::string());
+}
+
+// Each case writes something and checks what a reader makes of the same bytes.
+struct RoundTrip {
+    const char* name;
+    std::function<void(NetWriter&)> write;
+    std::function<void(NetReader&)> check;
+};
+
+const RoundTrip kRoundTrips[] = {
+    {"empty list arrives empty",
+     [](NetWriter& w) { G::WriteSlotDataList(w, std::vector<std::shared_ptr<SlotData>>{}); },
+     [](NetReader& r) {
+         auto list = G::ReadSlotDataList(r);
+         ASSERT_TRUE(list.has_value());
+         EXPECT_TRUE(list->empty());
+     }},
+    {"no list arrives as no list", [](NetWriter& w) { G::WriteSlotDataList(w, std::nullopt); },
+     [](NetReader& r) { EXPECT_EQ(G::ReadSlotDataList(r), std::nullopt); }},
+    {"no record inside a list keeps its place",
+     [](NetWriter& w) {
+         G::WriteSlotDataList(
+             w, std::vector{Slot(0, 1, 2, ""), std::shared_ptr<SlotData>(), Slot(2, 3, 4, "Red")});
+     },
+     [](NetReader& r) {
+         auto list = G::ReadSlotDataList(r);
+         ASSERT_TRUE(list && list->size() == 3);
+         EXPECT_EQ((*list)[1], nullptr);
+         EXPECT_EQ((*list)[2]->slotIndex, 2);
+         EXPECT_EQ((*list)[2]->activeSkinName, "Red");
+     }},
+    {"a slot never given a skin arrives with no text",
+     [](NetWriter& w) { G::_Write_SlotData(w, std::make_shared<SlotData>()); },
+     [](NetReader& r) {
+         auto slot = G::_Read_SlotData(r);
+         ASSERT_NE(slot, nullptr);
+         EXPECT_EQ(slot->activeSkinName, std::nullopt);
+         EXPECT_EQ(slot->itemId, 0);
+     }},
+    {"a reset slot arrives with empty text and its fields",
+     [](NetWriter& w) {
+         auto slot = Slot(7, 12, 30, "Gold");
+         slot->Reset();
+         G::_Write_SlotData(w, slot);
+     },
+     [](NetReader& r) {
+         auto slot = G::_Read_SlotData(r);
+         ASSERT_NE(slot, nullptr);
+         EXPECT_EQ(slot->activeSkinName, std::string());
+         EXPECT_EQ(slot->slotIndex, 7);
+         EXPECT_EQ(slot->itemId, -1);
+         EXPECT_EQ(slot->itemHealth, -1);
+         EXPECT_EQ(slot->ammo, -1);
+     }},
+    {"no record is one false flag",
+     [](NetWriter& w) {
+         G::_Write_MemberInfo(w, nullptr);
+         EXPECT_EQ(w.Bytes(), std::vector<std::uint8_t>{0});
+     },
+     [](NetReader& r) { EXPECT_EQ(G::_Read_MemberInfo(r), nullptr); }},
+    {"member texts: no text and empty text",
+     [](NetWriter& w) {
+         auto member = std::make_shared<MemberInfo>();
+         member->NickName = "";
+         G::_Write_MemberInfo(w, member);
+     },
+     [](NetReader& r) {
+         auto member = G::_Read_MemberInfo(r);
+         ASSERT_NE(member, nullptr);
+         EXPECT_EQ(member->AccountId, std::nullopt);
+         EXPECT_EQ(member->NickName, std::string());
+     }},
+    {"a team snapshot without a team: empty owner, empty members",
+     [](NetWriter& w) {
+         auto team = std::make_shared<TeamInfoClient>();
+         team->owner = "";
+         G::_Write_TeamInfoClient(w, team);
+     },
+     [](NetReader& r) {
+         auto team = G::_Read_TeamInfoClient(r);
+         ASSERT_NE(team, nullptr);
+         EXPECT_EQ(team->owner, std::string());
+         ASSERT_TRUE(team->members.has_value());
+         EXPECT_TRUE(team->members->empty());
+         EXPECT_EQ(team->ownerNick, std::nullopt);
+         EXPECT_FALSE(team->isOwn);
+     }},
+    {"a team snapshot holds exactly the list sent, even none",
+     [](NetWriter& w) {
+         auto team = std::make_shared<TeamInfoClient>();
+         team->owner = "owner-1";
+         team->members = std::nullopt;
+         team->ownerNick = "Boss";
+         team->isOwn = true;
+         G::_Write_TeamInfoClient(w, team);
+         auto full = std::make_shared<TeamInfoClient>();
+         auto member = std::make_shared<MemberInfo>();
+         member->AccountId = "m";
+         member->NickName = "Mate";
+         full->members = std::vector{member, std::shared_ptr<MemberInfo>()};
+         G::_Write_TeamInfoClient(w, full);
+     },
+     [](NetReader& r) {
+         auto team = G::_Read_TeamInfoClient(r);
+         ASSERT_NE(team, nullptr);
+         EXPECT_EQ(team->members, std::nullopt);
+         EXPECT_EQ(team->ownerNick, "Boss");
+         EXPECT_TRUE(team->isOwn);
+         auto full = G::_Read_TeamInfoClient(r);
+         ASSERT_TRUE(full && full->members && full->members->size() == 2);
+         EXPECT_EQ((*full->members)[0]->NickName, "Mate");
+         EXPECT_EQ((*full->members)[1], nullptr);
+     }},
+    {"clothes, revival points, int arrays and point lists",
+     [](NetWriter& w) {
+         auto cloth = std::make_shared<ClothWithSlotForSync>();
+         cloth->itemId = 44;
+         cloth->slotIndex = 2;
+         G::WriteClothList(w, std::vector{cloth});
+         auto bag = std::make_shared<SleepingBagInfoForClient>();
+         bag->targetPos = engine::Vec3(1, 2, 3);
+         bag->_isOnCoolDown = true;
+         bag->_coolDownTime = 90;
+         bag->_sbNetId = 4000000000u;
+         G::WriteSleepingBagList(w, std::vector{bag});
+         G::WriteIntArray(w, std::vector<std::int32_t>{1, 2, 3, 4});
+         G::WriteIntArray(w, std::nullopt);
+         G::WritePointList(w, std::vector{engine::Vec3(0), engine::Vec3(1, 1, 1)});
+         G::WritePointList(w, std::vector<engine::Vec3>{});
+     },
+     [](NetReader& r) {
+         auto clothes = G::ReadClothList(r);
+         ASSERT_TRUE(clothes && clothes->size() == 1);
+         EXPECT_EQ((*clothes)[0]->itemId, 44);
+         EXPECT_EQ((*clothes)[0]->slotIndex, 2);
+         auto bags = G::ReadSleepingBagList(r);
+         ASSERT_TRUE(bags && bags->size() == 1);
+         EXPECT_EQ((*bags)[0]->targetPos, engine::Vec3(1, 2, 3));
+         EXPECT_TRUE((*bags)[0]->_isOnCoolDown);
+         EXPECT_EQ((*bags)[0]->_coolDownTime, 90);
+         EXPECT_EQ((*bags)[0]->_sbNetId, 4000000000u);
+         EXPECT_EQ(G::ReadIntArray(r), (std::vector<std::int32_t>{1, 2, 3, 4}));
+         EXPECT_EQ(G::ReadIntArray(r), std::nullopt);
+         EXPECT_EQ(G::ReadPointList(r)->size(), 2u);
+         EXPECT_TRUE(G::ReadPointList(r)->empty());
+     }},
+};
+
+TEST(SharedRecords, RoundTrips) {
+    for (const RoundTrip& c : kRoundTrips) {
+        SCOPED_TRACE(c.name);
+        NetWriter writer;
+        c.write(writer);
+        ASSERT_FALSE(writer.Failed());
+        NetReader reader(writer.Bytes());
+        c.check(reader);
+        EXPECT_FALSE(reader.Failed());
+        EXPECT_TRUE(reader.AtEnd());
+    }
+}
+
+TEST(SharedRecords, LimitsFailTheWriterAndTheReader) {
+    NetWriter longSkin;
+    G::_Write_SlotData(longSkin, Slot(0, 1, 1, std::string(engine::kMaxTextBytes + 1, 's')));
+    EXPECT_TRUE(longSkin.Failed());
+
+    NetWriter longArray;
+    G::WriteIntArray(longArray, std::vector<std::int32_t>(engine::kMaxListElements + 1));
+    EXPECT_TRUE(longArray.Failed());
+
+    NetWriter overCount;
+    overCount.WriteInt32(static_cast<std::int32_t>(engine::kMaxListElements + 1));
+    overCount.WriteBytes(std::vector<std::uint8_t>(64, 0));
+    NetReader overReader(overCount.Bytes());
+    EXPECT_EQ(G::ReadSlotDataList(overReader), std::nullopt);
+    EXPECT_TRUE(overReader.Failed());
+
+    NetWriter shortList;
+    G::WriteSlotDataList(shortList, std::vector{Slot(0, 1, 1, ""), Slot(1, 1, 1, "")});
+    auto bytes = shortList.Take();
+    bytes.pop_back();  // the last text's length loses a byte
+    NetReader shortReader(bytes);
+    EXPECT_EQ(G::ReadSlotDataList(shortReader), std::nullopt);
+    EXPECT_TRUE(shortReader.Failed());
+}
+
+// A component whose calls carry the records.
+class LootWindow : public engine::NetworkBehaviour {
+public:
+    LootWindow() {
+        RegisterTargetRpc("TargetOpenLootCallback", &LootWindow::TargetOpenLootCallback);
+        RegisterCommand("CmdTryToEnterCode", &LootWindow::CmdTryToEnterCode);
+    }
+    void TargetOpenLootCallback(const SlotDataList& loot) {
+        received = loot;
+        ++opened;
+    }
+    void CmdTryToEnterCode(std::uint32_t door, const IntArray& code) {
+        lastDoor = door;
+        lastCode = code;
+    }
+    bool Open(engine::ConnectionId to, const SlotDataList& loot) {
+        return SendTarget(to, &LootWindow::TargetOpenLootCallback, loot);
+    }
+    bool EnterCode(std::uint32_t door, const IntArray& code) {
+        return SendCommand(&LootWindow::CmdTryToEnterCode, door, code);
+    }
+    SlotDataList received;
+    int opened = 0;
+    std::uint32_t lastDoor = 0;
+    IntArray lastCode;
+};
+
+TEST(SharedRecords, RemoteCallsCarryRecordsInTheirWireForm) {
+    engine::testing::ClusterOptions options;
+    options.clients = 1;
+    options.catalogue = engine::testing::TestCatalogue(
+        [](engine::ComponentTypes& types) { types.Register<LootWindow>("LootWindow"); },
+        nlohmann::json::parse(R"({"templates": [{"key": "LootPlayer",
+            "components": [{"type": "NetworkIdentity"}, {"type": "LootWindow"}]}]})"));
+    options.server.playerTemplate = "LootPlayer";
+    engine::testing::TestCluster cluster(options);
+    auto* server = cluster.ServerPlayer(0)->GetComponent<LootWindow>();
+    const std::uint32_t id = server->NetId();
+    auto* client = cluster.OnClient<LootWindow>(0, id);
+    ASSERT_NE(client, nullptr);
+
+    ASSERT_TRUE(server->Open(cluster.ConnectionOf(0), std::vector{Slot(0, 5, 1, std::nullopt),
+                                                                  std::shared_ptr<SlotData>()}));
+    ASSERT_TRUE(client->EnterCode(77, std::vector<std::int32_t>{1, 2, 3, 4}));
+    cluster.Advance(0.1);
+    ASSERT_TRUE(client->received && client->received->size() == 2);
+    EXPECT_EQ((*client->received)[0]->itemId, 5);
+    EXPECT_EQ((*client->received)[0]->activeSkinName, std::nullopt);
+    EXPECT_EQ((*client->received)[1], nullptr);
+    EXPECT_EQ(server->lastDoor, 77u);
+    EXPECT_EQ(server->lastCode, (std::vector<std::int32_t>{1, 2, 3, 4}));
+
+    // Over the limit: refused with an error, nothing sent.
+    EXPECT_FALSE(
+        server->Open(cluster.ConnectionOf(0), std::vector{Slot(0, 5, 1, std::string(70000, 'x'))}));
+    cluster.Advance(0.1);
+    EXPECT_EQ(client->opened, 1);
+    EXPECT_TRUE(cluster.Server().GetLog().Contains("TargetOpenLootCallback not sent"));
+}
+
+}  // namespace
+}  // namespace game
