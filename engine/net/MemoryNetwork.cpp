@@ -51,6 +51,8 @@ void MemoryNetwork::Connect(std::uint32_t client, const std::string& address, st
     if (!self) return;
     const std::string key = address + ":" + std::to_string(port);
     auto listener = listeners.find(key);
+    // A server listening on every address answers too.
+    if (listener == listeners.end()) listener = listeners.find("0.0.0.0:" + std::to_string(port));
     if (listener == listeners.end()) {
         Deliver(client, 0, TransportEvent::Failure(0, "no server answers at " + key), 0);
         Deliver(client, 0, TransportEvent::Disconnected(0), 0);

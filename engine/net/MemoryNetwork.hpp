@@ -31,8 +31,6 @@ public:
     explicit MemoryNetwork(Options options) : options(options), random(options.seed) {}
 
     void SetTime(double seconds) { now = seconds; }
-    double Time() const { return now; }
-    void SetOptions(Options value) { options = value; }
 
     // Endpoints (used by the memory transports).
     std::uint32_t OpenEndpoint();

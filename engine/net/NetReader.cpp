@@ -27,9 +27,10 @@ bool NetReader::ReadFlag() {
 
 std::uint32_t NetReader::ReadUInt32() {
     if (!Need(4)) return 0;
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value |= std::uint32_t(data[position++]) << (8 * i);
-    return value;
+    const std::uint8_t* le = data.data() + position;
+    position += 4;
+    return le[0] | std::uint32_t(le[1]) << 8 | std::uint32_t(le[2]) << 16 |
+           std::uint32_t(le[3]) << 24;
 }
 
 float NetReader::ReadFloat() {
@@ -72,11 +73,6 @@ std::optional<std::size_t> NetReader::ReadCount(std::size_t minElementBytes) {
         return std::nullopt;
     }
     return n;
-}
-
-std::span<const std::uint8_t> NetReader::Rest() const {
-    if (failed) return {};
-    return data.subspan(position);
 }
 
 }  // namespace engine

@@ -35,8 +35,6 @@ public:
     bool Failed() const { return failed; }
     std::size_t Remaining() const { return failed ? 0 : data.size() - position; }
     bool AtEnd() const { return Remaining() == 0; }
-    // The unread rest (empty once failed).
-    std::span<const std::uint8_t> Rest() const;
 
 private:
     bool Need(std::size_t count);

@@ -7,7 +7,10 @@
 namespace engine {
 
 void NetWriter::WriteUInt32(std::uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.push_back((value >> shift) & 0xff);
+    const std::uint8_t le[4] = {
+        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
+        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
+    bytes.insert(bytes.end(), le, le + 4);
 }
 
 void NetWriter::WriteFloat(float value) {
@@ -69,12 +72,6 @@ void NetWriter::Fail(std::string reason) {
     if (failed) return;
     failed = true;
     error = std::move(reason);
-}
-
-void NetWriter::Clear() {
-    bytes.clear();
-    failed = false;
-    error.clear();
 }
 
 }  // namespace engine

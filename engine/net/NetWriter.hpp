@@ -41,7 +41,6 @@ public:
     const std::vector<std::uint8_t>& Bytes() const { return bytes; }
     std::vector<std::uint8_t> Take() { return std::move(bytes); }
     std::size_t Size() const { return bytes.size(); }
-    void Clear();
 
 private:
     std::vector<std::uint8_t> bytes;

@@ -34,7 +34,9 @@ class NetworkIdentity;
 //   SendTarget(connection, &PlayerManager::TargetIntermediateForSpawn);
 //
 // A call is keyed on the wire by its component type and name. Every parameter type needs a
-// NetCodec (the plain values are built in; the game adds its records).
+// NetCodec (the plain values are built in; the game adds its records). The component sits on
+// the object that carries the NetworkIdentity. Handlers run only for messages that decoded
+// completely; commands only when they came from the object's owner.
 class NetworkBehaviour : public Component {
 public:
     NetworkIdentity* NetIdentity() const;

@@ -15,7 +15,6 @@ class NetworkIdentity : public Component {
 public:
     std::uint32_t NetId() const { return netId; }
     const std::string& AssetKey() const { return assetKey; }
-    void SetAssetKey(std::string key) { assetKey = std::move(key); }
     std::uint32_t SceneId() const { return sceneId; }
     // Server: the owning connection (0 = none). Clients know only whether they own it.
     ConnectionId OwnerConnection() const { return owner; }

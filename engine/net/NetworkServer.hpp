@@ -43,7 +43,6 @@ public:
     void Stop();
     bool Active() const { return transport != nullptr; }
     std::uint16_t Port() const { return transport ? transport->Port() : 0; }
-    const ServerOptions& Options() const { return options; }
 
     // Handlers. onConnect, onAddPlayer and onDisconnect are told once a connection is bound,
     // right after, and when it closes; the default work (making and destroying the player

@@ -46,10 +46,7 @@ public:
     NetworkServer& ServerNet() { return NetworkServer::Of(*server); }
     World& Client(std::size_t index) { return *clients.at(index); }
     NetworkClient& ClientNet(std::size_t index) { return NetworkClient::Of(Client(index)); }
-    std::size_t ClientCount() const { return clients.size(); }
-    MemoryNetwork& Network() { return *network; }
     std::shared_ptr<MemoryNetwork> SharedNetwork() { return network; }
-    const ClusterOptions& Options() const { return options; }
 
     // A new client world, not connected yet; its index.
     std::size_t AddClient();

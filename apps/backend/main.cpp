@@ -1,0 +1,35 @@
+// farhollow-backend: accounts and the realtime JSON tree over HTTP. See ServiceConfig for the
+// options; prints "farhollow-backend listening on HOST:PORT" once it serves, stops on SIGINT or
+// SIGTERM.
+#include <signal.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "backend/service/BackendService.hpp"
+
+int main(int argc, char** argv) {
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    // Blocked before any thread starts, so that only the wait below receives them.
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+    try {
+        auto config =
+            backend::ServiceConfig::FromArguments(std::vector<std::string>(argv + 1, argv + argc));
+        backend::BackendService service(config);
+        int port = service.Start();
+        std::printf("farhollow-backend listening on %s:%d\n", config.host.c_str(), port);
+        std::fflush(stdout);
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        service.Stop();
+        std::printf("farhollow-backend stopped\n");
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "farhollow-backend: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+// farhollow-mapgen: writes the map tiles and their index from the terrain model, with the
+// ground level under every authored point of the game tables.
+#include <exception>
+#include <iostream>
+
+#include "apps/tools/MapGenerator.hpp"
+#include "apps/tools/ToolOptions.hpp"
+#include "game/world/GameTables.hpp"
+#include "game/world/TableError.hpp"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = game::ToolOptions::Parse(argc, argv, error);
+    if (!options) {
+        std::cerr << error << "\nusage: farhollow-mapgen " << game::ToolOptions::Usage << "\n";
+        return 2;
+    }
+    try {
+        auto tables = game::GameTables::Load(options->tables);
+        game::TerrainModel model = game::MapGenerator::Model(
+            *tables, options->seed.value_or(game::TerrainModel::DefaultSeed));
+        game::MapGenerator::Write(model, options->map);
+    } catch (const std::exception& e) {
+        std::cerr << "farhollow-mapgen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+// farhollow-nodegen: spreads resource nodes, bushes and player spawn points over the map tiles
+// that farhollow-mapgen wrote, and writes their tables beside the tiles.
+#include <exception>
+#include <iostream>
+
+#include "apps/tools/MapGenerator.hpp"
+#include "apps/tools/NodeGenerator.hpp"
+#include "apps/tools/ToolOptions.hpp"
+#include "game/terrain/MapTileIndex.hpp"
+#include "game/terrain/TerrainPads.hpp"
+#include "game/world/GameTables.hpp"
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = game::ToolOptions::Parse(argc, argv, error);
+    if (!options) {
+        std::cerr << error << "\nusage: farhollow-nodegen " << game::ToolOptions::Usage << "\n";
+        return 2;
+    }
+    try {
+        auto tables = game::GameTables::Load(options->tables);
+        // The terrain's own seed comes with the tiles, so the ranges match the ground.
+        game::MapTileIndex index = game::MapTileIndex::Load(options->map);
+        game::TerrainModel model = game::MapGenerator::Model(*tables, index.seed);
+        game::MapTileSet ground = game::MapTileSet::Load(options->map);
+        game::NodeGenerator generator(model, ground, game::TerrainPads::AuthoredPoints(*tables),
+                                      options->seed.value_or(game::NodeGenerator::DefaultSeed));
+        game::NodeGenerator::Write(generator.Run(), options->map);
+    } catch (const std::exception& e) {
+        std::cerr << "farhollow-nodegen: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}

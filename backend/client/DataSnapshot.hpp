@@ -1,0 +1,18 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace backend {
+
+// A value read from the tree: its key, whether it exists, the value and its children's keys in
+// key order.
+struct DataSnapshot {
+    std::string key;
+    bool exists = false;
+    nlohmann::json value;
+    std::vector<std::string> children;
+};
+
+}  // namespace backend

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "backend/client/BackendClientOptions.hpp"
+#include "backend/client/BackendResult.hpp"
+
+namespace backend {
+
+// Makes connections to the service and turns one request into its JSON answer or its error.
+class HttpTransport {
+public:
+    explicit HttpTransport(const BackendClientOptions& options) : options(options) {}
+
+    std::unique_ptr<httplib::Client> Connect(bool streaming = false) const;
+
+    // `method` is GET, PUT, PATCH or POST; `body` is sent when not null.
+    static BackendResult<nlohmann::json> Send(httplib::Client& client, const std::string& method,
+                                              const std::string& target, const nlohmann::json* body,
+                                              const std::string& authorization);
+    // The error an answer stands for (its JSON error, or its status alone).
+    static BackendError ErrorOf(int status, const std::string& body);
+    static BackendError NetworkError(httplib::Error error);
+
+    // "a/b c" → "/a/b%20c": every byte but unreserved ones and "/" is escaped.
+    static std::string EncodePath(const std::string& path);
+    static std::string EncodeComponent(const std::string& text);
+
+private:
+    BackendClientOptions options;
+};
+
+}  // namespace backend

@@ -1,0 +1,161 @@
+#include "backend/client/ListenerConnection.hpp"
+
+#include "backend/client/SseParser.hpp"
+
+namespace backend {
+
+namespace {
+constexpr int kTokenExpired = 5;  // the service's code for an expired session token
+
+std::string LastKey(const std::string& path) {
+    auto end = path.find_last_not_of('/');
+    if (end == std::string::npos) return {};
+    auto start = path.find_last_of('/', end);
+    return path.substr(start == std::string::npos ? 0 : start + 1,
+                       end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+}  // namespace
+
+ListenerConnection::ListenerConnection(const HttpTransport& transport, SessionKeeper& session,
+                                       const BackendClientOptions& options, std::string path,
+                                       bool children, CallOwner owner, Emit emit)
+    : transport(transport),
+      session(session),
+      options(options),
+      path(std::move(path)),
+      children(children),
+      owner(std::move(owner)),
+      emit(std::move(emit)) {
+    thread = std::thread([this] { Run(); });
+}
+
+ListenerConnection::~ListenerConnection() {
+    Stop();
+    thread.join();
+}
+
+void ListenerConnection::Stop() {
+    std::lock_guard lock(mutex);
+    stopping = true;
+    if (current) current->stop();
+    wake.notify_all();
+}
+
+bool ListenerConnection::WaitBeforeRetry(std::chrono::milliseconds delay) {
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, delay, [&] { return stopping; });
+}
+
+void ListenerConnection::Handle(const std::string& event, const std::string& data) {
+    auto json = nlohmann::json::parse(data, nullptr, false);
+    if (!json.is_object()) return;
+    heard = true;
+    ListenerEvent out;
+    if (event == "value") {
+        out.type = ListenerEvent::Type::Value;
+        out.snapshot.key = LastKey(path);
+        out.snapshot.exists = json.value("exists", false);
+        out.snapshot.value = json.value("value", nlohmann::json());
+        if (json.contains("children") && json["children"].is_array())
+            for (const auto& key : json["children"])
+                if (key.is_string()) out.snapshot.children.push_back(key.get<std::string>());
+        emit(out);
+    } else if (event == "child_added") {
+        std::string key = json.value("key", "");
+        if (syncing) resent.insert(key);
+        if (!known.insert(key).second) return;
+        out.type = ListenerEvent::Type::ChildAdded;
+        out.snapshot.key = key;
+        out.snapshot.exists = true;
+        out.snapshot.value = json.value("value", nlohmann::json());
+        emit(out);
+    } else if (event == "ready") {
+        syncing = false;
+        // Children that went while the stream was down.
+        for (auto it = known.begin(); it != known.end();) {
+            if (resent.count(*it)) {
+                ++it;
+                continue;
+            }
+            out.type = ListenerEvent::Type::ChildRemoved;
+            out.snapshot = DataSnapshot{*it, false, nullptr, {}};
+            emit(out);
+            it = known.erase(it);
+        }
+    } else if (event == "child_removed") {
+        std::string key = json.value("key", "");
+        if (!known.erase(key)) return;
+        out.type = ListenerEvent::Type::ChildRemoved;
+        out.snapshot.key = key;
+        emit(out);
+    } else if (event == "permission_denied") {
+        refused = true;
+        out.type = ListenerEvent::Type::Error;
+        out.error = {json.value("code", 0), json.value("message", std::string()), 403};
+        emit(out);
+    }
+}
+
+void ListenerConnection::Run() {
+    std::string target = "/v1/listen" + HttpTransport::EncodePath(path) +
+                         (children ? "?events=children" : "?events=value");
+    auto delay = options.reconnectDelay;
+    while (owner.Alive()) {
+        auto client = transport.Connect(true);
+        {
+            std::lock_guard lock(mutex);
+            if (stopping) break;
+            current = client.get();
+        }
+        std::string authorization = session.Authorization(*client);
+        httplib::Headers headers;
+        if (!authorization.empty()) headers.emplace("Authorization", authorization);
+        SseParser parser;
+        int status = 0;
+        std::string errorBody;
+        syncing = children;
+        resent.clear();
+        heard = false;
+        auto result = client->Get(
+            target, headers,
+            [&](const httplib::Response& response) {
+                status = response.status;
+                return true;
+            },
+            [&](const char* bytes, std::size_t length) {
+                if (status != 200) {
+                    errorBody.append(bytes, length);
+                    return errorBody.size() < 65536;
+                }
+                if (!parser.Feed({bytes, length},
+                                 [&](const std::string& e, const std::string& d) { Handle(e, d); }))
+                    return false;
+                return !refused && owner.Alive();
+            });
+        {
+            std::lock_guard lock(mutex);
+            current = nullptr;
+            if (stopping) break;
+        }
+        if (refused) break;
+        if (result && status != 200) {
+            BackendError error = HttpTransport::ErrorOf(status, errorBody);
+            if (status == 401 && error.code == kTokenExpired &&
+                !session.Refresh(*client, authorization.size() > 7 ? authorization.substr(7) : ""))
+                continue;
+            if (status < 500) {
+                ListenerEvent out;
+                out.type = ListenerEvent::Type::Error;
+                out.error = error;
+                emit(out);
+                break;
+            }
+        }
+        if (heard) delay = options.reconnectDelay;
+        if (!WaitBeforeRetry(delay)) break;
+        delay = std::min(delay * 2, options.maxReconnectDelay);
+    }
+    finished = true;
+}
+
+}  // namespace backend

@@ -1,0 +1,120 @@
+#include "backend/client/SessionKeeper.hpp"
+
+#include "backend/client/HttpTransport.hpp"
+
+namespace backend {
+
+namespace {
+std::int64_t NowSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+}  // namespace
+
+SessionKeeper::SessionKeeper(std::shared_ptr<engine::ProtectedStorage> storage,
+                             std::chrono::seconds margin)
+    : storage(std::move(storage)), margin(margin) {
+    if (!this->storage) return;
+    auto saved = this->storage->Read(kStorageName);
+    if (!saved) return;
+    auto json = nlohmann::json::parse(*saved, nullptr, false);
+    if (!json.is_object() || !json.contains("refreshToken") || !json["refreshToken"].is_string())
+        return;
+    State loaded;
+    loaded.user = {json.value("uid", ""), json.value("displayName", ""), json.value("email", "")};
+    loaded.idToken = json.value("idToken", "");
+    loaded.expiresAt = json.value("expiresAt", std::int64_t{0});
+    loaded.refreshToken = json["refreshToken"].get<std::string>();
+    if (!loaded.user.uid.empty()) state = std::move(loaded);
+}
+
+void SessionKeeper::Save(const State& value) {
+    if (!storage) return;
+    nlohmann::json json = {{"uid", value.user.uid},        {"displayName", value.user.displayName},
+                           {"email", value.user.email},    {"idToken", value.idToken},
+                           {"expiresAt", value.expiresAt}, {"refreshToken", value.refreshToken}};
+    storage->Write(kStorageName, json.dump());
+}
+
+void SessionKeeper::Adopt(const nlohmann::json& grant) {
+    State value;
+    value.user = {grant.value("uid", ""), grant.value("displayName", ""), grant.value("email", "")};
+    value.idToken = grant.value("idToken", "");
+    value.expiresAt = grant.value("expiresAt", std::int64_t{0});
+    value.refreshToken = grant.value("refreshToken", "");
+    std::lock_guard lock(mutex);
+    ++generation;
+    Save(value);
+    state = std::move(value);
+}
+
+void SessionKeeper::Clear() {
+    std::lock_guard lock(mutex);
+    ++generation;
+    state.reset();
+    if (storage) storage->Erase(kStorageName);
+}
+
+std::optional<BackendUser> SessionKeeper::User() const {
+    std::lock_guard lock(mutex);
+    if (!state) return std::nullopt;
+    return state->user;
+}
+
+std::string SessionKeeper::IdToken() const {
+    std::lock_guard lock(mutex);
+    return state ? state->idToken : std::string();
+}
+
+std::string SessionKeeper::RefreshToken() const {
+    std::lock_guard lock(mutex);
+    return state ? state->refreshToken : std::string();
+}
+
+std::string SessionKeeper::Authorization(httplib::Client& client) {
+    std::string current;
+    {
+        std::lock_guard lock(mutex);
+        if (!state) return {};
+        if (state->expiresAt - margin.count() <= NowSeconds()) current = state->idToken;
+    }
+    if (!current.empty()) Refresh(client, current);
+    std::string token = IdToken();
+    return token.empty() ? std::string() : "Bearer " + token;
+}
+
+std::optional<BackendError> SessionKeeper::Refresh(httplib::Client& client,
+                                                   const std::string& replacing) {
+    std::lock_guard refreshing(refreshMutex);
+    std::string refreshToken;
+    std::uint64_t startedAt;
+    {
+        std::lock_guard lock(mutex);
+        if (!state) return BackendError{BackendError::kNotSignedIn, "not signed in", 0};
+        // Another thread already replaced the token.
+        if (!replacing.empty() && state->idToken != replacing) return std::nullopt;
+        refreshToken = state->refreshToken;
+        startedAt = generation;
+    }
+    nlohmann::json body = {{"refreshToken", refreshToken}};
+    auto answer = HttpTransport::Send(client, "POST", "/v1/auth/refresh", &body, "");
+    std::lock_guard lock(mutex);
+    // A sign-in or sign-out while the refresh ran wins over it.
+    if (generation != startedAt || !state) return std::nullopt;
+    if (!answer.Ok()) {
+        if (answer.error->httpStatus == 401) {
+            ++generation;
+            state.reset();
+            if (storage) storage->Erase(kStorageName);
+        }
+        return answer.error;
+    }
+    state->idToken = answer.value.value("idToken", "");
+    state->expiresAt = answer.value.value("expiresAt", std::int64_t{0});
+    state->user.displayName = answer.value.value("displayName", state->user.displayName);
+    Save(*state);
+    return std::nullopt;
+}
+
+}  // namespace backend

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "backend/client/BackendResult.hpp"
+#include "backend/client/BackendUser.hpp"
+#include "engine/platform/ProtectedStorage.hpp"
+
+namespace backend {
+
+// The signed-in session: kept in protected storage (so it survives restarts) and refreshed
+// before its token runs out. Safe from any thread.
+class SessionKeeper {
+public:
+    static constexpr const char* kStorageName = "backend-session";
+
+    SessionKeeper(std::shared_ptr<engine::ProtectedStorage> storage, std::chrono::seconds margin);
+
+    // Takes the session of a sign-in answer and stores it.
+    void Adopt(const nlohmann::json& grant);
+    void Clear();
+
+    std::optional<BackendUser> User() const;
+    std::string IdToken() const;
+    std::string RefreshToken() const;
+
+    // The Authorization header for a request: empty when signed out; refreshes first when the
+    // token is close to its expiry (a failed refresh leaves the old token to be refused).
+    std::string Authorization(httplib::Client& client);
+    // Replaces the session token `replacing` (any token when empty) with a fresh one, unless
+    // another thread already did; a refused refresh token ends the session.
+    std::optional<BackendError> Refresh(httplib::Client& client, const std::string& replacing = {});
+
+private:
+    struct State {
+        BackendUser user;
+        std::string idToken;
+        std::int64_t expiresAt = 0;
+        std::string refreshToken;
+    };
+    void Save(const State& value);
+
+    std::shared_ptr<engine::ProtectedStorage> storage;
+    std::chrono::seconds margin;
+    mutable std::mutex mutex;
+    std::mutex refreshMutex;
+    std::optional<State> state;
+    std::uint64_t generation = 0;  // changes with every sign-in and sign-out
+};
+
+}  // namespace backend

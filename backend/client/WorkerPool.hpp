@@ -1,0 +1,40 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "backend/client/HttpTransport.hpp"
+
+namespace backend {
+
+// The client's worker threads, each with its own kept-alive connection to the service.
+class WorkerPool {
+public:
+    using Task = std::function<void(httplib::Client&)>;
+
+    WorkerPool(const HttpTransport& transport, int count);
+    // Stops the threads; tasks not yet started are dropped, running requests are cut.
+    ~WorkerPool();
+
+    void Enqueue(Task task);
+
+private:
+    void Run(std::size_t index);
+
+    const HttpTransport& transport;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Task> tasks;
+    bool stopping = false;
+    std::vector<httplib::Client*> active;
+    std::vector<std::thread> threads;
+};
+
+}  // namespace backend

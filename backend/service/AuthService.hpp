@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend/service/AccountStore.hpp"
+#include "backend/service/AuthSettings.hpp"
+#include "backend/service/PasswordHasher.hpp"
+#include "backend/service/ProviderTokenVerifier.hpp"
+#include "backend/service/RateLimiter.hpp"
+#include "backend/service/RequestAuth.hpp"
+#include "backend/service/SessionGrant.hpp"
+#include "backend/service/SessionIssuer.hpp"
+#include "backend/shared/Ed25519SessionVerifier.hpp"
+
+namespace backend {
+
+// Accounts and sessions: e-mail and password accounts, identity-provider sign-in, short-lived
+// session tokens with long-lived refresh tokens, and the checks on every request's credential.
+// Failures throw ApiError with their code.
+class AuthService {
+public:
+    // Gives the display name that session tokens carry for an account (empty: the account's own).
+    using DisplayNameSource = std::function<std::string(const std::string& uid)>;
+
+    AuthService(AccountStore& accounts, const SessionIssuer& issuer, AuthSettings settings);
+
+    void SetProvider(std::unique_ptr<ProviderTokenVerifier> verifier) {
+        provider = std::move(verifier);
+    }
+    void SetServiceKey(std::string key);
+    void SetDisplayNameSource(DisplayNameSource source) { displayNameSource = std::move(source); }
+
+    SessionGrant CreateAccount(const std::string& email, const std::string& password,
+                               const std::string& address);
+    SessionGrant SignIn(const std::string& email, const std::string& password,
+                        const std::string& address);
+    SessionGrant SignInWithProvider(const std::string& token, const std::string& address);
+    SessionGrant Refresh(const std::string& refreshToken);
+    void SignOut(const std::string& refreshToken);
+    Account CurrentUser(const RequestAuth& auth);
+
+    // The caller named by an Authorization header: "Bearer <session token>" or
+    // "Service <key>"; no header is anonymous.
+    RequestAuth Authenticate(const std::string& header) const;
+
+    static bool IsValidEmail(const std::string& email);
+
+private:
+    SessionGrant Grant(const Account& account);
+    std::string DisplayName(const Account& account) const;
+    void CheckAddress(const std::string& address);
+
+    AccountStore& accounts;
+    const SessionIssuer& issuer;
+    AuthSettings settings;
+    PasswordHasher hasher;
+    Ed25519SessionVerifier verifier;
+    std::unique_ptr<ProviderTokenVerifier> provider;
+    std::string serviceKeyHash;
+    DisplayNameSource displayNameSource;
+    RateLimiter perAddress;
+    RateLimiter perAccount;
+};
+
+}  // namespace backend

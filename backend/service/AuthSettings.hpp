@@ -1,0 +1,18 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+
+namespace backend {
+
+struct AuthSettings {
+    std::chrono::seconds refreshLifetime{30 * 24 * 3600};
+    unsigned long long passwordOpsLimit = 2;           // argon2id interactive
+    std::size_t passwordMemLimit = 64u * 1024 * 1024;  // argon2id interactive
+    int concurrentHashes = 4;
+    int signInAttemptsPerAddress = 30;
+    int signInFailuresPerAccount = 10;
+    std::chrono::seconds signInWindow{300};
+};
+
+}  // namespace backend

@@ -1,0 +1,113 @@
+#include "backend/service/BackendService.hpp"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include "backend/service/TestOperations.hpp"
+#include "backend/shared/Ed25519KeyFile.hpp"
+
+namespace backend {
+
+namespace {
+std::string ReadServiceKey(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read service key file " + file.string());
+    std::string key;
+    std::getline(in, key);
+    while (!key.empty() && (key.back() == '\r' || key.back() == ' ')) key.pop_back();
+    if (key.size() < 32) throw std::runtime_error("the service key must be at least 32 characters");
+    return key;
+}
+}  // namespace
+
+BackendService::BackendService(ServiceConfig configuration) : config(std::move(configuration)) {
+    std::filesystem::create_directories(config.dataFolder);
+    ::chmod(config.dataFolder.c_str(), 0700);
+    auto databaseFile = config.dataFolder / kDatabaseFile;
+    storage = std::make_unique<SqliteStorage>(databaseFile);
+    accounts = std::make_unique<SqliteAccountStore>(databaseFile);
+    auto rules = config.rulesFile.empty() ? Rules::DenyAll() : Rules::Load(config.rulesFile);
+    tree = std::make_unique<TreeService>(*storage, rules);
+    hub = std::make_unique<ListenerHub>(*tree);
+    issuer = std::make_unique<SessionIssuer>(
+        config.dataFolder, Ed25519SessionVerifier::kDefaultIssuer, config.sessionAudience,
+        std::chrono::seconds(config.sessionLifetimeSeconds));
+    auth = std::make_unique<AuthService>(*accounts, *issuer, config.auth);
+    if (!config.providerKeyFile.empty()) {
+        auto key = Ed25519KeyFile::ReadPublic(config.providerKeyFile);
+        if (!key)
+            throw std::runtime_error("cannot read provider key " + config.providerKeyFile.string());
+        if (config.providerIssuer.empty() || config.providerAudience.empty())
+            throw std::runtime_error(
+                "a provider key needs --provider-issuer and --provider-audience");
+        auth->SetProvider(std::make_unique<ProviderTokenVerifier>(*key, config.providerIssuer,
+                                                                  config.providerAudience));
+    }
+    if (!config.serviceKeyFile.empty()) auth->SetServiceKey(ReadServiceKey(config.serviceKeyFile));
+    if (!config.displayNamePath.empty()) {
+        auth->SetDisplayNameSource(
+            [this, pattern = config.displayNamePath](const std::string& uid) {
+                std::string text = pattern;
+                if (auto at = text.find("{uid}"); at != std::string::npos) text.replace(at, 5, uid);
+                auto value = tree->Get(RequestAuth::Service(), TreePath::Parse(text)).value;
+                return value.is_string() ? value.get<std::string>() : std::string();
+            });
+    }
+    if (config.testOperations) TestOperations::Register(operations);
+    api = std::make_unique<HttpApi>(*tree, *hub, *auth, operations);
+
+    if (!config.tlsCert.empty() || !config.tlsKey.empty()) {
+        auto tls =
+            std::make_unique<httplib::SSLServer>(config.tlsCert.c_str(), config.tlsKey.c_str());
+        if (!tls->is_valid()) throw std::runtime_error("cannot load the TLS certificate or key");
+        server = std::move(tls);
+    } else {
+        server = std::make_unique<httplib::Server>();
+    }
+    int threads = config.threads;
+    server->new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<std::size_t>(threads));
+    };
+    // The library listens with a backlog of 5; the socket is kept so that Start can widen it.
+    server->set_socket_options([this](int socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listeningSocket = socket;
+    });
+    server->set_keep_alive_max_count(1000);
+    // Idle connections go soon, so that stopping never waits long for them.
+    server->set_keep_alive_timeout(1);
+    api->Register(*server, config.maxBodyBytes);
+}
+
+BackendService::~BackendService() {
+    Stop();
+}
+
+int BackendService::Start() {
+    int port = config.port == 0
+                   ? server->bind_to_any_port(config.host)
+                   : (server->bind_to_port(config.host, config.port) ? config.port : -1);
+    if (port < 0)
+        throw std::runtime_error("cannot listen on " + config.host + ":" +
+                                 std::to_string(config.port));
+    // Many clients connecting at once must queue, not be dropped.
+    if (listeningSocket >= 0) ::listen(listeningSocket, kListenBacklog);
+    serving = std::thread([this] { server->listen_after_bind(); });
+    // A stop that comes before the server loop runs would be lost and the loop would never end.
+    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return port;
+}
+
+void BackendService::Stop() {
+    if (hub) hub->Shutdown();
+    if (server) server->stop();
+    if (serving.joinable()) serving.join();
+}
+
+}  // namespace backend

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <thread>
+
+#include "backend/service/AuthService.hpp"
+#include "backend/service/HttpApi.hpp"
+#include "backend/service/ListenerHub.hpp"
+#include "backend/service/OperationRegistry.hpp"
+#include "backend/service/ServiceConfig.hpp"
+#include "backend/service/SessionIssuer.hpp"
+#include "backend/service/SqliteAccountStore.hpp"
+#include "backend/service/SqliteStorage.hpp"
+#include "backend/service/TreeService.hpp"
+
+namespace backend {
+
+// The whole service: storage, rules, tree, listeners, accounts, operations and the HTTP server.
+class BackendService {
+public:
+    static constexpr const char* kDatabaseFile = "backend.sqlite3";
+    static constexpr int kListenBacklog = 1024;
+
+    // Throws std::runtime_error when the configuration cannot be served (bad rules, keys, folder).
+    explicit BackendService(ServiceConfig config);
+    ~BackendService();
+
+    OperationRegistry& Operations() { return operations; }
+
+    // Binds and starts serving on a thread of its own; answers the bound port.
+    int Start();
+    void Stop();
+
+private:
+    ServiceConfig config;
+    std::unique_ptr<SqliteStorage> storage;
+    std::unique_ptr<SqliteAccountStore> accounts;
+    std::unique_ptr<TreeService> tree;
+    std::unique_ptr<ListenerHub> hub;
+    std::unique_ptr<SessionIssuer> issuer;
+    std::unique_ptr<AuthService> auth;
+    OperationRegistry operations;
+    std::unique_ptr<HttpApi> api;
+    std::unique_ptr<httplib::Server> server;
+    int listeningSocket = -1;
+    std::thread serving;
+};
+
+}  // namespace backend

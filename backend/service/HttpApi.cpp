@@ -1,0 +1,226 @@
+#include "backend/service/HttpApi.hpp"
+
+#include "backend/service/ApiError.hpp"
+
+namespace backend {
+
+namespace {
+void SendJson(httplib::Response& response, int status, const Json& body) {
+    response.status = status;
+    response.set_content(body.dump(), "application/json");
+}
+
+void SendError(httplib::Response& response, int status, ErrorCode code,
+               const std::string& message) {
+    SendJson(response, status,
+             {{"error", {{"code", static_cast<int>(code)}, {"message", message}}}});
+}
+
+// Runs a handler; a refusal becomes its error answer, anything else an internal error.
+template <class Work>
+void Guarded(httplib::Response& response, Work&& work) {
+    try {
+        work();
+    } catch (const ApiError& error) {
+        SendError(response, error.HttpStatus(), error.Code(), error.what());
+    } catch (const std::exception& error) {
+        SendError(response, 500, ErrorCode::Internal,
+                  std::string("internal error: ") + error.what());
+    }
+}
+
+Json Body(const httplib::Request& request) {
+    Json body = Json::parse(request.body, nullptr, false);
+    if (body.is_discarded())
+        throw ApiError(400, ErrorCode::InvalidRequest, "the body is not valid JSON");
+    return body;
+}
+
+std::string Field(const Json& body, const char* name) {
+    if (!body.is_object() || !body.contains(name) || !body[name].is_string())
+        throw ApiError(400, ErrorCode::InvalidRequest,
+                       std::string("missing text field \"") + name + "\"");
+    return body[name].get<std::string>();
+}
+
+TreePath PathOf(const httplib::Request& request) {
+    return TreePath::Parse(request.matches.size() > 1 ? request.matches[1].str() : std::string());
+}
+
+std::string StatusText(int status) {
+    switch (status) {
+        case 404:
+            return "no such route";
+        case 413:
+            return "the body is too large";
+        case 400:
+            return "bad request";
+        default:
+            return "request failed";
+    }
+}
+}  // namespace
+
+HttpApi::HttpApi(TreeService& tree, ListenerHub& hub, AuthService& auth,
+                 const OperationRegistry& operations)
+    : tree(tree), hub(hub), auth(auth), operations(operations) {}
+
+RequestAuth HttpApi::Caller(const httplib::Request& request) const {
+    return auth.Authenticate(request.get_header_value("Authorization"));
+}
+
+void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
+    server.set_payload_max_length(maxBodyBytes);
+    server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+        if (!response.body.empty()) return;
+        ErrorCode code = response.status == 404   ? ErrorCode::NotFound
+                         : response.status == 413 ? ErrorCode::PayloadTooLarge
+                                                  : ErrorCode::InvalidRequest;
+        SendError(response, response.status, code, StatusText(response.status));
+    });
+    server.set_exception_handler(
+        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+            SendError(response, 500, ErrorCode::Internal, "internal error");
+        });
+
+    const char* dbRoute = R"(/v1/db(/.*)?)";
+    server.Get(dbRoute, [this](const httplib::Request& request, httplib::Response& response) {
+        Guarded(response, [&] {
+            RequestAuth caller = Caller(request);
+            TreePath path = PathOf(request);
+            if (request.has_param("orderByChild")) {
+                TreePath child = TreePath::Parse(request.get_param_value("orderByChild"));
+                std::optional<Json> equalTo;
+                if (request.has_param("equalTo")) {
+                    equalTo = Json::parse(request.get_param_value("equalTo"), nullptr, false);
+                    if (equalTo->is_discarded())
+                        throw ApiError(400, ErrorCode::InvalidRequest, "equalTo is not valid JSON");
+                }
+                SendJson(response, 200, {{"children", tree.Query(caller, path, child, equalTo)}});
+                return;
+            }
+            SendJson(response, 200, tree.Get(caller, path).ToJson());
+        });
+    });
+    server.Put(dbRoute, [this](const httplib::Request& request, httplib::Response& response) {
+        Guarded(response, [&] {
+            RequestAuth caller = Caller(request);
+            TreePath path = PathOf(request);
+            tree.Set(caller, path, Body(request));
+            SendJson(response, 200, {{"ok", true}});
+        });
+    });
+    server.Patch(dbRoute, [this](const httplib::Request& request, httplib::Response& response) {
+        Guarded(response, [&] {
+            RequestAuth caller = Caller(request);
+            TreePath path = PathOf(request);
+            tree.Update(caller, path, Body(request));
+            SendJson(response, 200, {{"ok", true}});
+        });
+    });
+
+    server.Get(R"(/v1/listen(/.*)?)", [this](const httplib::Request& request,
+                                             httplib::Response& response) {
+        Guarded(response, [&] {
+            RequestAuth caller = Caller(request);
+            TreePath path = PathOf(request);
+            std::string events =
+                request.has_param("events") ? request.get_param_value("events") : "value";
+            if (events != "value" && events != "children")
+                throw ApiError(400, ErrorCode::InvalidRequest,
+                               "events must be \"value\" or \"children\"");
+            auto kind =
+                events == "value" ? ListenerStream::Kind::Value : ListenerStream::Kind::Children;
+            auto stream = hub.Subscribe(kind, path, caller);
+            response.set_header("Cache-Control", "no-cache");
+            response.set_chunked_content_provider(
+                "text/event-stream",
+                [stream](std::size_t, httplib::DataSink& sink) {
+                    bool closed = false;
+                    auto events = stream->Take(kListenerPing, closed);
+                    for (const auto& event : events)
+                        if (!sink.write(event.data(), event.size())) return false;
+                    static const std::string ping = ": ping\n\n";
+                    if (events.empty() && !closed && !sink.write(ping.data(), ping.size()))
+                        return false;
+                    if (closed) sink.done();
+                    return true;
+                },
+                [this, stream](bool) { hub.Unsubscribe(stream); });
+        });
+    });
+
+    server.Post("/v1/auth/signup",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    Guarded(response, [&] {
+                        Json body = Body(request);
+                        SendJson(response, 200,
+                                 auth.CreateAccount(Field(body, "email"), Field(body, "password"),
+                                                    request.remote_addr)
+                                     .ToJson());
+                    });
+                });
+    server.Post("/v1/auth/signin", [this](const httplib::Request& request,
+                                          httplib::Response& response) {
+        Guarded(response, [&] {
+            Json body = Body(request);
+            SendJson(response, 200,
+                     auth.SignIn(Field(body, "email"), Field(body, "password"), request.remote_addr)
+                         .ToJson());
+        });
+    });
+    server.Post("/v1/auth/provider", [this](const httplib::Request& request,
+                                            httplib::Response& response) {
+        Guarded(response, [&] {
+            Json body = Body(request);
+            SendJson(response, 200,
+                     auth.SignInWithProvider(Field(body, "token"), request.remote_addr).ToJson());
+        });
+    });
+    server.Post("/v1/auth/refresh",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    Guarded(response, [&] {
+                        Json body = Body(request);
+                        SendJson(response, 200, auth.Refresh(Field(body, "refreshToken")).ToJson());
+                    });
+                });
+    server.Post("/v1/auth/signout",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    Guarded(response, [&] {
+                        Json body = Body(request);
+                        auth.SignOut(Field(body, "refreshToken"));
+                        SendJson(response, 200, {{"ok", true}});
+                    });
+                });
+    server.Get("/v1/auth/user",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   Guarded(response, [&] {
+                       Account account = auth.CurrentUser(Caller(request));
+                       SendJson(response, 200,
+                                {{"uid", account.id},
+                                 {"displayName", account.displayName},
+                                 {"email", account.email}});
+                   });
+               });
+
+    server.Post(R"(/v1/call/([A-Za-z0-9_.\-]+))",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    Guarded(response, [&] {
+                        RequestAuth caller = Caller(request);
+                        if (!caller.signedIn)
+                            throw ApiError(401, ErrorCode::Unauthenticated,
+                                           "operations need a signed-in caller");
+                        const auto* operation = operations.Find(request.matches[1].str());
+                        if (!operation)
+                            throw ApiError(404, ErrorCode::NotFound,
+                                           "no such operation: " + request.matches[1].str());
+                        Json args = request.body.empty() ? Json::object() : Body(request);
+                        Json result = tree.RunTransaction([&](TreeTransaction& transaction) {
+                            return (*operation)(caller, args, transaction);
+                        });
+                        SendJson(response, 200, {{"result", result}});
+                    });
+                });
+}
+
+}  // namespace backend

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "backend/service/AuthService.hpp"
+#include "backend/service/ListenerHub.hpp"
+#include "backend/service/OperationRegistry.hpp"
+#include "backend/service/TreeService.hpp"
+
+namespace backend {
+
+// The HTTP routes (JSON in and out; errors are {"error": {"code": N, "message": "..."}}):
+//   GET    /v1/db/<path>                      {"exists", "value", "children"}
+//   GET    /v1/db/<path>?orderByChild=C[&equalTo=JSON]   {"children": [{"key", "value"}...]}
+//   PUT    /v1/db/<path>   body: a value (null deletes)
+//   PATCH  /v1/db/<path>   body: {"relative/path": value, ...} merged in one step
+//   GET    /v1/listen/<path>?events=value|children   server-sent events (see ListenerHub)
+//   POST   /v1/auth/signup {"email", "password"}   /v1/auth/signin {"email", "password"}
+//   POST   /v1/auth/provider {"token"}   /v1/auth/refresh {"refreshToken"}
+//   POST   /v1/auth/signout {"refreshToken"}   GET /v1/auth/user
+//   POST   /v1/call/<operation>   body: the arguments; answers {"result": ...}
+// Credentials travel in "Authorization: Bearer <session token>" or "Service <key>".
+class HttpApi {
+public:
+    HttpApi(TreeService& tree, ListenerHub& hub, AuthService& auth,
+            const OperationRegistry& operations);
+
+    void Register(httplib::Server& server, std::size_t maxBodyBytes);
+
+    static constexpr std::chrono::milliseconds kListenerPing{5000};
+
+private:
+    RequestAuth Caller(const httplib::Request& request) const;
+
+    TreeService& tree;
+    ListenerHub& hub;
+    AuthService& auth;
+    const OperationRegistry& operations;
+};
+
+}  // namespace backend

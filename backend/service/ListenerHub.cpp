@@ -1,0 +1,103 @@
+#include "backend/service/ListenerHub.hpp"
+
+#include <algorithm>
+
+#include "backend/service/ErrorCode.hpp"
+#include "backend/service/StoredTreeView.hpp"
+
+namespace backend {
+
+ListenerHub::ListenerHub(TreeService& tree) : tree(tree) {
+    tree.SetObserver(this);
+}
+
+ListenerHub::~ListenerHub() {
+    tree.SetObserver(nullptr);
+    Shutdown();
+}
+
+std::shared_ptr<ListenerStream> ListenerHub::Subscribe(ListenerStream::Kind kind,
+                                                       const TreePath& path,
+                                                       const RequestAuth& auth) {
+    auto stream = std::make_shared<ListenerStream>(kind, path, auth);
+    tree.WhileWritesWait([&] {
+        auto transaction = tree.GetStorage().BeginRead();
+        if (Refresh(*stream, *transaction, true)) {
+            std::lock_guard lock(mutex);
+            streams.push_back(stream);
+        }
+    });
+    return stream;
+}
+
+void ListenerHub::Unsubscribe(const std::shared_ptr<ListenerStream>& stream) {
+    std::lock_guard lock(mutex);
+    streams.erase(std::remove(streams.begin(), streams.end(), stream), streams.end());
+}
+
+void ListenerHub::Shutdown() {
+    std::lock_guard lock(mutex);
+    for (auto& stream : streams) stream->Close();
+    streams.clear();
+}
+
+std::size_t ListenerHub::Count() {
+    std::lock_guard lock(mutex);
+    return streams.size();
+}
+
+void ListenerHub::OnCommitted(const std::vector<TreePath>& changed) {
+    std::vector<std::shared_ptr<ListenerStream>> affected;
+    {
+        std::lock_guard lock(mutex);
+        for (const auto& stream : streams)
+            for (const auto& path : changed)
+                if (path.IsAncestorOrSelfOf(stream->Path()) ||
+                    stream->Path().IsAncestorOrSelfOf(path)) {
+                    affected.push_back(stream);
+                    break;
+                }
+    }
+    if (affected.empty()) return;
+    // The rules are checked again with every change a listener sees.
+    auto transaction = tree.GetStorage().BeginRead();
+    for (const auto& stream : affected)
+        if (!Refresh(*stream, *transaction, false)) Unsubscribe(stream);
+}
+
+bool ListenerHub::Refresh(ListenerStream& stream, StorageTransaction& transaction, bool first) {
+    StoredTreeView data(transaction);
+    const RequestAuth& auth = stream.Auth();
+    if (!auth.service &&
+        !tree.GetRules().CanRead(auth, data, stream.Path(), TreeService::NowMs())) {
+        stream.Push("permission_denied",
+                    {{"code", static_cast<int>(ErrorCode::PermissionDenied)},
+                     {"message", "permission denied: listen to '/" + stream.Path().Text() + "'"}});
+        stream.Close();
+        return false;
+    }
+    Json stored = data.Get(stream.Path());
+    if (stream.GetKind() == ListenerStream::Kind::Value) {
+        if (first || !stream.sentValue || stored != stream.lastValue) {
+            stream.Push("value", {{"exists", !stored.is_null()},
+                                  {"value", JsonTree::ForOutput(stored)},
+                                  {"children", JsonTree::OrderedKeys(stored)}});
+            stream.lastValue = std::move(stored);
+            stream.sentValue = true;
+        }
+        return true;
+    }
+    std::set<std::string> keys;
+    for (const auto& key : JsonTree::OrderedKeys(stored)) {
+        keys.insert(key);
+        if (!stream.lastKeys.count(key))
+            stream.Push("child_added", {{"key", key}, {"value", JsonTree::ForOutput(stored[key])}});
+    }
+    for (const auto& key : stream.lastKeys)
+        if (!keys.count(key)) stream.Push("child_removed", {{"key", key}});
+    stream.lastKeys = std::move(keys);
+    if (first) stream.Push("ready", Json::object());
+    return true;
+}
+
+}  // namespace backend

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "backend/service/ChangeObserver.hpp"
+#include "backend/service/ListenerStream.hpp"
+#include "backend/service/TreeService.hpp"
+
+namespace backend {
+
+// Keeps the listeners and tells each one what a committed write changed for it: a value
+// listener gets "value" ({"exists", "value", "children"}) at once and after every change; a
+// children listener gets "child_added" ({"key", "value"}) for each existing child, then "ready",
+// then "child_added" and "child_removed" ({"key"}) as children come and go. A listener whose read
+// the rules refuse gets "permission_denied" ({"code", "message"}) and is closed.
+class ListenerHub : public ChangeObserver {
+public:
+    explicit ListenerHub(TreeService& tree);
+    ~ListenerHub() override;
+
+    std::shared_ptr<ListenerStream> Subscribe(ListenerStream::Kind kind, const TreePath& path,
+                                              const RequestAuth& auth);
+    void Unsubscribe(const std::shared_ptr<ListenerStream>& stream);
+    // Closes every stream (the service is stopping).
+    void Shutdown();
+    std::size_t Count();
+
+    void OnCommitted(const std::vector<TreePath>& changed) override;
+
+private:
+    // Brings one stream up to date with the stored tree; false when it was closed.
+    bool Refresh(ListenerStream& stream, StorageTransaction& transaction, bool first);
+
+    TreeService& tree;
+    std::mutex mutex;
+    std::vector<std::shared_ptr<ListenerStream>> streams;
+};
+
+}  // namespace backend

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backend/service/JsonTree.hpp"
+#include "backend/service/RequestAuth.hpp"
+
+namespace backend {
+
+// One listener connection: what it watches, what it last told its client and the events
+// waiting to be sent, already in server-sent-event form.
+class ListenerStream {
+public:
+    enum class Kind { Value, Children };
+    static constexpr std::size_t kMaxQueued = 1024;
+
+    ListenerStream(Kind kind, TreePath path, RequestAuth auth)
+        : kind(kind), path(std::move(path)), auth(std::move(auth)) {}
+
+    Kind GetKind() const { return kind; }
+    const TreePath& Path() const { return path; }
+    const RequestAuth& Auth() const { return auth; }
+
+    // Queues an event; a client that falls too far behind is closed (it reconnects and starts
+    // again from the current value).
+    void Push(const std::string& event, const Json& data);
+    void Close();
+    // Waits up to `timeout` for events; `closed` tells whether the stream ends after them.
+    std::vector<std::string> Take(std::chrono::milliseconds timeout, bool& closed);
+
+    // Last state sent; touched only while writes wait.
+    Json lastValue;
+    bool sentValue = false;
+    std::set<std::string> lastKeys;
+
+private:
+    Kind kind;
+    TreePath path;
+    RequestAuth auth;
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<std::string> queued;
+    bool closed = false;
+};
+
+}  // namespace backend

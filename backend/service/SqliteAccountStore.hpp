@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <mutex>
+
+#include "backend/service/AccountStore.hpp"
+#include "backend/service/SqliteConnection.hpp"
+
+namespace backend {
+
+class SqliteAccountStore : public AccountStore {
+public:
+    explicit SqliteAccountStore(const std::filesystem::path& file);
+
+    std::optional<Account> FindById(const std::string& id) override;
+    std::optional<Account> FindByEmail(const std::string& email) override;
+    std::optional<Account> FindByProvider(const std::string& subject) override;
+    bool Insert(const Account& account) override;
+    void StoreRefreshToken(const std::string& hash, const std::string& accountId,
+                           std::int64_t expiresAt) override;
+    std::optional<std::string> FindRefreshToken(const std::string& hash, std::int64_t now) override;
+    void DeleteRefreshToken(const std::string& hash) override;
+
+private:
+    std::optional<Account> FindOne(sqlite3_stmt* statement, const std::string& value);
+
+    std::mutex mutex;
+    SqliteConnection db;
+    sqlite3_stmt *byId, *byEmail, *byProvider, *insert, *storeToken, *findToken, *deleteToken;
+};
+
+}  // namespace backend

@@ -1,0 +1,17 @@
+#include "backend/service/TreeSnapshot.hpp"
+
+namespace backend {
+
+TreeSnapshot TreeSnapshot::FromStored(const Json& stored) {
+    TreeSnapshot snapshot;
+    snapshot.exists = !stored.is_null();
+    snapshot.value = JsonTree::ForOutput(stored);
+    snapshot.children = JsonTree::OrderedKeys(stored);
+    return snapshot;
+}
+
+Json TreeSnapshot::ToJson() const {
+    return Json{{"exists", exists}, {"value", value}, {"children", children}};
+}
+
+}  // namespace backend

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "backend/service/JsonTree.hpp"
+
+namespace backend {
+
+// The answer of a read: whether the path holds a value, the value (lists as lists) and the keys
+// of its children in key order.
+struct TreeSnapshot {
+    bool exists = false;
+    Json value;
+    std::vector<std::string> children;
+
+    static TreeSnapshot FromStored(const Json& stored);
+    Json ToJson() const;
+};
+
+}  // namespace backend

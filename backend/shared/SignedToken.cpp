@@ -1,0 +1,62 @@
+#include "backend/shared/SignedToken.hpp"
+
+#include <sodium.h>
+
+#include "backend/shared/Base64Url.hpp"
+
+namespace backend {
+
+namespace {
+const std::string& HeaderPart() {
+    static const std::string part = Base64Url::Encode(R"({"alg":"EdDSA","typ":"JWT"})");
+    return part;
+}
+}  // namespace
+
+std::string SignedToken::Sign(const nlohmann::json& claims, const Ed25519SecretKey& secretKey) {
+    if (sodium_init() < 0) return {};
+    std::string signedPart = HeaderPart() + "." + Base64Url::Encode(claims.dump());
+    std::array<unsigned char, crypto_sign_BYTES> signature{};
+    crypto_sign_detached(signature.data(), nullptr,
+                         reinterpret_cast<const unsigned char*>(signedPart.data()),
+                         signedPart.size(), secretKey.data());
+    return signedPart + "." +
+           Base64Url::Encode({reinterpret_cast<const char*>(signature.data()), signature.size()});
+}
+
+std::optional<nlohmann::json> SignedToken::Open(std::string_view token,
+                                                const Ed25519PublicKey& publicKey) {
+    if (token.size() > kMaxLength || sodium_init() < 0) return std::nullopt;
+    auto firstDot = token.find('.');
+    if (firstDot == std::string_view::npos) return std::nullopt;
+    auto secondDot = token.find('.', firstDot + 1);
+    if (secondDot == std::string_view::npos || token.find('.', secondDot + 1) != token.npos)
+        return std::nullopt;
+    auto signature = Base64Url::Decode(token.substr(secondDot + 1));
+    if (!signature || signature->size() != crypto_sign_BYTES) return std::nullopt;
+    std::string_view signedPart = token.substr(0, secondDot);
+    if (crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature->data()),
+                                    reinterpret_cast<const unsigned char*>(signedPart.data()),
+                                    signedPart.size(), publicKey.data()) != 0)
+        return std::nullopt;
+    auto header = Base64Url::Decode(token.substr(0, firstDot));
+    auto claims = Base64Url::Decode(token.substr(firstDot + 1, secondDot - firstDot - 1));
+    if (!header || !claims) return std::nullopt;
+    auto headerJson = nlohmann::json::parse(*header, nullptr, false);
+    if (!headerJson.is_object() || headerJson.value("alg", "") != "EdDSA") return std::nullopt;
+    auto claimsJson = nlohmann::json::parse(*claims, nullptr, false);
+    if (!claimsJson.is_object()) return std::nullopt;
+    return claimsJson;
+}
+
+bool SignedToken::HasAudience(const nlohmann::json& claims, std::string_view audience) {
+    auto found = claims.find("aud");
+    if (found == claims.end()) return false;
+    if (found->is_string()) return found->get_ref<const std::string&>() == audience;
+    if (!found->is_array()) return false;
+    for (const auto& entry : *found)
+        if (entry.is_string() && entry.get_ref<const std::string&>() == audience) return true;
+    return false;
+}
+
+}  // namespace backend

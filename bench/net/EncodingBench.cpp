@@ -1,0 +1,90 @@
+// Encoding and decoding a 1,000-slot list, against copying the same bytes with memcpy.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+
+#include "game/core/GeneratedNetworkCode.hpp"
+
+namespace {
+
+using game::GeneratedNetworkCode;
+
+game::SlotDataList ThousandSlots() {
+    std::vector<std::shared_ptr<game::SlotData>> slots;
+    for (int i = 0; i < 1000; ++i) {
+        auto slot = std::make_shared<game::SlotData>();
+        slot->slotIndex = i;
+        slot->itemId = i % 60;
+        slot->amount = 1 + i % 100;
+        slot->itemHealth = i % 3 ? 100 : -1;
+        slot->ammo = -1;
+        slot->activeSkinName = i % 4 ? std::string() : std::string("Camo Skin");
+        slots.push_back(std::move(slot));
+    }
+    return slots;
+}
+
+// Bytes per second of memcpy for blocks of `size`, measured now.
+double MemcpyRate(std::size_t size) {
+    std::vector<std::uint8_t> from(size, 1), to(size);
+    const int rounds = 20000;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        std::memcpy(to.data(), from.data(), size);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return double(size) * rounds / seconds;
+}
+
+std::size_t EncodeDecode(const game::SlotDataList& slots) {
+    engine::NetWriter writer;
+    GeneratedNetworkCode::WriteSlotDataList(writer, slots);
+    engine::NetReader reader(writer.Bytes());
+    auto decoded = GeneratedNetworkCode::ReadSlotDataList(reader);
+    benchmark::DoNotOptimize(decoded);
+    return writer.Size();
+}
+
+// Bytes per second of encoding and decoding, measured now.
+double EncodeDecodeRate(const game::SlotDataList& slots) {
+    const int rounds = 2000;
+    std::size_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < rounds; ++i) bytes = EncodeDecode(slots);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return double(bytes) * rounds / seconds;
+}
+
+void BM_SlotDataListEncodeDecode(benchmark::State& state) {
+    const game::SlotDataList slots = ThousandSlots();
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes = EncodeDecode(slots);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["message_bytes"] = static_cast<double>(bytes);
+    // Both rates measured side by side in this run.
+    state.counters["ratio_to_memcpy"] = EncodeDecodeRate(slots) / MemcpyRate(bytes);
+}
+BENCHMARK(BM_SlotDataListEncodeDecode);
+
+// The same bytes through memcpy, for the ratio.
+void BM_MemcpySameBytes(benchmark::State& state) {
+    engine::NetWriter writer;
+    GeneratedNetworkCode::WriteSlotDataList(writer, ThousandSlots());
+    std::vector<std::uint8_t> to(writer.Size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), writer.Bytes().data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * to.size()));
+}
+BENCHMARK(BM_MemcpySameBytes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

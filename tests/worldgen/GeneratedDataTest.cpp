@@ -1,0 +1,59 @@
+// The committed map data is exactly what the generators make: run both into a fresh folder and
+// compare every file byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "tests/worldgen/WorldData.hpp"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Generated files of a map folder, relative to it (notes written by hand are not generated).
+std::set<fs::path> GeneratedFiles(const fs::path& dir) {
+    std::set<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        if (entry.is_regular_file() && entry.path().extension() != ".md")
+            files.insert(fs::relative(entry.path(), dir));
+    return files;
+}
+
+int RunTool(const std::string& program, const fs::path& map) {
+    std::string command = "'" + program + "' --tables '" + (test::DataDir() / "tables").string() +
+                          "' --map '" + map.string() + "'";
+    return std::system(command.c_str());
+}
+
+TEST(GeneratedData, CommittedMapEqualsFreshGeneratorOutput) {
+    fs::path out = fs::temp_directory_path() /
+                   ("farhollow-worldgen-" + std::to_string(std::random_device{}()));
+    ASSERT_EQ(RunTool(FH_MAPGEN, out), 0);
+    ASSERT_EQ(RunTool(FH_NODEGEN, out), 0);
+
+    fs::path committed = test::DataDir() / "map";
+    std::set<fs::path> fresh = GeneratedFiles(out);
+    EXPECT_EQ(fresh, GeneratedFiles(committed));
+    EXPECT_EQ(fresh.size(), 288u + 4);
+    for (const fs::path& file : fresh)
+        EXPECT_TRUE(ReadAll(out / file) == ReadAll(committed / file))
+            << file
+            << " differs from the generator's output; rerun farhollow-mapgen and "
+               "farhollow-nodegen";
+    fs::remove_all(out);
+}
+
+}  // namespace
+}  // namespace game
