@@ -2,10 +2,16 @@
 
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 
+#include "engine/assets/FieldReader.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/ColliderShape.hpp"
 
 namespace engine {
+
+void BoxCollider::Configure(const FieldReader& fields) {
+    Collider::Configure(fields);
+    fields.Read("size", size);
+}
 
 void BoxCollider::SetSize(const Vec3& value) {
     size = glm::abs(value);

@@ -7,6 +7,8 @@ namespace engine {
 // A box of `Size` (full edge lengths, before the object's scale) around the collider's centre.
 class BoxCollider : public Collider {
 public:
+    // Authored fields: those of Collider and "size".
+    void Configure(const FieldReader& fields) override;
     Vec3 Size() const { return size; }
     void SetSize(const Vec3& value);
 

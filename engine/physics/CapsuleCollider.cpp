@@ -5,9 +5,16 @@
 
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 
+#include "engine/assets/FieldReader.hpp"
 #include "engine/physics/ColliderShape.hpp"
 
 namespace engine {
+
+void CapsuleCollider::Configure(const FieldReader& fields) {
+    Collider::Configure(fields);
+    if (fields.Read("radius", radius)) radius = std::abs(radius);
+    if (fields.Read("height", height)) height = std::abs(height);
+}
 
 void CapsuleCollider::SetRadius(float value) {
     radius = std::abs(value);

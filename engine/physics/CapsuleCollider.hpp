@@ -7,6 +7,8 @@ namespace engine {
 // An upright capsule (along the object's y axis) of total `Height`, caps included.
 class CapsuleCollider : public Collider {
 public:
+    // Authored fields: those of Collider and "radius", "height".
+    void Configure(const FieldReader& fields) override;
     float Radius() const { return radius; }
     void SetRadius(float value);
     float Height() const { return height; }

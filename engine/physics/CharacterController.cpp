@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <glm/geometric.hpp>
 
+#include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/BulletMath.hpp"
@@ -21,6 +22,15 @@ constexpr float kContactOffset = 0.01f;  // gap kept between the capsule and wha
 constexpr int kSlideIterations = 4;
 constexpr int kDepenetrationIterations = 4;
 }  // namespace
+
+void CharacterController::Configure(const FieldReader& fields) {
+    Collider::Configure(fields);
+    float value = 0;
+    if (fields.Read("height", value)) height = std::abs(value);
+    if (fields.Read("radius", value)) radius = std::abs(value);
+    if (fields.Read("stepOffset", value)) SetStepOffset(value);
+    if (fields.Read("slopeLimit", value)) SetSlopeLimit(value);
+}
 
 void CharacterController::SetHeight(float value) {
     if (!std::isfinite(value)) return;

@@ -18,6 +18,8 @@ enum CollisionFlags : unsigned {
 // Switched off, it leaves the physics, so the game may put the object anywhere (a teleport).
 class CharacterController : public Collider {
 public:
+    // Authored fields: those of Collider and "height", "radius", "stepOffset", "slopeLimit".
+    void Configure(const FieldReader& fields) override;
     float Height() const { return height; }
     void SetHeight(float value);
     float Radius() const { return radius; }

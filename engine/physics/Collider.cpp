@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.hpp"
 
+#include "engine/assets/FieldReader.hpp"
+
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include "engine/core/GameObject.hpp"
@@ -13,6 +15,11 @@ namespace engine {
 Collider::~Collider() {
     // Normally gone already (disabled before destruction); leave without events.
     if (proxy) physics->Unregister(*this, false);
+}
+
+void Collider::Configure(const FieldReader& fields) {
+    fields.Read("isTrigger", trigger);
+    fields.Read("center", center);
 }
 
 void Collider::SetTrigger(bool value) {

@@ -34,6 +34,9 @@ public:
     Bounds GetBounds() const;
     bool InPhysics() const { return proxy != nullptr; }
 
+    // Authored fields: "isTrigger", "center".
+    void Configure(const FieldReader& fields) override;
+
     Rigidbody* AttachedRigidbody() const;
     // The object that owns this collider's body (see the body rule above).
     GameObject& AttachedObject() const;

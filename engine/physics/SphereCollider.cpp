@@ -5,9 +5,15 @@
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 
+#include "engine/assets/FieldReader.hpp"
 #include "engine/physics/ColliderShape.hpp"
 
 namespace engine {
+
+void SphereCollider::Configure(const FieldReader& fields) {
+    Collider::Configure(fields);
+    if (fields.Read("radius", radius)) radius = std::abs(radius);
+}
 
 void SphereCollider::SetRadius(float value) {
     radius = std::abs(value);

@@ -7,6 +7,8 @@ namespace engine {
 // A sphere around the collider's centre; the object's largest scale axis scales its radius.
 class SphereCollider : public Collider {
 public:
+    // Authored fields: those of Collider and "radius".
+    void Configure(const FieldReader& fields) override;
     float Radius() const { return radius; }
     void SetRadius(float value);
 

@@ -6,7 +6,8 @@ class ComponentTypes;
 
 namespace game {
 
-// Makes this folder's components available to templates: "PlayerManager".
+// Makes this folder's components available to templates: "PlayerManager",
+// "GameMultiplayerManager", "LoadingSceneManager".
 void RegisterConnectionComponents(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -1,0 +1,123 @@
+#include "game/connection/GameMultiplayerManager.hpp"
+
+#include "engine/assets/Assets.hpp"
+#include "engine/assets/FieldReader.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/RoleGuard.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "game/connection/LoadingSceneManager.hpp"
+#include "game/connection/PlayerManager.hpp"
+#include "game/core/GeneratedNetworkCode.hpp"
+#include "game/player/SleepingBagInfo.hpp"
+#include "game/ui/DeathPanelScript.hpp"
+
+namespace game {
+
+namespace {
+std::uint32_t NetIdOf(const engine::GameObject& object) {
+    const auto* identity = object.GetComponent<engine::NetworkIdentity>();
+    return identity ? identity->NetId() : 0;
+}
+}  // namespace
+
+GameMultiplayerManager::GameMultiplayerManager() {
+    RegisterTargetRpc("TargetOpenNewDeathPanel", &GameMultiplayerManager::TargetOpenNewDeathPanel);
+}
+
+GameMultiplayerManager* GameMultiplayerManager::Instance(engine::World& world) {
+    GameMultiplayerManager* instance = world.Statics<Slot>().instance.Get();
+    return instance && !instance->IsDestroyed() ? instance : nullptr;
+}
+
+void GameMultiplayerManager::Configure(const engine::FieldReader& fields) {
+    fields.Read("graveTemplate", graveTemplate);
+    fields.Read("lootTemplate", lootTemplate);
+    fields.Read("homeMadeGrenadeTemplate", homeMadeGrenadeTemplate);
+    fields.Read("satchelTemplate", satchelTemplate);
+    fields.Read("arrowTemplate", arrowTemplate);
+    fields.Read("bulletTemplate", bulletTemplate);
+    fields.Read("bulletImpactTemplate", bulletImpactTemplate);
+    fields.Read("deathPanelTemplate", deathPanelTemplate);
+}
+
+void GameMultiplayerManager::Awake() {
+    GetWorld().Statics<Slot>().instance = this;
+}
+
+int GameMultiplayerManager::IndexOfAccount(std::string_view accountId) const {
+    for (std::size_t i = 0; i < playersInfoList.size(); ++i)
+        if (playersInfoList[i]->accountId == accountId) return static_cast<int>(i);
+    return -1;
+}
+
+std::shared_ptr<PlayerInfo> GameMultiplayerManager::ByAccountId(std::string_view accountId) const {
+    return ByIndex(IndexOfAccount(accountId));
+}
+
+std::shared_ptr<PlayerInfo> GameMultiplayerManager::ByIndex(int index) const {
+    if (index < 0 || index >= static_cast<int>(playersInfoList.size())) return nullptr;
+    return playersInfoList[index];
+}
+
+std::shared_ptr<PlayerInfo> GameMultiplayerManager::ByCharacterId(std::uint32_t characterId) const {
+    // 0 is no object: a record without a character never matches.
+    if (characterId == 0) return nullptr;
+    for (const auto& record : playersInfoList)
+        if (record->playerCharacterId == characterId) return record;
+    return nullptr;
+}
+
+void GameMultiplayerManager::ReCalcSleepBags(engine::ConnectionId connection,
+                                             const PlayerInfo& targetPI) {
+    if (!engine::RoleGuard::Server(
+            GetWorld(),
+            "void GameMultiplayerManager::ReCalcSleepBags(ConnectionId, const PlayerInfo&)"))
+        return;
+    std::vector<std::shared_ptr<SleepingBagInfoForClient>> points;
+    for (const auto& bag : targetPI.sleepingBagsHashList) {
+        engine::GameObject* object = bag.Get();
+        if (!object || object->IsDestroying()) continue;
+        auto point = std::make_shared<SleepingBagInfoForClient>();
+        point->targetPos = object->GetTransform().Position();
+        point->_sbNetId = NetIdOf(*object);
+        const auto* info = object->GetComponent<SleepingBagInfo>();
+        if (info && info->coolDownTime >= 1) {
+            point->_isOnCoolDown = true;
+            point->_coolDownTime = info->coolDownTime;
+        }
+        points.push_back(std::move(point));
+    }
+    SendTarget(connection, &GameMultiplayerManager::TargetOpenNewDeathPanel,
+               SleepingBagList(std::move(points)), targetPI.deathData->causeOfDeath);
+}
+
+void GameMultiplayerManager::CallStartCDonSleepingBag(int playerIndex,
+                                                      std::uint32_t targetSBNetId) {
+    if (!engine::RoleGuard::Server(
+            GetWorld(), "void GameMultiplayerManager::CallStartCDonSleepingBag(int, uint32_t)"))
+        return;
+    const std::shared_ptr<PlayerInfo> record = ByIndex(playerIndex);
+    if (!record || targetSBNetId == 0) return;
+    for (const auto& bag : record->sleepingBagsHashList) {
+        engine::GameObject* object = bag.Get();
+        if (!object || object->IsDestroying() || NetIdOf(*object) != targetSBNetId) continue;
+        if (auto* info = object->GetComponent<SleepingBagInfo>()) info->StartCoolDown();
+        return;
+    }
+}
+
+void GameMultiplayerManager::TargetOpenNewDeathPanel(const SleepingBagList& _sleepingBagInfosNet,
+                                                     const engine::NetText& causeOfDeath) {
+    engine::World& world = GetWorld();
+    engine::GameObject* panel = engine::Assets::Of(world).Instantiate(deathPanelTemplate);
+    if (auto* script = panel ? panel->GetComponent<DeathPanelScript>() : nullptr) {
+        script->GetRevivalPoints(_sleepingBagInfosNet, causeOfDeath);
+        for (PlayerManager* player : world.FindObjectsOfType<PlayerManager>())
+            if (player->IsOwned()) script->playerManager = player;
+    }
+    if (LoadingSceneManager* loading = LoadingSceneManager::Instance(world))
+        loading->CloseLoadingPanel();
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentTypes;
+}
+
+namespace game {
+
+// Makes this folder's components available to templates: "ResourceHealthManager".
+void RegisterWorldComponents(engine::ComponentTypes& types);
+
+}  // namespace game
