@@ -8,3 +8,13 @@ std::unique_ptr<Component> ComponentTypes::Create(std::string_view name) const {
 }
 
 }  // namespace engine
+
+namespace engine {
+
+std::vector<std::string> ComponentTypes::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, factory] : factories) names.push_back(name);
+    return names;
+}
+
+}  // namespace engine

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 
@@ -26,6 +27,7 @@ public:
     bool Contains(std::string_view name) const { return factories.find(name) != factories.end(); }
     // Null for a type that is not registered.
     std::unique_ptr<Component> Create(std::string_view name) const;
+    std::vector<std::string> Names() const;
 
 private:
     std::map<std::string, Factory, std::less<>> factories;

@@ -1,9 +1,14 @@
 #include "game/world/ForServerOnly.hpp"
 
+#include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 
 namespace game {
+
+void ForServerOnly::Configure(const engine::FieldReader& fields) {
+    fields.Read("newl", newl);
+}
 
 void ForServerOnly::Start() {
     engine::World& world = GetWorld();

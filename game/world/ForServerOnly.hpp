@@ -12,6 +12,8 @@ class ForServerOnly : public engine::Component {
 public:
     std::vector<std::string> newl;  // names of the scene objects to remove
 
+    void Configure(const engine::FieldReader& fields) override;
+
 protected:
     void Start() override;
 };

@@ -6,11 +6,17 @@
 #include "game/world/UpkeepBlock.hpp"
 #include "game/world/UpkeepCabinet.hpp"
 #include "game/world/UpkeepRegistry.hpp"
+#include "game/world/WorldContent.hpp"
 
 namespace game {
 
 void GameManager::OnAwake() {
     engine::World& world = GetWorld();
+    // A copy made by the scene loader takes what the program set up for this world.
+    const WorldContent& content = world.Statics<WorldContent>();
+    if (!tables) tables = content.tables;
+    if (!spawner) spawner = content.spawner;
+    if (!upkeep) upkeep = content.upkeep;
     if (!world.ServerActive()) return;
     world.GetLog().Info("SERVER GAME SCENE");
     StartRoutine(CheckTimeLoop());

@@ -19,7 +19,7 @@ public:
     static constexpr double CheckTimeInterval = 60;
     static constexpr float UnkeptBlockDamage = 50;
 
-    // Set before the first frame (the scene loader does it).
+    // Set before the first frame; a copy that has none takes the world's WorldContent.
     void SetTables(std::shared_ptr<const GameTables> value) { tables = std::move(value); }
     void SetSpawner(NetworkSpawner* value) { spawner = value; }
     void SetUpkeepRegistry(UpkeepRegistry* value) { upkeep = value; }

@@ -1,11 +1,15 @@
 #include "game/world/WorldComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/world/ForServerOnly.hpp"
+#include "game/world/GameManager.hpp"
 #include "game/world/ResourceHealthManager.hpp"
 
 namespace game {
 
 void RegisterWorldComponents(engine::ComponentTypes& types) {
+    types.Register<GameManager>("GameManager");
+    types.Register<ForServerOnly>("ForServerOnly");
     types.Register<ResourceHealthManager>("ResourceHealthManager");
 }
 

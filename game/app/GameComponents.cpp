@@ -1,0 +1,37 @@
+#include "game/app/GameComponents.hpp"
+
+#include "engine/assets/IgnoredComponent.hpp"
+#include "engine/net/NetComponents.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
+#include "engine/present/PresentComponents.hpp"
+#include "game/connection/ConnectionComponents.hpp"
+#include "game/core/CoreComponents.hpp"
+#include "game/items/ItemComponents.hpp"
+#include "game/player/PlayerComponents.hpp"
+#include "game/ui/UiComponents.hpp"
+#include "game/world/WorldComponents.hpp"
+
+namespace game {
+
+engine::ComponentTypes GameComponentTypes(ComponentSet set) {
+    engine::ComponentTypes types;
+    engine::RegisterNetComponents(types);
+    engine::RegisterPhysicsComponents(types);
+    RegisterCoreComponents(types);
+    RegisterConnectionComponents(types);
+    RegisterPlayerComponents(types);
+    RegisterItemComponents(types);
+    RegisterWorldComponents(types);
+    RegisterUiComponents(types);
+
+    if (set == ComponentSet::Client) {
+        engine::RegisterPresentComponents(types);
+        return types;
+    }
+    engine::ComponentTypes presentation;
+    engine::RegisterPresentComponents(presentation);
+    for (const auto& name : presentation.Names()) types.Register<engine::IgnoredComponent>(name);
+    return types;
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#include "game/app/ServerProgram.hpp"
+
+#include <random>
+
+#include "backend/shared/Ed25519SessionVerifier.hpp"
+#include "engine/assets/Assets.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/core/FrameLoop.hpp"
+#include "engine/net/EnetServerTransport.hpp"
+#include "engine/net/NetworkServer.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "game/app/BackendSessionVerifier.hpp"
+#include "game/app/BuildInfo.hpp"
+#include "game/world/WorldContent.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kWorldScene = "Map1";
+constexpr const char* kPlayerTemplate = "PlayerManager";
+}  // namespace
+
+ServerProgram::ServerProgram(ServerSettings settings)
+    : settings(std::move(settings)),
+      world(engine::World::Role::Server,
+            {.name = "server", .seed = std::random_device{}(), .simulatedWallClock = false}) {}
+
+bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
+    engine::Log& log = world.GetLog();
+    try {
+        data = GameData::Load(settings.dataFolder, ComponentSet::Server);
+    } catch (const std::exception& error) {
+        log.Error(std::string("cannot load the game data: ") + error.what());
+        return false;
+    }
+    engine::Assets::Of(world).SetCatalogue(data.catalogue);
+    engine::PhysicsWorld::Of(world);
+    world.Statics<WorldContent>() = {data.tables, &spawner, nullptr};
+
+    engine::ServerOptions options;
+    options.address = settings.address;
+    options.port = settings.port;
+    options.buildVersion = kBuildVersion;
+    options.dataHash = data.dataHash;
+    options.playerTemplate = kPlayerTemplate;
+    options.allowDevelopmentTokens = settings.allowDevelopmentTokens;
+    if (!settings.sessionKeyFile.empty()) {
+        auto verifier = backend::Ed25519SessionVerifier::FromKeyFile(settings.sessionKeyFile,
+                                                                     settings.sessionAudience);
+        if (!verifier) {
+            log.Error("cannot read the backend's session key " + settings.sessionKeyFile.string());
+            return false;
+        }
+        options.verifier = std::make_shared<BackendSessionVerifier>(std::move(verifier));
+    } else if (!settings.allowDevelopmentTokens) {
+        log.Error("no session key given: no client could join (see --session-key)");
+        return false;
+    }
+    if (!transport) transport = std::make_unique<engine::EnetServerTransport>();
+    if (!engine::NetworkServer::Of(world).Listen(std::move(transport), options)) return false;
+    return LoadMap();
+}
+
+bool ServerProgram::LoadMap() {
+    // The scene's server-side objects test at wake whether the server is active, so the scene
+    // comes up on the listening server, all in one frame.
+    auto& loader = engine::SceneLoader::Of(world);
+    loader.SetObjectsPerFrame(100000);
+    auto load = loader.LoadScene(kWorldScene);
+    if (!load) return false;
+    while (!load->isDone) world.Step(0.0);
+    world.GetLog().Info(std::string("world scene ") + kWorldScene + " loaded, listening on port " +
+                        std::to_string(engine::NetworkServer::Of(world).Port()));
+    return true;
+}
+
+void ServerProgram::Run(const std::atomic<bool>& stop) {
+    engine::FrameLoop(world, settings.framesPerSecond).Run(stop);
+    engine::NetworkServer::Of(world).Stop();
+}
+
+}  // namespace game

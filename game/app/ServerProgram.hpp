@@ -1,0 +1,35 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "engine/core/World.hpp"
+#include "engine/net/ServerTransport.hpp"
+#include "game/app/GameData.hpp"
+#include "game/app/NetworkServerSpawner.hpp"
+#include "game/app/ServerSettings.hpp"
+
+namespace game {
+
+// The game server: loads the data, listens, brings up the world scene "Map1" on the listening
+// server, then runs the world from the wall clock.
+class ServerProgram {
+public:
+    explicit ServerProgram(ServerSettings settings);
+
+    // False (with the reason logged) when the data, the key or the port cannot be used. The
+    // transport defaults to ENet.
+    bool Start(std::unique_ptr<engine::ServerTransport> transport = nullptr);
+    void Run(const std::atomic<bool>& stop);
+    engine::World& GetWorld() { return world; }
+
+private:
+    bool LoadMap();
+
+    ServerSettings settings;
+    engine::World world;
+    GameData data;
+    NetworkServerSpawner spawner{world};
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace game {
+
+// How an operator starts a game server (farhollow-server's options).
+struct ServerSettings {
+    std::filesystem::path dataFolder = "data";
+    std::string address = "0.0.0.0";
+    std::uint16_t port = 7777;
+    // The backend's session public key; connections are verified with it.
+    std::filesystem::path sessionKeyFile;
+    std::string sessionAudience = "farhollow";
+    // Also accept "dev:<account>:<nickname>" tokens: local development only.
+    bool allowDevelopmentTokens = false;
+    double framesPerSecond = 60;
+};
+
+}  // namespace game
