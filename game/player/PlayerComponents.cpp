@@ -1,0 +1,20 @@
+#include "game/player/PlayerComponents.hpp"
+
+#include "engine/assets/ComponentTypes.hpp"
+#include "game/player/ClimbingTriggerScript.hpp"
+#include "game/player/JumpMaker.hpp"
+#include "game/player/MCAdditionController.hpp"
+#include "game/player/MobileCharacterController.hpp"
+#include "game/player/RemoteCharacterAnimation.hpp"
+
+namespace game {
+
+void RegisterPlayerComponents(engine::ComponentTypes& types) {
+    types.Register<MobileCharacterController>("MobileCharacterController");
+    types.Register<MCAdditionController>("MCAdditionController");
+    types.Register<JumpMaker>("JumpMaker");
+    types.Register<ClimbingTriggerScript>("ClimbingTriggerScript");
+    types.Register<RemoteCharacterAnimation>("RemoteCharacterAnimation");
+}
+
+}  // namespace game
