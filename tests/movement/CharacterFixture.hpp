@@ -40,6 +40,21 @@ inline engine::GameObject& MakeBox(engine::World& world, const std::string& name
     return object;
 }
 
+// The height a standing character's feet rest at on a floor whose top is y = 0 (the capsule
+// keeps a contact gap, and its bottom lies a little above the object's origin).
+inline float RestingFeetHeight(engine::World& world) {
+    engine::GameObject& probe = world.CreateObject("Probe");
+    probe.GetTransform().SetPosition({50, 0.5f, 50});
+    auto& capsule = probe.AddComponent<engine::CharacterController>();
+    capsule.SetRadius(0.3f);
+    capsule.SetHeight(MobileCharacterController::kStandingHeight);
+    capsule.SetCenter(MobileCharacterController::StandingCenter());
+    for (int i = 0; i < 30; ++i) capsule.Move({0, -0.2f, 0});
+    const float height = probe.GetTransform().Position().y;
+    world.Destroy(&probe);
+    return height;
+}
+
 // Drives a joystick through a real finger: down on its centre, then moved to `value` (-1..1 on
 // each axis), or lifted for zero.
 class StickDriver {
@@ -100,17 +115,7 @@ protected:
 
     // The height the character's feet rest at on the floor.
     float RestHeight() {
-        if (restHeight < 0) {
-            engine::GameObject& probe = world.CreateObject("Probe");
-            probe.GetTransform().SetPosition({50, 0.5f, 50});
-            auto& capsule = probe.AddComponent<engine::CharacterController>();
-            capsule.SetRadius(0.3f);
-            capsule.SetHeight(MobileCharacterController::kStandingHeight);
-            capsule.SetCenter(MobileCharacterController::StandingCenter());
-            for (int i = 0; i < 30; ++i) capsule.Move({0, -0.2f, 0});
-            restHeight = probe.GetTransform().Position().y;
-            world.Destroy(&probe);
-        }
+        if (restHeight < 0) restHeight = RestingFeetHeight(world);
         return restHeight;
     }
 
