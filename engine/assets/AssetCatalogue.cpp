@@ -132,6 +132,12 @@ TemplateNode AssetCatalogue::ParseNode(const nlohmann::json& json, const std::st
         entry.type = c["type"].get<std::string>();
         entry.fields = c;
         entry.fields.erase("type");
+        if (c.contains("enabled")) {
+            if (!c["enabled"].is_boolean())
+                throw AssetError(where + ": field 'enabled': expected true or false");
+            entry.enabled = c["enabled"].get<bool>();
+            entry.fields.erase("enabled");
+        }
         entry.context = where + " (" + entry.type + ")";
         CheckComponent(entry);
         node.components.push_back(std::move(entry));

@@ -66,7 +66,7 @@ GameObject& Assets::Build(const TemplateNode& node, GameObject* parent, bool kee
         auto component = catalogue->Types().Create(entry.type);
         FieldReader reader(entry.fields, entry.context);
         component->Configure(reader);
-        object.Attach(std::move(component));
+        object.Attach(std::move(component)).SetEnabled(entry.enabled);
     }
     for (const auto& child : node.children) Build(child, &object, false);
     return object;

@@ -13,6 +13,7 @@ namespace engine {
 struct TemplateNode {
     struct ComponentEntry {
         std::string type;
+        bool enabled = true;  // "enabled": false leaves the copy's component switched off
         nlohmann::json fields;
         std::string context;  // "file: key/child path: component type", for errors
     };

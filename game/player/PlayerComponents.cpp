@@ -1,8 +1,12 @@
 #include "game/player/PlayerComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/player/ClimbingTriggerScript.hpp"
 #include "game/player/Indicators.hpp"
+#include "game/player/JumpMaker.hpp"
+#include "game/player/MCAdditionController.hpp"
 #include "game/player/MobileCharacterController.hpp"
+#include "game/player/RemoteCharacterAnimation.hpp"
 #include "game/player/SleepingBagInfo.hpp"
 
 namespace game {
@@ -10,6 +14,10 @@ namespace game {
 void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<Indicators>("Indicators");
     types.Register<MobileCharacterController>("MobileCharacterController");
+    types.Register<MCAdditionController>("MCAdditionController");
+    types.Register<JumpMaker>("JumpMaker");
+    types.Register<ClimbingTriggerScript>("ClimbingTriggerScript");
+    types.Register<RemoteCharacterAnimation>("RemoteCharacterAnimation");
     types.Register<SleepingBagInfo>("SleepingBagInfo");
 }
 

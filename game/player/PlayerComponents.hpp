@@ -7,7 +7,8 @@ class ComponentTypes;
 namespace game {
 
 // Makes this folder's components available to templates: "Indicators",
-// "MobileCharacterController", "SleepingBagInfo".
+// "MobileCharacterController", "MCAdditionController", "JumpMaker", "ClimbingTriggerScript",
+// "RemoteCharacterAnimation", "SleepingBagInfo".
 void RegisterPlayerComponents(engine::ComponentTypes& types);
 
 }  // namespace game

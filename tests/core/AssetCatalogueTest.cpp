@@ -43,7 +43,7 @@ const char* kTree = R"({"templates": [{
     "key": "Tree", "tag": "Tree", "layer": "Trees", "position": [1, 2, 3],
     "components": [{"type": "Health", "value": 500, "offset": [0, 1, 0], "label": "oak"}],
     "children": [
-        {"name": "Trunk", "layer": 7, "components": [{"type": "Health", "value": 1}]},
+        {"name": "Trunk", "layer": 7, "components": [{"type": "Health", "value": 1, "enabled": false}]},
         {"name": "Crown", "active": false, "children": [{"name": "Leaves"}]}
     ]}]})";
 
@@ -67,9 +67,12 @@ TEST(AssetCatalogue, TemplateRoundTripKeepsHierarchyFieldsAndOrder) {
     ASSERT_EQ(tree->ChildCount(), 2u);
     EXPECT_EQ(tree->Child(0)->Name(), "Trunk");
     EXPECT_EQ(tree->Child(0)->Layer(), engine::Layers::Terrain);
+    EXPECT_FALSE(tree->Child(0)->GetComponent<Health>()->Enabled());
+    EXPECT_EQ(tree->Child(0)->GetComponent<Health>()->valueAtAwake, 1);  // wakes, switched off
     EXPECT_FALSE(tree->FindChild("Crown")->ActiveSelf());
     EXPECT_NE(tree->FindChild("Crown/Leaves"), nullptr);
     EXPECT_EQ(world.FindObjectsOfType<Health>().size(), 2u);
+    EXPECT_TRUE(health->Enabled());
 }
 
 struct BrokenCase {

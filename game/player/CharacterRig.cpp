@@ -1,0 +1,202 @@
+#include "game/player/CharacterRig.hpp"
+
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/CharacterController.hpp"
+#include "engine/present/Presentation.hpp"
+#include "engine/present/anim/Animator.hpp"
+#include "engine/present/input/Joystick.hpp"
+#include "engine/present/render/Camera.hpp"
+#include "engine/present/render/FollowView.hpp"
+#include "engine/present/render/MeshRenderer.hpp"
+#include "engine/present/ui/Button.hpp"
+#include "engine/present/ui/Canvas.hpp"
+#include "engine/present/ui/Image.hpp"
+#include "engine/present/ui/RectTransform.hpp"
+#include "game/player/JumpMaker.hpp"
+#include "game/player/MCAdditionController.hpp"
+#include "game/player/MobileCharacterController.hpp"
+#include "game/player/RemoteCharacterAnimation.hpp"
+
+namespace game {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kCapsuleRadius = 0.3f;
+constexpr float kCameraRootHeight = 1.55f;
+// The capsule rests a contact gap above the ground with its bottom 0.02 above the object's
+// origin, which leaves the origin just below the surface; the ground test starts a little higher
+// so that its downward ray starts outside the ground.
+constexpr float kGroundTargetHeight = 0.1f;
+
+GameObject& Child(GameObject& parent, const std::string& name, const Vec3& position) {
+    if (GameObject* found = parent.FindChild(name)) return *found;
+    GameObject& child = parent.GetWorld().CreateObject(name, &parent);
+    child.GetTransform().SetLocalPosition(position);
+    return child;
+}
+
+// A mesh part; `pivot` is where the part turns (hip, shoulder), the mesh hangs below it.
+GameObject& Part(GameObject& model, const std::string& name, const Vec3& pivot,
+                 const std::string& mesh, const Vec3& meshOffset, const Vec3& scale,
+                 const Color& color) {
+    GameObject& joint = Child(model, name, pivot);
+    GameObject& shape = Child(joint, name + "Mesh", meshOffset);
+    shape.GetTransform().SetLocalScale(scale);
+    auto& renderer = shape.AddComponent<engine::MeshRenderer>();
+    renderer.meshName = mesh;
+    renderer.material.color = color;
+    return joint;
+}
+
+// A UI element anchored at `anchor` (0..1 of the canvas) whose pivot sits at `anchor` too.
+GameObject& Element(GameObject& canvas, const std::string& name, Vec2 anchor, Vec2 position,
+                    Vec2 size, Color color) {
+    GameObject& object = canvas.GetWorld().CreateObject(name, &canvas);
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    object.AddComponent<engine::Image>().color = color;
+    return object;
+}
+
+}  // namespace
+
+void CharacterRig::AddBody(GameObject& character) {
+    auto* controller = character.GetComponent<engine::CharacterController>();
+    if (!controller) {
+        controller = &character.AddComponent<engine::CharacterController>();
+        controller->SetRadius(kCapsuleRadius);
+        controller->SetHeight(MobileCharacterController::kStandingHeight);
+        controller->SetCenter(MobileCharacterController::StandingCenter());
+    }
+    Child(character, "GroundTarget", Vec3(0, kGroundTargetHeight, 0));
+    Child(character, "CameraRoot", Vec3(0, kCameraRootHeight, 0));
+    if (character.GetWorld().GetRole() == engine::World::Role::Client) {
+        AddModel(character);
+        if (!character.GetComponent<RemoteCharacterAnimation>())
+            character.AddComponent<RemoteCharacterAnimation>();
+    }
+    if (!character.GetComponent<MCAdditionController>())
+        character.AddComponent<MCAdditionController>().SetEnabled(false);
+    if (!character.GetComponent<MobileCharacterController>())
+        character.AddComponent<MobileCharacterController>().SetEnabled(false);
+}
+
+void CharacterRig::AddModel(GameObject& character) {
+    if (!character.FindChild("Model")) {
+        GameObject& model = Child(character, "Model", Vec3(0));
+        const Color skin{0.93f, 0.76f, 0.62f, 1}, shirt{0.25f, 0.45f, 0.7f, 1},
+            trousers{0.3f, 0.27f, 0.22f, 1};
+        GameObject& body = Part(model, "Body", Vec3(0, 0.9f, 0), "box", Vec3(0, 0.28f, 0),
+                                Vec3(0.46f, 0.6f, 0.26f), shirt);
+        Part(body, "Head", Vec3(0, 0.6f, 0), "sphere", Vec3(0, 0.14f, 0), Vec3(0.3f), skin);
+        Part(model, "LegL", Vec3(-0.12f, 0.9f, 0), "box", Vec3(0, -0.45f, 0),
+             Vec3(0.18f, 0.88f, 0.2f), trousers);
+        Part(model, "LegR", Vec3(0.12f, 0.9f, 0), "box", Vec3(0, -0.45f, 0),
+             Vec3(0.18f, 0.88f, 0.2f), trousers);
+        Part(model, "ArmL", Vec3(-0.31f, 1.45f, 0), "box", Vec3(0, -0.3f, 0),
+             Vec3(0.13f, 0.62f, 0.14f), shirt);
+        Part(model, "ArmR", Vec3(0.31f, 1.45f, 0), "box", Vec3(0, -0.3f, 0),
+             Vec3(0.13f, 0.62f, 0.14f), shirt);
+    }
+    if (!character.GetComponent<engine::Animator>()) {
+        auto& animator = character.AddComponent<engine::Animator>();
+        animator.controllerName = "Character";
+    }
+}
+
+OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
+    engine::World& world = character.GetWorld();
+    engine::Presentation& presentation = engine::Presentation::Of(world);
+    OwnerControls controls;
+
+    engine::Camera* camera = engine::Camera::Main(world);
+    if (!camera) {
+        GameObject& object = world.CreateObject("Main Camera");
+        object.SetTag("MainCamera");
+        camera = &object.AddComponent<engine::Camera>();
+    }
+    controls.camera = camera;
+    GameObject* cameraRoot = character.FindChild("CameraRoot");
+    GameObject& views = world.CreateObject("CharacterViews");
+    auto& follow = views.AddComponent<engine::FollowView>();
+    follow.followTarget = cameraRoot;
+    follow.distance = 3.5f;
+    follow.offset = Vec3(0.5f, 0.25f, 0);
+    follow.priority = 10;
+    auto& aimView = views.AddComponent<engine::FollowView>();
+    aimView.distance = 1.2f;
+    aimView.offset = Vec3(0.45f, 0.1f, 0);
+    aimView.priority = 20;
+    aimView.SetEnabled(false);
+    controls.followView = &follow;
+    controls.aimView = &aimView;
+
+    GameObject& canvasObject = world.CreateObject("CharacterCanvas");
+    controls.canvas = &canvasObject.AddComponent<engine::Canvas>();
+    GameObject& stick =
+        Element(canvasObject, "Joystick", {0, 0}, {40, 40}, {240, 240}, Color{1, 1, 1, 0.15f});
+    controls.joystick = &stick.AddComponent<engine::Joystick>();
+    GameObject& jump =
+        Element(canvasObject, "JumpButton", {1, 0}, {-40, 200}, {120, 120}, Color{1, 1, 1, 0.3f});
+    controls.jumpButton = &jump.AddComponent<JumpMaker>();
+    GameObject& crouch =
+        Element(canvasObject, "CrouchButton", {1, 0}, {-180, 40}, {120, 120}, Color{1, 1, 1, 0.3f});
+    controls.crouchButton = &crouch.AddComponent<engine::Button>();
+    GameObject& aim =
+        Element(canvasObject, "AimButton", {1, 0}, {-40, 360}, {120, 120}, Color{1, 1, 1, 0.3f});
+    controls.aimButton = &aim.AddComponent<engine::Button>();
+    GameObject& crosshair =
+        Element(canvasObject, "Crosshair", {0.5f, 0.5f}, {0, 0}, {8, 8}, Color{1, 1, 1, 0.9f});
+    crosshair.GetComponent<engine::Image>()->raycastTarget = false;
+    controls.crosshair = crosshair.GetComponent<engine::Image>();
+    GameObject& compass =
+        Element(canvasObject, "Compass", {0.5f, 1}, {0, -20}, {480, 28}, Color{1, 1, 1, 0.6f});
+    auto* strip = compass.GetComponent<engine::Image>();
+    strip->raycastTarget = false;
+    strip->uvRect = {0, 0, 0.5f, 1};
+    controls.compass = strip;
+    presentation.Desktop().BindKey(engine::Key::Space, "JumpButton");
+    presentation.Desktop().BindKey(engine::Key::C, "CrouchButton");
+
+    auto* mobile = character.GetComponent<MobileCharacterController>();
+    auto* addition = character.GetComponent<MCAdditionController>();
+    auto* animator = character.GetComponent<engine::Animator>();
+    GameObject& checker = Child(character, "ObstacleChecker", Vec3(0.3f, 1.4f, 0.3f));
+    if (addition) {
+        addition->mainCam = camera;
+        addition->mainVirtualCamera = &follow;
+        addition->aimVirtualCamera = &aimView;
+        addition->crosshairImage = controls.crosshair;
+        addition->ObstacleCheckerTransform = &checker;
+        addition->dfCamRoot = cameraRoot;
+        controls.aimButton->onClick.AddListener([ref = engine::Ref(addition)] {
+            if (MCAdditionController* a = ref.Get()) a->ChangeAimState();
+        });
+    }
+    controls.jumpButton->anim = animator;
+    if (mobile) {
+        controls.jumpButton->mobileCharacterController = mobile;
+        mobile->joystick = controls.joystick;
+        mobile->mainCamera = &camera->GetGameObject();
+        mobile->compassImage = controls.compass;
+        mobile->mCAdditionController = addition;
+        controls.crouchButton->onClick.AddListener([ref = engine::Ref(mobile)] {
+            if (MobileCharacterController* m = ref.Get()) m->OnCrouchingButtonClick();
+        });
+        mobile->ResolveReferences();
+        mobile->SetEnabled(true);
+    }
+    return controls;
+}
+
+}  // namespace game

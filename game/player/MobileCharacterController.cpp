@@ -1,0 +1,171 @@
+#include "game/player/MobileCharacterController.hpp"
+
+#include <cmath>
+
+#include "engine/assets/FieldReader.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/physics/CharacterController.hpp"
+#include "engine/present/anim/Animator.hpp"
+#include "engine/present/input/Joystick.hpp"
+#include "engine/present/render/Camera.hpp"
+#include "game/player/MCAdditionController.hpp"
+
+namespace game {
+
+using engine::Vec3;
+
+MobileCharacterController::MobileCharacterController() {
+    RegisterCommand("CmdIntermediary", &MobileCharacterController::CmdIntermediary);
+    RegisterCommand("CmdStart", &MobileCharacterController::CmdStart);
+    RegisterClientRpc("RpcStart", &MobileCharacterController::RpcStart);
+    BindEvent("OnLand", [this](const engine::EventArgs&) { SetAnimBool("Jump", false); });
+}
+
+void MobileCharacterController::Configure(const engine::FieldReader& fields) {
+    fields.Read("runningSpeed", runningSpeed);
+    fields.Read("Gravity", Gravity);
+    fields.Read("FallTimeout", FallTimeout);
+    fields.Read("GroundedOffset", GroundedOffset);
+    fields.Read("GroundedRadius", GroundedRadius);
+    fields.Read("GroundLayers", GroundLayers);
+    fields.Read("rotationSpeed", rotationSpeed);
+    fields.Read("minPitch", minPitch);
+    fields.Read("maxPitch", maxPitch);
+    fields.Read("recoilHorizontal", recoilHorizontal);
+    fields.Read("recoilVertical", recoilVertical);
+    fields.Read("recoilRecoverySpeed", recoilRecoverySpeed);
+    fields.Read("initialDegree", initialDegree);
+    fields.Read("distance", distance);
+    fields.Read("groundTarget", groundTargetName);
+    fields.Read("followCameraTarget", followCameraTargetName);
+    _fallTimeoutDelta = FallTimeout;
+}
+
+int MobileCharacterController::FallDamage(float height) {
+    if (!(height > 5)) return 0;
+    return static_cast<int>(std::pow(height - 5, 1.7f));
+}
+
+bool MobileCharacterController::HasLocalAuthority() const {
+    const engine::NetworkIdentity* identity = NetIdentity();
+    return identity ? identity->IsOwned() : GetWorld().GetRole() == engine::World::Role::Client;
+}
+
+void MobileCharacterController::Awake() {
+    ResolveReferences();
+}
+
+void MobileCharacterController::ResolveReferences() {
+    engine::GameObject& self = GetGameObject();
+    if (!anim) anim = self.GetComponentInChildren<engine::Animator>(true);
+    if (!characterController)
+        characterController = self.GetComponent<engine::CharacterController>();
+    if (!mCAdditionController) mCAdditionController = self.GetComponent<MCAdditionController>();
+    if (!groundTarget) groundTarget = self.FindChild(groundTargetName);
+    if (!FollowCameraTarget) FollowCameraTarget = self.FindChild(followCameraTargetName);
+    if (GetWorld().GetRole() != engine::World::Role::Client) return;
+    if (!joystick) joystick = GetWorld().FindObjectOfType<engine::Joystick>();
+    if (!mainCamera)
+        if (engine::Camera* camera = engine::Camera::Main(GetWorld()))
+            mainCamera = &camera->GetGameObject();
+}
+
+void MobileCharacterController::Start() {
+    ResolveReferences();
+    _fallTimeoutDelta = FallTimeout;
+    maxFloatingHeight = minFloatingHeight = Height();
+    maxDistance = distance;
+    SetAnimBool("Sleep", false);
+    if (!HasLocalAuthority()) return;
+    SetAimAddition(true);
+    // Ray casts leave the owner's own body out by default, and ladder zones react to it.
+    GetGameObject().SetLayer(engine::Layers::IgnoreRaycast);
+    ApplySensitivity();
+    if (NetIdentity()) SendCommand(&MobileCharacterController::CmdStart);
+}
+
+void MobileCharacterController::Update() {
+    if (!HasLocalAuthority()) return;
+    const float dt = static_cast<float>(GetWorld().GetClock().DeltaTime());
+    Rescue();
+    const engine::Vec2 stick = joystick ? joystick->Value() : engine::Vec2(0);
+    const float h = stick.x, v = stick.y;
+    if (h == 0 && v == 0) {
+        horizontal = vertical = 0;
+        SetAimAddition(true);
+        if (climbing) return LadderStep(dt);
+        IdleStep(dt);
+    } else {
+        const float t = std::clamp(dt * 8, 0.0f, 1.0f);
+        horizontal += (h - horizontal) * t;
+        vertical += (v - vertical) * t;
+        if (climbing) return LadderStep(dt);
+        Run(h, v);
+    }
+    GroundedCheck();
+    JumpAndGravity();
+    TravelAndMove(dt);
+}
+
+void MobileCharacterController::LateUpdate() {
+    if (!HasLocalAuthority()) return;
+    CameraRotation();
+    UpdateCompass();
+}
+
+void MobileCharacterController::SetCl(bool value) {
+    climbing = value;
+    SetAnimBool("Climbing", value);
+}
+
+bool MobileCharacterController::IsAnimationPlaying(std::string_view stateName) const {
+    return anim && anim->IsInState(stateName, 0);
+}
+
+void MobileCharacterController::SetAimAddition(bool on) {
+    if (MCAdditionController* addition = mCAdditionController.Get();
+        addition && addition->Enabled() != on)
+        addition->SetEnabled(on);
+}
+
+float MobileCharacterController::Height() const {
+    return GetTransform().Position().y;
+}
+
+void MobileCharacterController::SetAnimBool(std::string_view name, bool value) {
+    if (anim) anim->SetBool(name, value);
+}
+
+bool MobileCharacterController::AnimBool(std::string_view name) const {
+    return anim && anim->GetBool(name);
+}
+
+void MobileCharacterController::SetAnimFloat(std::string_view name, float value) {
+    if (anim) anim->SetFloat(name, value);
+}
+
+float MobileCharacterController::AnimFloat(std::string_view name) const {
+    return anim ? anim->GetFloat(name) : 0.0f;
+}
+
+void MobileCharacterController::CmdIntermediary(int dmg, std::uint32_t targetId,
+                                                std::string causeOfDeath) {
+    // The damage itself is applied by the player records; until then the report is checked
+    // and logged.
+    if (dmg < 0) return;
+    GetWorld().GetLog().Info("damage report: " + std::to_string(dmg) + " to " +
+                             std::to_string(targetId) + " (" + causeOfDeath + ")");
+}
+
+void MobileCharacterController::CmdStart() {
+    SetAnimBool("Sleep", false);
+    SendRpc(&MobileCharacterController::RpcStart);
+}
+
+void MobileCharacterController::RpcStart() {
+    SetAnimBool("Sleep", false);
+}
+
+}  // namespace game

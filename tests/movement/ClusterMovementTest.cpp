@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include "engine/net/MyTransformSync.hpp"
+#include "game/player/PlayerComponents.hpp"
+#include "tests/cluster/TestCatalogue.hpp"
+#include "tests/cluster/TestCluster.hpp"
+#include "tests/movement/CharacterFixture.hpp"
+
+namespace game::test {
+namespace {
+
+using engine::Vec2;
+using engine::Vec3;
+using engine::testing::TestCluster;
+
+std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
+    return engine::testing::TestCatalogue(RegisterPlayerComponents, nlohmann::json::parse(R"({
+        "templates": [{"key": "MoveCharacter", "components": [
+            {"type": "NetworkIdentity"}, {"type": "MyTransformSync"}]}]})"));
+}
+
+// Two players on one server, each with a character on a flat floor in every world.
+class ClusterMovementTest : public ::testing::Test {
+protected:
+    TestCluster cluster{{.catalogue = Catalogue()}};
+    float rest = 0;
+    std::uint32_t faller = 0, other = 0;
+
+    void SetUp() override {
+        ASSERT_TRUE(cluster.ServerNet().Active());
+        MakeBox(cluster.Server(), "Floor", {0, -0.5f, 0}, {400, 1, 400});
+        for (std::size_t i = 0; i < 2; ++i) {
+            engine::World& client = cluster.Client(i);
+            engine::Presentation::Of(client).GetScreen().SetResolution(1000, 800, false);
+            LoadCharacterAnimators(client);
+            MakeBox(client, "Floor", {0, -0.5f, 0}, {400, 1, 400});
+        }
+        rest = RestingFeetHeight(cluster.Server());
+        // Client 0's character starts 15 units up; client 1's stands beside it.
+        faller = Spawn(0, {0, rest + 15, 0});
+        other = Spawn(1, {4, rest, 0});
+        cluster.Advance(0.1);
+        for (std::size_t i = 0; i < 2; ++i)
+            for (std::uint32_t id : {faller, other}) {
+                engine::GameObject& copy = cluster.ClientNet(i).Find(id)->GetGameObject();
+                CharacterRig::AddBody(copy);
+                if (cluster.OnClient<engine::NetworkIdentity>(i, id)->IsOwned())
+                    CharacterRig::AddOwnerControls(copy);
+            }
+    }
+
+    std::uint32_t Spawn(std::size_t owner, const Vec3& at) {
+        engine::GameObject* body = cluster.ServerNet().Spawn(
+            "MoveCharacter", at, engine::Identity(), {.owner = cluster.ConnectionOf(owner)});
+        CharacterRig::AddBody(*body);
+        return body->GetComponent<engine::NetworkIdentity>()->NetId();
+    }
+
+    engine::Transform& Copy(std::size_t client, std::uint32_t id) {
+        return cluster.ClientNet(client).Find(id)->GetTransform();
+    }
+    engine::Transform& OnServer(std::uint32_t id) {
+        return cluster.ServerNet().Find(id)->GetTransform();
+    }
+};
+
+TEST_F(ClusterMovementTest, TheOwnerFallsAndWalksWhileTheServerAndTheOtherClientFollow) {
+    cluster.Advance(3);
+    // The fall reached the server as a damage report of the owner on itself.
+    auto* mobile = cluster.OnClient<MobileCharacterController>(0, faller);
+    ASSERT_TRUE(mobile->HasLocalAuthority());
+    EXPECT_FALSE(cluster.OnClient<MobileCharacterController>(1, faller)->HasLocalAuthority());
+    EXPECT_TRUE(mobile->Grounded);
+    std::string fallLine;
+    for (const auto& entry : cluster.Client(0).GetLog().Entries())
+        if (entry.text.rfind("Fall height ", 0) == 0) fallLine = entry.text;
+    ASSERT_NE(fallLine.find(", damage "), std::string::npos) << fallLine;
+    const int reported = std::stoi(fallLine.substr(fallLine.find(", damage ") + 9));
+    EXPECT_GE(reported, 45);
+    EXPECT_TRUE(cluster.Server().GetLog().Contains("damage report: " + std::to_string(reported) +
+                                                   " to " + std::to_string(faller) + " (Fall)"));
+    EXPECT_NEAR(OnServer(faller).Position().y, rest, 0.05f);
+    EXPECT_NEAR(Copy(1, faller).Position().y, rest, 0.05f);
+
+    // Client 0 walks forward; the server's copy and client 1's copy follow.
+    StickDriver stick(engine::Presentation::Of(cluster.Client(0)).GetInput(),
+                      *cluster.Client(0).FindObjectOfType<engine::Joystick>());
+    stick.Set({0, 1});
+    bool seenMoving = false, seenWalking = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        cluster.Step();
+        const float seen = Copy(1, faller).Position().z;
+        seenMoving |= seen > 0.5f && seen < Copy(0, faller).Position().z - 0.05f;
+        const auto* animator = cluster.OnClient<engine::Animator>(1, faller);
+        seenWalking |= animator->IsInState("Walk") || animator->IsInState("Running");
+    }
+    stick.Set({0, 0});
+    const float walked = Copy(0, faller).Position().z;
+    EXPECT_GT(walked, 5);
+    EXPECT_TRUE(seenMoving);   // on its way, smoothed
+    EXPECT_TRUE(seenWalking);  // the other client animates the copy from its motion
+    cluster.Advance(3);
+    const Vec3 owned = Copy(0, faller).Position();
+    // The last easing steps are below the 0.01 units a pose must move to be sent.
+    EXPECT_LT(glm::length(OnServer(faller).Position() - owned), 0.02f);
+    EXPECT_LT(glm::length(Copy(1, faller).Position() - owned), 0.03f);
+    EXPECT_TRUE(cluster.OnClient<engine::Animator>(1, faller)->IsInState("Idle"));
+    // The owner's pose is its own: the other client's character stayed where it was.
+    EXPECT_NEAR(Copy(0, other).Position().x, 4, 1e-3);
+}
+
+}  // namespace
+}  // namespace game::test
