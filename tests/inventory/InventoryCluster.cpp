@@ -69,9 +69,10 @@ std::shared_ptr<const GameTables> AuthoredTables() {
     return tables;
 }
 
-InventoryCluster::InventoryCluster(std::size_t clients) {
+InventoryCluster::InventoryCluster(std::size_t clients, double frame) {
     engine::testing::ClusterOptions options;
     options.clients = clients;
+    options.frame = frame;
     options.catalogue = Catalogue();
     cluster = std::make_unique<engine::testing::TestCluster>(options);
     auto addManager = [&](engine::World& world) {

@@ -45,7 +45,8 @@ public:
     static constexpr int SlotCount = 10;
     static constexpr float StreamRadius = 30;
 
-    explicit InventoryCluster(std::size_t clients = 1);
+    // `frame`: the length of one simulated frame; long waits use longer frames.
+    explicit InventoryCluster(std::size_t clients = 1, double frame = 1.0 / 60);
     ~InventoryCluster();
 
     engine::testing::TestCluster& Cluster() { return *cluster; }
