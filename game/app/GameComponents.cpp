@@ -6,7 +6,7 @@
 #include "engine/present/PresentComponents.hpp"
 #include "game/connection/ConnectionComponents.hpp"
 #include "game/core/CoreComponents.hpp"
-#include "game/items/ItemComponents.hpp"
+#include "game/items/InventoryComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
 #include "game/ui/UiComponents.hpp"
 #include "game/world/WorldComponents.hpp"
@@ -20,7 +20,7 @@ engine::ComponentTypes GameComponentTypes(ComponentSet set) {
     RegisterCoreComponents(types);
     RegisterConnectionComponents(types);
     RegisterPlayerComponents(types);
-    RegisterItemComponents(types);
+    RegisterInventoryComponents(types);
     RegisterWorldComponents(types);
     RegisterUiComponents(types);
 

@@ -1,27 +1,11 @@
 #include "tests/join/GameCatalogue.hpp"
 
-#include "engine/net/NetComponents.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
-#include "game/connection/ConnectionComponents.hpp"
-#include "game/core/CoreComponents.hpp"
-#include "game/items/ItemComponents.hpp"
-#include "game/player/PlayerComponents.hpp"
-#include "game/ui/UiComponents.hpp"
-#include "game/world/WorldComponents.hpp"
+#include "game/app/GameComponents.hpp"
 
 namespace game::testing {
 
 engine::ComponentTypes GameComponentTypes() {
-    engine::ComponentTypes types;
-    engine::RegisterNetComponents(types);
-    engine::RegisterPhysicsComponents(types);
-    RegisterCoreComponents(types);
-    RegisterConnectionComponents(types);
-    RegisterPlayerComponents(types);
-    RegisterItemComponents(types);
-    RegisterWorldComponents(types);
-    RegisterUiComponents(types);
-    return types;
+    return game::GameComponentTypes(ComponentSet::Server);
 }
 
 std::shared_ptr<const engine::AssetCatalogue> GameCatalogue() {

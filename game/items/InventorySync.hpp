@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Ref.hpp"
+#include "engine/net/NetworkBehaviour.hpp"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class InventoryManager;
+class QuickslotInventory;
+
+// The inventory's network side, on the same character as its InventoryManager: the owner's
+// commands, the per-slot push to the owner and the item notices "+{0}({1})" and "-{0}({1})".
+// Every command acts on the inventory of the character it arrives on, the sender's own.
+class InventorySync : public engine::NetworkBehaviour {
+public:
+    InventorySync();
+
+    engine::Ref<InventoryManager> inventoryManager;
+    engine::Ref<QuickslotInventory> quickslotInventory;
+    int ActiveQuickSlotsItem = -1;  // the item id in the hand when the owner last tested it
+
+    // Server: removes up to `amountToRemove` units of the item named `resourceName`, stack by
+    // stack in slot order, and refreshes. Answers the units actually removed (0 for an amount
+    // of 0 or less, which changes nothing); the owner's notice shows that amount.
+    int DeductionOfSlot(const std::string& resourceName, int amountToRemove);
+    // Server: one TargetSendInventoryInfo per slot, in list order, to the owner.
+    void SyncInventory();
+    // Server: a world item of `amount` units 0.1 above the point; null when the item has no
+    // world template (or the amount is below 1).
+    engine::GameObject* SpawnItem(int itemId, int amount, int itemHP,
+                                  const std::string& activeSkinName, int ammo, float xValue,
+                                  float yValue, float zValue);
+    // Server: the owner's gain notice (nothing when the character has no connection).
+    void SendAddItemInfo(const std::string& itemName, int amount);
+    // Phone: asks the server to exchange two slots.
+    void SendExchange(int oldSlotIndex, int newSlotIndex);
+    // Bound in the scene: the held item is tested once.
+    void CallCheckItemInHand();
+
+    // Remote calls, argument order = wire order.
+    void CmdSyncMyInventory();
+    void TargetSendInventoryInfo(std::int32_t slotIndex, std::int32_t itemId, std::int32_t amount,
+                                 std::int32_t itemHP, const std::string& activeSkinName,
+                                 std::int32_t _ammo);
+    void TargetAddItemInfo(const std::string& itemName, std::int32_t amount);
+    void TargetDeductionItemInfo(const std::string& itemName, std::int32_t amount);
+    void CmdAddItem(std::int32_t itemId, std::int32_t itemAmount, std::int32_t itemHP,
+                    const std::string& activeSkinName, std::int32_t _ammo);
+    void CmdNullifySlot(std::int32_t slotIndex);
+    void CmdDeductionOfSlot(const std::string& resourceName, std::int32_t amountToRemove);
+    void CmdSyncExchangeSlotData(std::int32_t oldSlotIndex, std::int32_t newSlotIndex);
+    void CmdTryToSplitSlotItem(std::int32_t targetSlotIndex, std::int32_t _amountToSplit);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    engine::Routine CheckItemInHandLater();
+    bool HasConnection() const;
+    void TestHeldItem();
+};
+
+}  // namespace game

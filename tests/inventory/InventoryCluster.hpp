@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/net/NetWriter.hpp"
+#include "engine/net/RemoteCall.hpp"
+#include "engine/net/TypeName.hpp"
+#include "game/items/InventoryManager.hpp"
+#include "game/items/InventorySlot.hpp"
+#include "game/items/InventorySync.hpp"
+#include "game/items/ItemPickupManager.hpp"
+#include "game/world/GameTables.hpp"
+#include "game/world/NetworkSpawner.hpp"
+#include "tests/cluster/RawPeer.hpp"
+#include "tests/cluster/TestCluster.hpp"
+#include "tests/inventory/TestItemStreaming.hpp"
+
+namespace game::test {
+
+// The authored item table, loaded once.
+std::shared_ptr<const GameTables> AuthoredTables();
+
+// One stack as the tests name it: item name ("" = empty), amount, durability.
+struct Stack {
+    std::string item;
+    int amount = 0;
+    int durability = -1;
+    bool operator==(const Stack&) const = default;
+};
+void PrintTo(const Stack& stack, std::ostream* out);
+
+// A server and phones over the in-memory wire, each phone with its own character (the test
+// template: six ordinary slots, then head, body-armour, leg-armour and feet slots, and a
+// pick-up volume of radius 2), the authored item table and world item templates, and the test
+// streaming (radius 30).
+class InventoryCluster {
+public:
+    static constexpr int OrdinarySlots = 6;
+    static constexpr int HeadSlot = 6, BodyArmorSlot = 7, LegArmorSlot = 8, FeetSlot = 9;
+    static constexpr int SlotCount = 10;
+    static constexpr float StreamRadius = 30;
+
+    // `frame`: the length of one simulated frame; long waits use longer frames.
+    explicit InventoryCluster(std::size_t clients = 1, double frame = 1.0 / 60);
+    ~InventoryCluster();
+
+    engine::testing::TestCluster& Cluster() { return *cluster; }
+    engine::World& Server() { return cluster->Server(); }
+    engine::World& Phone(std::size_t i) { return cluster->Client(i); }
+
+    engine::GameObject& ServerCharacter(std::size_t i = 0);
+    engine::GameObject& PhoneCharacter(std::size_t i = 0);
+    std::uint32_t CharacterId(std::size_t i = 0) const { return characterIds.at(i); }
+    InventoryManager& ServerInventory(std::size_t i = 0);
+    InventoryManager& PhoneInventory(std::size_t i = 0);
+    InventorySync& ServerSync(std::size_t i = 0);
+    InventorySync& PhoneSync(std::size_t i = 0);
+    ItemPickupManager& PhonePickup(std::size_t i = 0);
+
+    const Inventory_Script& ItemNamed(const std::string& name) const;
+    // Sets the server's slots directly (no push) from stacks, the rest left empty.
+    void SetSlots(const std::vector<Stack>& stacks, std::size_t i = 0);
+    // The server's (or phone's) slots as stacks.
+    static std::vector<Stack> Stacks(const InventoryManager& inventory);
+    // Moves both copies of a character.
+    void MoveCharacter(const engine::Vec3& position, std::size_t i = 0);
+    // World items lying on the server.
+    std::vector<class Item*> ServerWorldItems();
+    // Lets messages travel both ways.
+    void Settle(double seconds = 0.1) { cluster->Advance(seconds); }
+
+    // A command of component type C from phone i, with hand-written arguments.
+    template <class C>
+    void SendRaw(const std::string& call, const engine::NetWriter& arguments, std::size_t i = 0) {
+        cluster->ClientNet(i).Transport()->Send(
+            engine::Channel::Reliable,
+            engine::testing::raw::Call(engine::MessageType::Command, CharacterId(i),
+                                       engine::RemoteCallId(engine::TypeName<C>(), call),
+                                       arguments));
+    }
+
+private:
+    class NoSpawner : public NetworkSpawner {
+    public:
+        void SpawnOnNetwork(const SpawnOrder&) override {}
+    };
+
+    NoSpawner spawner;
+    std::unique_ptr<engine::testing::TestCluster> cluster;
+    std::unique_ptr<TestItemStreaming> streaming;
+    std::vector<std::uint32_t> characterIds;
+};
+
+// Arguments written in wire order.
+template <class... A>
+engine::NetWriter Args(const A&... values) {
+    engine::NetWriter writer;
+    (engine::NetCodec<A>::Write(writer, values), ...);
+    return writer;
+}
+
+}  // namespace game::test

@@ -1,0 +1,347 @@
+// Adding, deducting, exchanging and splitting on the server, each seen end to end: the server's
+// slots, the owner's copy after the push, the owner's notices and what lies on the ground.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/HUDMessage.hpp"
+#include "game/items/Item.hpp"
+#include "tests/inventory/InventoryCluster.hpp"
+
+namespace game::test {
+namespace {
+
+using IC = InventoryCluster;
+
+enum class Op { Add, Deduct, Exchange, Split };
+
+struct Case {
+    const char* name;
+    std::vector<Stack> before;
+    Op op;
+    std::string item;  // Add, Deduct
+    int a = 0;         // amount (Add, Deduct, Split: split amount) or source slot (Exchange)
+    int b = 0;         // Exchange: target slot; Split: source slot
+    std::vector<Stack> after;
+    std::vector<std::string> notices;
+    std::optional<Stack> dropped;  // a world item at the player's feet
+    int answer = 0;                // what AddItemOrDrop (units dropped) or the deduction returns
+};
+
+// Six ordinary slots, then head, body armour, leg armour, feet.
+const std::vector<Stack> FullOfOthers = {{"Stones", 5},  {"Apple", 2}, {"Rock", 1, 50},
+                                         {"Bandage", 1}, {"Cloth", 9}, {"Scrap", 3}};
+
+std::vector<Stack> Padded(std::vector<Stack> stacks) {
+    stacks.resize(IC::SlotCount);
+    return stacks;
+}
+
+const Case Cases[] = {
+    // The stack takes only the room it had: 400 + 1250 fills three stacks and leaves 150.
+    {"AddTopsUpTheStackFillsEmptySlotsAndDropsTheRest",
+     {{"Cloth", 400}, {"Wood", 1}, {"Stones", 1}, {"Apple", 1}},
+     Op::Add,
+     "Cloth",
+     1250,
+     0,
+     {{"Cloth", 500}, {"Wood", 1}, {"Stones", 1}, {"Apple", 1}, {"Cloth", 500}, {"Cloth", 500}},
+     {"+Cloth(1250)"},
+     Stack{"Cloth", 150},
+     150},
+    {"AddThatFitsInTheStackUsesNoEmptySlot",
+     {{}, {"Wood", 10}},
+     Op::Add,
+     "Wood",
+     990,
+     0,
+     {{}, {"Wood", 1000}},
+     {"+Wood(990)"}},
+    {"AddToAFullInventoryDropsEverythingAtTheFeet",
+     FullOfOthers,
+     Op::Add,
+     "Wood",
+     300,
+     0,
+     FullOfOthers,
+     {"+Wood(300)"},
+     Stack{"Wood", 300},
+     300},
+    {"AddThatPartlyFitsDropsTheRest",
+     {{"Stones", 5}, {"Apple", 2}, {"Rock", 1, 50}, {"Bandage", 1}, {"Cloth", 450}, {"Scrap", 3}},
+     Op::Add,
+     "Cloth",
+     100,
+     0,
+     {{"Stones", 5}, {"Apple", 2}, {"Rock", 1, 50}, {"Bandage", 1}, {"Cloth", 500}, {"Scrap", 3}},
+     {"+Cloth(100)"},
+     Stack{"Cloth", 50},
+     50},
+    {"AddOfNothingChangesNothing", {{"Wood", 10}}, Op::Add, "Wood", 0, 0, {{"Wood", 10}}, {}},
+    {"AddNeverFillsEquipmentSlots",
+     FullOfOthers,
+     Op::Add,
+     "Cloth Hood",
+     1,
+     0,
+     FullOfOthers,
+     {"+Cloth Hood(1)"},
+     Stack{"Cloth Hood", 1, -1},
+     1},
+
+    {"DeductEmptiesTheFirstStackAndReducesTheNext",
+     {{"Wood", 4}, {"Wood", 20}},
+     Op::Deduct,
+     "Wood",
+     10,
+     0,
+     {{}, {"Wood", 14}},
+     {"-Wood(10)"},
+     std::nullopt,
+     10},
+    {"DeductOfExactlyAStackEmptiesIt",
+     {{"Stones", 3}, {"Wood", 20}},
+     Op::Deduct,
+     "Wood",
+     20,
+     0,
+     {{"Stones", 3}},
+     {"-Wood(20)"},
+     std::nullopt,
+     20},
+    {"DeductOfMoreThanIsThereReportsWhatWasRemoved",
+     {{"Wood", 4}, {"Stones", 5}, {"Wood", 3}},
+     Op::Deduct,
+     "Wood",
+     10,
+     0,
+     {{}, {"Stones", 5}},
+     {"-Wood(7)"},
+     std::nullopt,
+     7},
+    {"DeductOfZeroIsRefused", {{"Wood", 4}}, Op::Deduct, "Wood", 0, 0, {{"Wood", 4}}, {}},
+    {"DeductOfANegativeAmountIsRefused",
+     {{"Wood", 4}},
+     Op::Deduct,
+     "Wood",
+     -5,
+     0,
+     {{"Wood", 4}},
+     {}},
+    {"DeductOfAnAbsentItemRemovesNothing",
+     {{"Wood", 4}},
+     Op::Deduct,
+     "Stones",
+     5,
+     0,
+     {{"Wood", 4}},
+     {}},
+
+    {"ExchangeMergesIntoAStackOfTheSameItem",
+     {{"Cloth", 350}, {"Cloth", 300}},
+     Op::Exchange,
+     "",
+     0,
+     1,
+     {{"Cloth", 150}, {"Cloth", 500}},
+     {}},
+    {"ExchangeOntoAFullStackSwapsThem",
+     {{"Cloth", 350}, {"Cloth", 500}},
+     Op::Exchange,
+     "",
+     0,
+     1,
+     {{"Cloth", 500}, {"Cloth", 350}},
+     {}},
+    {"ExchangeOntoAnEmptySlotMovesTheStack",
+     {{"Cloth", 350}},
+     Op::Exchange,
+     "",
+     0,
+     3,
+     {{}, {}, {}, {"Cloth", 350}},
+     {}},
+    {"ExchangeOfDifferentItemsSwapsThemWithTheirDurability",
+     {{"Rock", 1, 20}, {"Stones", 7}},
+     Op::Exchange,
+     "",
+     0,
+     1,
+     {{"Stones", 7}, {"Rock", 1, 20}},
+     {}},
+    {"ExchangeOfASlotWithItselfIsRefused",
+     {{"Cloth", 350}},
+     Op::Exchange,
+     "",
+     0,
+     0,
+     {{"Cloth", 350}},
+     {}},
+    {"ExchangeFromAnEmptySlotIsRefused",
+     {{}, {"Cloth", 350}},
+     Op::Exchange,
+     "",
+     0,
+     1,
+     {{}, {"Cloth", 350}},
+     {}},
+    {"ExchangeBeyondTheListIsDropped",
+     {{"Cloth", 350}},
+     Op::Exchange,
+     "",
+     0,
+     IC::SlotCount,
+     {{"Cloth", 350}},
+     {}},
+    {"ExchangeFromANegativeIndexIsDropped",
+     {{"Cloth", 350}},
+     Op::Exchange,
+     "",
+     -1,
+     0,
+     {{"Cloth", 350}},
+     {}},
+    {"AHoodGoesIntoTheHeadSlot",
+     {{"Cloth Hood", 1}},
+     Op::Exchange,
+     "",
+     0,
+     IC::HeadSlot,
+     Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     {}},
+    {"AHoodDoesNotGoIntoTheBodyArmourSlot",
+     {{"Cloth Hood", 1}},
+     Op::Exchange,
+     "",
+     0,
+     IC::BodyArmorSlot,
+     {{"Cloth Hood", 1}},
+     {}},
+    {"WoodDoesNotGoIntoTheHeadSlot",
+     {{"Wood", 1}},
+     Op::Exchange,
+     "",
+     0,
+     IC::HeadSlot,
+     {{"Wood", 1}},
+     {}},
+    {"AWornHoodComesOffOntoAnEmptySlot",
+     Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     Op::Exchange,
+     "",
+     IC::HeadSlot,
+     2,
+     {{}, {}, {"Cloth Hood", 1}},
+     {}},
+    {"AWornHoodDoesNotSwapWithWood",
+     Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     Op::Exchange,
+     "",
+     IC::HeadSlot,
+     0,
+     Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     {}},
+    {"AHoodSwapsWithTheWornOne",
+     Padded({{"Metal Facemask", 1}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     Op::Exchange,
+     "",
+     0,
+     IC::HeadSlot,
+     Padded({{"Cloth Hood", 1}, {}, {}, {}, {}, {}, {"Metal Facemask", 1}}),
+     {}},
+
+    {"SplitOfTheWholeStackDoesNothing", {{"Wood", 5}}, Op::Split, "", 5, 0, {{"Wood", 5}}, {}},
+    {"SplitMakesAStackInTheFirstEmptyOrdinarySlot",
+     {{"Stones", 1}, {"Wood", 5}},
+     Op::Split,
+     "",
+     2,
+     1,
+     {{"Stones", 1}, {"Wood", 3}, {"Wood", 2}},
+     {}},
+    {"SplitOfZeroDoesNothing", {{"Wood", 5}}, Op::Split, "", 0, 0, {{"Wood", 5}}, {}},
+    {"SplitOfANegativeAmountDoesNothing", {{"Wood", 5}}, Op::Split, "", -3, 0, {{"Wood", 5}}, {}},
+    {"SplitFromAnEmptySlotDoesNothing",
+     {{}, {"Wood", 5}},
+     Op::Split,
+     "",
+     1,
+     0,
+     {{}, {"Wood", 5}},
+     {}},
+    {"SplitWithoutAnEmptyOrdinarySlotDoesNothing",
+     FullOfOthers,
+     Op::Split,
+     "",
+     2,
+     0,
+     FullOfOthers,
+     {}},
+    {"SplitBeyondTheListIsDropped",
+     {{"Wood", 5}},
+     Op::Split,
+     "",
+     1,
+     IC::SlotCount,
+     {{"Wood", 5}},
+     {}},
+};
+
+class InventoryOperation : public ::testing::TestWithParam<Case> {};
+
+TEST_P(InventoryOperation, ChangesTheServerAndTheOwnersCopyAlike) {
+    const Case& c = GetParam();
+    InventoryCluster ic;
+    const engine::Vec3 feet(12, 3, -4);
+    ic.MoveCharacter(feet);
+    ic.SetSlots(c.before);
+    ic.ServerInventory().InventoryOneUpdate();
+    ic.Settle();
+    const std::size_t noticesBefore = HUDMessage::Messages(ic.Phone(0)).size();
+
+    switch (c.op) {
+        case Op::Add: {
+            const int dropped =
+                ic.ServerInventory().AddItemOrDrop(&ic.ItemNamed(c.item), c.a, -1, "", -1);
+            EXPECT_EQ(dropped, c.answer);
+            break;
+        }
+        case Op::Deduct:
+            EXPECT_EQ(ic.ServerSync().DeductionOfSlot(c.item, c.a), c.answer);
+            break;
+        case Op::Exchange:
+            ic.SendRaw<InventorySync>("CmdSyncExchangeSlotData", Args(c.a, c.b));
+            break;
+        case Op::Split:
+            ic.SendRaw<InventorySync>("CmdTryToSplitSlotItem", Args(c.b, c.a));
+            break;
+    }
+    ic.Settle();
+
+    const std::vector<Stack> expected = Padded(c.after);
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), expected);
+    EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), expected);
+    const auto& shown = HUDMessage::Messages(ic.Phone(0));
+    EXPECT_EQ(std::vector<std::string>(shown.begin() + noticesBefore, shown.end()), c.notices);
+
+    std::vector<Item*> onGround = ic.ServerWorldItems();
+    if (!c.dropped) {
+        EXPECT_TRUE(onGround.empty());
+        return;
+    }
+    ASSERT_EQ(onGround.size(), 1u);
+    EXPECT_EQ(onGround[0]->item, &ic.ItemNamed(c.dropped->item));
+    EXPECT_EQ(onGround[0]->amount, c.dropped->amount);
+    const engine::Vec3 at = onGround[0]->GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.x, feet.x);
+    EXPECT_FLOAT_EQ(at.y, feet.y + 0.1f);
+    EXPECT_FLOAT_EQ(at.z, feet.z);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inventory, InventoryOperation, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game::test
