@@ -1,0 +1,39 @@
+#include "engine/present/anim/AnimatorLibrary.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <stdexcept>
+#include <vector>
+
+namespace engine {
+
+void AnimatorLibrary::Add(AnimatorController controller) {
+    std::string name = controller.name;
+    controllers[std::move(name)] =
+        std::make_shared<const AnimatorController>(std::move(controller));
+}
+
+std::shared_ptr<const AnimatorController> AnimatorLibrary::Find(std::string_view name) const {
+    auto found = controllers.find(name);
+    return found == controllers.end() ? nullptr : found->second;
+}
+
+void AnimatorLibrary::LoadFolder(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& file : files) {
+        std::ifstream in(file);
+        auto json = nlohmann::json::parse(in, nullptr, false);
+        if (json.is_discarded()) throw std::runtime_error(file.string() + ": not valid JSON");
+        try {
+            Add(AnimatorController::FromJson(json));
+        } catch (const std::invalid_argument& e) {
+            throw std::runtime_error(file.string() + ": " + e.what());
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/present/render/Mesh.hpp"
+
+namespace engine {
+
+// Meshes by name: the primitives ("box", "plane", "quad", "cylinder", "sphere", "capsule",
+// "wedge") and any that game code adds.
+class MeshLibrary {
+public:
+    MeshLibrary();
+    // Null for an unknown name.
+    std::shared_ptr<const Mesh> Find(std::string_view name) const;
+    void Add(std::string name, std::shared_ptr<const Mesh> mesh);
+    bool Contains(std::string_view name) const { return Find(name) != nullptr; }
+
+private:
+    std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> meshes;
+};
+
+}  // namespace engine

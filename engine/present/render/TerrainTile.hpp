@@ -1,0 +1,30 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/present/render/HeightField.hpp"
+
+namespace engine {
+
+// A height-field terrain tile drawn by the object's MeshRenderer (added when missing).
+//   {"type": "TerrainTile", "resolution": 3, "size": 100, "heights": [...]}
+class TerrainTile : public Component {
+public:
+    void Configure(const FieldReader& fields) override;
+
+    const HeightField& Heights() const { return field; }
+    void SetHeights(HeightField value);
+    // World height of the ground under a point given in the tile's local x and z.
+    float HeightAt(float localX, float localZ) const { return field.Sample(localX, localZ); }
+
+protected:
+    void Awake() override;
+
+private:
+    void Rebuild();
+
+    HeightField field;
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/present/ui/Rect.hpp"
+
+namespace engine {
+
+class GameObject;
+
+// One visible UI object, in drawing order: its rectangle and the clip of the scroll lists
+// around it, both in screen pixels (origin bottom-left, y up), and its canvas's scale.
+struct UiNode {
+    GameObject* object = nullptr;
+    Rect rect;
+    Rect clip;
+    float scale = 1;
+};
+
+}  // namespace engine
