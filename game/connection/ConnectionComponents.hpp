@@ -6,7 +6,7 @@ class ComponentTypes;
 
 namespace game {
 
-// Makes this folder's components available to templates: "PlayerManager".
+// Makes this folder's components available to templates: "PlayerManager", "LoadingSceneManager".
 void RegisterConnectionComponents(engine::ComponentTypes& types);
 
 }  // namespace game
