@@ -6,7 +6,8 @@ class ComponentTypes;
 
 namespace game {
 
-// Makes this folder's components available to templates: "PlayerManager", "LoadingSceneManager".
+// Makes this folder's components available to templates: "PlayerManager", "LoadingSceneManager",
+// "ClientLoadingSequence".
 void RegisterConnectionComponents(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -60,6 +60,8 @@ std::string LoadingSceneManager::ProgressText() const {
 }
 
 void LoadingSceneManager::LoadingSomething(const std::string& text) {
+    // Also in the log, where a player without a screen (a bot) shows its progress.
+    GetWorld().GetLog().Debug("Loading: " + text);
     if (engine::Text* label = progressText.Get()) label->text = text;
 }
 

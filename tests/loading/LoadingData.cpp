@@ -4,6 +4,9 @@
 #include "game/accounts/AccountComponents.hpp"
 #include "game/connection/ConnectionComponents.hpp"
 #include "game/core/CoreComponents.hpp"
+#include "game/ui/UiComponents.hpp"
+#include "game/world/MapTileComponents.hpp"
+#include "game/world/WorldComponents.hpp"
 
 namespace game::test {
 
@@ -12,6 +15,9 @@ void RegisterLoadingTypes(engine::ComponentTypes& types) {
     RegisterCoreComponents(types);
     RegisterConnectionComponents(types);
     RegisterAccountComponents(types);
+    RegisterUiComponents(types);
+    RegisterWorldComponents(types);
+    RegisterMapTileComponents(types);
 }
 
 engine::ComponentTypes LoadingTypes() {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Ref.hpp"
+#include "engine/core/SingletonPersistent.hpp"
+
+namespace engine {
+class Toggle;
+}
+
+namespace game {
+
+// The settings screen, kept for the whole run, in its first form: only the grass toggle that
+// the loading sequence reads. The screen itself comes with its own work.
+//   {"type": "SettingsCanvas", "grassToggle": "Panel/Grass"}  (a child path)
+class SettingsCanvas : public engine::SingletonPersistent<SettingsCanvas> {
+public:
+    void Configure(const engine::FieldReader& fields) override;
+
+    engine::Ref<engine::Toggle> grassToggle;
+
+protected:
+    void OnAwake() override;
+
+private:
+    std::string grassTogglePath;
+};
+
+}  // namespace game

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class ComponentTypes;
+}
+
+namespace game {
+
+// Makes this folder's components available to templates: "SettingsCanvas", "TeamPanelScript",
+// "FullMapMarker", "EnemyNameTag".
+void RegisterUiComponents(engine::ComponentTypes& types);
+
+}  // namespace game

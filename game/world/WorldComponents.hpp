@@ -1,0 +1,13 @@
+#pragma once
+
+namespace engine {
+class ComponentTypes;
+}
+
+namespace game {
+
+// Makes this folder's components available to templates: "ResourceHealthManager",
+// "GrassRenderingSystem".
+void RegisterWorldComponents(engine::ComponentTypes& types);
+
+}  // namespace game
