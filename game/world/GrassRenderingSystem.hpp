@@ -9,13 +9,11 @@ namespace game {
 // character and starts it; drawing the grass comes with its own work.
 class GrassRenderingSystem : public engine::Singleton<GrassRenderingSystem> {
 public:
-    void StartGrassRendering() { rendering = true; }
-    bool IsRendering() const { return rendering; }
+    // The real system buckets its grass again and starts a new update loop each time.
+    void StartGrassRendering() { ++renderingStarts; }
 
     engine::Ref<engine::GameObject> playerTransform;  // the local character
-
-private:
-    bool rendering = false;
+    int renderingStarts = 0;
 };
 
 }  // namespace game
