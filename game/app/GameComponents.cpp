@@ -4,11 +4,13 @@
 #include "engine/net/NetComponents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/present/PresentComponents.hpp"
+#include "game/accounts/AccountComponents.hpp"
 #include "game/connection/ConnectionComponents.hpp"
 #include "game/core/CoreComponents.hpp"
 #include "game/items/InventoryComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
 #include "game/ui/UiComponents.hpp"
+#include "game/world/MapTileComponents.hpp"
 #include "game/world/WorldComponents.hpp"
 
 namespace game {
@@ -23,6 +25,8 @@ engine::ComponentTypes GameComponentTypes(ComponentSet set) {
     RegisterInventoryComponents(types);
     RegisterWorldComponents(types);
     RegisterUiComponents(types);
+    RegisterAccountComponents(types);
+    RegisterMapTileComponents(types);
 
     if (set == ComponentSet::Client) {
         engine::RegisterPresentComponents(types);

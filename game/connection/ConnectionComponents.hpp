@@ -7,7 +7,7 @@ class ComponentTypes;
 namespace game {
 
 // Makes this folder's components available to templates: "PlayerManager",
-// "GameMultiplayerManager", "LoadingSceneManager".
+// "GameMultiplayerManager", "LoadingSceneManager", "ClientLoadingSequence".
 void RegisterConnectionComponents(engine::ComponentTypes& types);
 
 }  // namespace game

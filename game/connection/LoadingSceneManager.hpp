@@ -1,26 +1,72 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/RoutineHandle.hpp"
 #include "engine/core/SingletonPersistent.hpp"
+#include "game/connection/SceneName.hpp"
+
+namespace engine {
+class Text;
+}
 
 namespace game {
 
-// The persistent loading panel, with the signed-in player's nickname and the joined server's
-// name. For now only what the join uses; scene loading and the panel itself arrive with their
-// own work.
+class InterAd;
+
+// The one object of a phone that lives from start-up to exit: the full-screen loading panel
+// with its progress and tip lines, a small wait indicator, the signed-in player's nickname, the
+// joined server's name and the interstitial advert. Loads scenes behind the panel with a
+// percentage; other code writes its progress into the panel.
+//   {"type": "LoadingSceneManager", "loadingPanel": "Canvas/Panel",
+//    "progressText": "Canvas/Panel/Progress", "tipText": "Canvas/Panel/Tip",
+//    "BasicLoadingWait": "Canvas/Wait", "sceneAddress": "Map1"}
+// (child paths under the manager's object).
 class LoadingSceneManager : public engine::SingletonPersistent<LoadingSceneManager> {
 public:
-    // Shows the interstitial advert when one is loaded; none is until adverts exist.
-    void ShowAds();
-    void CloseLoadingPanel() { loadingPanelOpen = false; }
-    bool LoadingPanelOpen() const { return loadingPanelOpen; }
+    void Configure(const engine::FieldReader& fields) override;
 
-    std::string myNickName;
-    std::string currentServerName;
+    // Panel on, "Loading... 0%", then the scene replaces the current one with the percentage
+    // shown each frame; the panel goes off when it is loaded.
+    void LoadSceneLocal(SceneName sceneToLoad);
+    // Panel on, "Loading scene...".
+    void OpenLoadingPanel();
+    void CloseLoadingPanel();
+    // The progress line.
+    void LoadingSomething(const std::string& text);
+    void ShowAds();
+
+    // Leaves the server and loads the lobby, then shows `notice` there.
+    void ReturnToLobby(std::string notice);
+
+    // The figure a scene load shows: progress / 0.9 clamped to 0..1, in percent, rounded to the
+    // nearest whole number with halves to even (a load reports 0.9 once it is ready).
+    static int ProgressPercent(float progress);
+
+    bool LoadingPanelOpen() const;
+    std::string ProgressText() const;
+
+    std::string currentServerName;  // backend key of the joined server
+    std::string myNickName;         // the signed-in player's nickname
+    engine::Ref<engine::GameObject> loadingPanel;
+    engine::Ref<engine::Text> progressText;
+    engine::Ref<engine::Text> tipText;
+    std::string sceneAddress = "Map1";  // the world scene
+    engine::Ref<engine::GameObject> BasicLoadingWait;
+    engine::Ref<InterAd> interAd;
+
+protected:
+    void OnAwake() override;
 
 private:
-    bool loadingPanelOpen = true;
+    engine::Routine LoadWithProgress(std::string scene, std::function<void()> loaded);
+    void SetPanel(bool on);
+
+    std::string loadingPanelPath, progressTextPath, tipTextPath, waitPath;
+    engine::RoutineHandle sceneLoad;
 };
 
 }  // namespace game

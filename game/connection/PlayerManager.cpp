@@ -9,6 +9,7 @@
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/SignedInUser.hpp"
@@ -311,7 +312,8 @@ void PlayerManager::AttachToCharacter() {
 
 void PlayerManager::TargetCheckPlayerCharacter(std::uint32_t characterId, bool deathChecker,
                                                const std::string& lastCauseOfDeath) {
-    StartRoutine(WaitForCharacter(characterId, deathChecker, lastCauseOfDeath));
+    ClientLoadingSequence::On(GetGameObject())
+        .WaitForCharacter(characterId, deathChecker, lastCauseOfDeath);
 }
 
 void PlayerManager::TargetIntermediateForSpawn() {
@@ -321,43 +323,7 @@ void PlayerManager::TargetIntermediateForSpawn() {
 
 void PlayerManager::TargetCheckPlayerCharacter1(std::uint32_t characterId, bool firstSpawn) {
     fellStart = firstSpawn;
-    StartRoutine(WaitForCharacter1(characterId, firstSpawn));
-}
-
-engine::GameObject* PlayerManager::FindClientCharacter(std::uint32_t characterId) const {
-    for (ClientInfo* info : GetWorld().FindObjectsOfType<ClientInfo>(true))
-        if (info->NetId() == characterId) return &info->GetGameObject();
-    return nullptr;
-}
-
-engine::Routine PlayerManager::WaitForCharacter(std::uint32_t targetCharacterId, bool,
-                                                std::string) {
-    GetWorld().GetLog().Info("Waiting for |" + std::to_string(targetCharacterId) + "|  netId");
-    engine::Ref<engine::GameObject> found;
-    while (!found) {
-        found = FindClientCharacter(targetCharacterId);
-        co_await engine::WaitSeconds{1.0};
-    }
-    SetActiveCharacter(*found);
-}
-
-engine::Routine PlayerManager::WaitForCharacter1(std::uint32_t targetCharacterId, bool firstSpawn) {
-    GetWorld().GetLog().Info("Waiting for |" + std::to_string(targetCharacterId) + "|  netId");
-    engine::Ref<engine::GameObject> found;
-    while (!found) {
-        found = FindClientCharacter(targetCharacterId);
-        co_await engine::WaitSeconds{1.0};
-    }
-    SetActiveCharacter1(*found, firstSpawn);
-}
-
-void PlayerManager::SetActiveCharacter(engine::GameObject& body) {
-    // The rest of the loading sequence (map, resources, controls) comes with its own work.
-    character = &body;
-}
-
-void PlayerManager::SetActiveCharacter1(engine::GameObject& body, bool) {
-    character = &body;
+    ClientLoadingSequence::On(GetGameObject()).WaitForCharacter1(characterId, firstSpawn);
 }
 
 }  // namespace game

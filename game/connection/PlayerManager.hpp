@@ -86,14 +86,6 @@ private:
     void SetUpCharacter(engine::GameObject& body, const std::shared_ptr<PlayerInfo>& record,
                         std::int32_t index) const;
     void AttachToCharacter();
-
-    engine::Routine WaitForCharacter(std::uint32_t targetCharacterId, bool deathChecker,
-                                     std::string lastCauseOfDeath);
-    engine::Routine WaitForCharacter1(std::uint32_t targetCharacterId, bool fellStart);
-    // The character with that network id among this client's objects that carry ClientInfo.
-    engine::GameObject* FindClientCharacter(std::uint32_t characterId) const;
-    void SetActiveCharacter(engine::GameObject& body);
-    void SetActiveCharacter1(engine::GameObject& body, bool fellStart);
 };
 
 }  // namespace game

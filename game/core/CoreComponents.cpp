@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/core/ClientInfo.hpp"
+#include "game/core/HUDMessage.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void RegisterCoreComponents(engine::ComponentTypes& types) {
     types.Register<ClientInfo>("ClientInfo");
     types.Register<MyNetworkIdentity>("MyNetworkIdentity");
+    types.Register<HUDMessage>("HUDMessage");
 }
 
 }  // namespace game

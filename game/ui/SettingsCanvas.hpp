@@ -1,19 +1,32 @@
 #pragma once
 
-#include "engine/assets/FieldReader.hpp"
+#include <string>
+
+#include "engine/core/Ref.hpp"
 #include "engine/core/SingletonPersistent.hpp"
+
+namespace engine {
+class Toggle;
+}
 
 namespace game {
 
-// The settings screen, kept for the whole run. This form holds only what the character reads:
-// the look sensitivity.
+// The settings screen, kept for the whole run, in its first form: the look sensitivity the
+// character reads and the grass toggle the loading sequence reads. The screen itself comes with
+// its own work.
+//   {"type": "SettingsCanvas", "sensitivity": 1, "grassToggle": "Panel/Grass"}  (a child path)
 class SettingsCanvas : public engine::SingletonPersistent<SettingsCanvas> {
 public:
-    float sensitivity = 1;
+    void Configure(const engine::FieldReader& fields) override;
 
-    void Configure(const engine::FieldReader& fields) override {
-        fields.Read("sensitivity", sensitivity);
-    }
+    float sensitivity = 1;
+    engine::Ref<engine::Toggle> grassToggle;
+
+protected:
+    void OnAwake() override;
+
+private:
+    std::string grassTogglePath;
 };
 
 }  // namespace game

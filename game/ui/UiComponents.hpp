@@ -6,7 +6,8 @@ class ComponentTypes;
 
 namespace game {
 
-// Makes this folder's components available to templates: "DeathPanelScript".
+// Makes this folder's components available to templates: "DeathPanelScript", "SettingsCanvas",
+// "TeamPanelScript", "FullMapMarker", "EnemyNameTag".
 void RegisterUiComponents(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -4,17 +4,25 @@
 
 namespace game {
 
+namespace {
+
+struct InstanceSlot {
+    engine::Ref<ResourceHealthManager> instance;
+};
+
+}  // namespace
+
 ResourceHealthManager::ResourceHealthManager() {
     RegisterTargetRpc("TargetSyncResourceCD", &ResourceHealthManager::TargetSyncResourceCD);
 }
 
 ResourceHealthManager* ResourceHealthManager::Instance(engine::World& world) {
-    ResourceHealthManager* instance = world.Statics<Slot>().instance.Get();
+    ResourceHealthManager* instance = world.Statics<InstanceSlot>().instance.Get();
     return instance && !instance->IsDestroyed() ? instance : nullptr;
 }
 
 void ResourceHealthManager::Awake() {
-    GetWorld().Statics<Slot>().instance = this;
+    GetWorld().Statics<InstanceSlot>().instance = this;
 }
 
 void ResourceHealthManager::SyncForOne(engine::ConnectionId connection) {
@@ -30,6 +38,10 @@ void ResourceHealthManager::TargetSyncResourceCD(std::int32_t targetIndex, float
         return;
     resourceInfoList[targetIndex].currentHealth = hp;
     resourceInfoList[targetIndex].inCoolDown = coolDown;
+}
+
+void ResourceHealthManager::StartFirstUpdate() {
+    theFirstLoadOfResourcesIsComplete = true;
 }
 
 }  // namespace game

@@ -9,13 +9,16 @@
 #include "game/world/ResourceInfo.hpp"
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 
-// The world scene's keeper of the resource node table. For now the node states a joining
-// client is sent; the table itself, hits and cool-downs arrive with the nodes' own work.
+// The world scene's keeper of the resource node table. In this form: the node states a joining
+// client is sent, and on the client the first load the loading sequence waits for (no nodes to
+// load yet, so it ends at once). The table, hits, cool-downs and passes come with the nodes'
+// own work.
 class ResourceHealthManager : public engine::NetworkBehaviour {
 public:
     ResourceHealthManager();
@@ -23,18 +26,17 @@ public:
 
     // Server: one TargetSyncResourceCD per row, in table order, to that connection.
     void SyncForOne(engine::ConnectionId connection);
-
     void TargetSyncResourceCD(std::int32_t targetIndex, float hp, bool coolDown);
 
+    // Client: the first loading pass over the nodes near `targetCharacter`.
+    void StartFirstUpdate();
+
     std::vector<ResourceInfo> resourceInfoList;
+    engine::Ref<engine::GameObject> targetCharacter;  // client: the local character
+    bool theFirstLoadOfResourcesIsComplete = false;
 
 protected:
     void Awake() override;
-
-private:
-    struct Slot {
-        engine::Ref<ResourceHealthManager> instance;
-    };
 };
 
 }  // namespace game

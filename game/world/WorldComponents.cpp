@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/world/ForServerOnly.hpp"
 #include "game/world/GameManager.hpp"
+#include "game/world/GrassRenderingSystem.hpp"
 #include "game/world/ResourceHealthManager.hpp"
 
 namespace game {
@@ -11,6 +12,7 @@ void RegisterWorldComponents(engine::ComponentTypes& types) {
     types.Register<GameManager>("GameManager");
     types.Register<ForServerOnly>("ForServerOnly");
     types.Register<ResourceHealthManager>("ResourceHealthManager");
+    types.Register<GrassRenderingSystem>("GrassRenderingSystem");
 }
 
 }  // namespace game

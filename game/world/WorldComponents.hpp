@@ -6,7 +6,8 @@ class ComponentTypes;
 
 namespace game {
 
-// Makes this folder's components available to templates: "ResourceHealthManager".
+// Makes this folder's components available to templates: "GameManager", "ForServerOnly",
+// "ResourceHealthManager", "GrassRenderingSystem".
 void RegisterWorldComponents(engine::ComponentTypes& types);
 
 }  // namespace game

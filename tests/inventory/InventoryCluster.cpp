@@ -1,5 +1,7 @@
 #include "tests/inventory/InventoryCluster.hpp"
 
+#include "game/core/HUDMessage.hpp"
+
 #include <fstream>
 #include <stdexcept>
 
@@ -64,6 +66,13 @@ void PrintTo(const Stack& stack, std::ostream* out) {
                                       std::to_string(stack.durability) + ")");
 }
 
+std::vector<std::string> InventoryCluster::Notices(engine::World& phone) {
+    std::vector<std::string> texts;
+    if (HUDMessage* hud = HUDMessage::Instance(phone))
+        for (const auto& shown : hud->messages) texts.push_back(shown.message);
+    return texts;
+}
+
 std::shared_ptr<const GameTables> AuthoredTables() {
     static const auto tables = GameTables::Load(std::string(FH_SOURCE_DIR) + "/data/tables");
     return tables;
@@ -81,7 +90,10 @@ InventoryCluster::InventoryCluster(std::size_t clients, double frame) {
         manager.SetSpawner(&spawner);
     };
     addManager(Server());
-    for (std::size_t i = 0; i < clients; ++i) addManager(Phone(i));
+    for (std::size_t i = 0; i < clients; ++i) {
+        addManager(Phone(i));
+        Phone(i).CreateObject("HUDMessage").AddComponent<HUDMessage>();
+    }
     streaming = std::make_unique<TestItemStreaming>(Server(), StreamRadius);
 
     for (std::size_t i = 0; i < clients; ++i) {

@@ -52,6 +52,8 @@ public:
     engine::testing::TestCluster& Cluster() { return *cluster; }
     engine::World& Server() { return cluster->Server(); }
     engine::World& Phone(std::size_t i) { return cluster->Client(i); }
+    // The notices a phone shows now, oldest first.
+    static std::vector<std::string> Notices(engine::World& phone);
 
     engine::GameObject& ServerCharacter(std::size_t i = 0);
     engine::GameObject& PhoneCharacter(std::size_t i = 0);

@@ -299,7 +299,7 @@ TEST_P(InventoryOperation, ChangesTheServerAndTheOwnersCopyAlike) {
     ic.SetSlots(c.before);
     ic.ServerInventory().InventoryOneUpdate();
     ic.Settle();
-    const std::size_t noticesBefore = HUDMessage::Messages(ic.Phone(0)).size();
+    const std::size_t noticesBefore = InventoryCluster::Notices(ic.Phone(0)).size();
 
     switch (c.op) {
         case Op::Add: {
@@ -323,7 +323,7 @@ TEST_P(InventoryOperation, ChangesTheServerAndTheOwnersCopyAlike) {
     const std::vector<Stack> expected = Padded(c.after);
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), expected);
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), expected);
-    const auto& shown = HUDMessage::Messages(ic.Phone(0));
+    const auto& shown = InventoryCluster::Notices(ic.Phone(0));
     EXPECT_EQ(std::vector<std::string>(shown.begin() + noticesBefore, shown.end()), c.notices);
 
     std::vector<Item*> onGround = ic.ServerWorldItems();

@@ -94,7 +94,7 @@ TEST_F(PickUp, AnItemInReachIsListedAndTakenWholeWithOneTap) {
     EXPECT_TRUE(ic.Phone(0).GetLog().Contains("Try pick up"));
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected({{"Wood", 50}}));
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), Expected({{"Wood", 50}}));
-    EXPECT_EQ(HUDMessage::Messages(ic.Phone(0)).back(), "+Wood(50)");
+    EXPECT_EQ(InventoryCluster::Notices(ic.Phone(0)).back(), "+Wood(50)");
     EXPECT_TRUE(ic.ServerWorldItems().empty());
     EXPECT_TRUE(ic.Phone(0).FindObjectsOfType<Item>().empty());
     EXPECT_TRUE(ic.PhonePickup().itemButtons.empty());
@@ -165,7 +165,7 @@ TEST_F(PickUp, WhatDoesNotFitStaysOnTheGroundAndEveryStreamingPlayerSeesIt) {
     EXPECT_EQ(CopyOn(1, wood)->amount, 10);
     almostFull[4] = {"Wood", 1000};
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(almostFull));
-    EXPECT_EQ(HUDMessage::Messages(ic.Phone(0)).back(), "+Wood(40)");
+    EXPECT_EQ(InventoryCluster::Notices(ic.Phone(0)).back(), "+Wood(40)");
 
     // Asking for more than fits takes only what fits: nothing now.
     Ask(wood, 1000);

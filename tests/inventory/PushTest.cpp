@@ -231,7 +231,7 @@ TEST(InventoryCommands, TheServerRefusesToCreateItemsAClientAsksFor) {
     ic.Settle();
     for (const Stack& stack : IC::Stacks(ic.ServerInventory())) EXPECT_EQ(stack, Stack{});
     EXPECT_TRUE(ic.Server().GetLog().Contains("CmdAddItem refused"));
-    EXPECT_TRUE(HUDMessage::Messages(ic.Phone(0)).empty());
+    EXPECT_TRUE(InventoryCluster::Notices(ic.Phone(0)).empty());
     // The connection stays: the refusal is not a malformed message.
     EXPECT_TRUE(ic.Cluster().ClientNet(0).IsConnected());
 
@@ -261,7 +261,7 @@ TEST(InventoryCommands, NullifyAndDeductionFromThePhoneActOnlyOnWhatTheyName) {
     expected[0] = {"Wood", 60};
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), expected);
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), expected);
-    EXPECT_EQ(HUDMessage::Messages(ic.Phone(0)).back(), "-Wood(40)");
+    EXPECT_EQ(InventoryCluster::Notices(ic.Phone(0)).back(), "-Wood(40)");
 }
 
 TEST(InventoryCommands, ADragOnThePhoneAsksForTheExchangeOfTwoDifferentSlots) {
