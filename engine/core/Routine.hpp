@@ -90,14 +90,26 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-// Resume on the first later frame in which `condition` holds.
-struct WaitUntil {
-    std::function<bool()> condition;
+// Resume on the first later frame in which `condition` holds. Awaited by name only:
+//   WaitUntil loaded{[this] { return ready; }};
+//   co_await loaded;
+// GCC 12 destroys the temporaries of a co_await expression twice, which would free what the
+// condition captured, so awaiting a temporary does not compile.
+class WaitUntil {
+public:
+    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
+
+    WaitUntil& operator co_await() & { return *this; }
+    WaitUntil& operator co_await() && = delete;
+
     bool await_ready() const { return false; }
     void await_suspend(Routine::Handle h) {
         h.promise().chain->wait = {RoutineWait::Kind::Until, 0, std::move(condition)};
     }
     void await_resume() const noexcept {}
+
+private:
+    std::function<bool()> condition;
 };
 
 }  // namespace engine

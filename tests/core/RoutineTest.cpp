@@ -63,7 +63,8 @@ TEST_F(RoutineFixture, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
 TEST_F(RoutineFixture, WaitUntilResumesOnTheFirstFrameTheConditionHolds) {
     bool open = false;
     auto routine = [](Host& h, bool& flag) -> Routine {
-        co_await WaitUntil{[&flag] { return flag; }};
+        WaitUntil opened{[&flag] { return flag; }};
+        co_await opened;
         h.steps.push_back("opened");
     };
     host.StartRoutine(routine(host, open));
@@ -125,6 +126,25 @@ TEST_F(RoutineFixture, FailingRoutineIsLoggedAndDropped) {
     world.Step(0.1);
     EXPECT_TRUE(world.GetLog().Contains("routine failed: boom"));
     EXPECT_EQ(world.Routines().Count(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoutineFixture, WaitUntilConditionMayOwnWhatItCaptures) {
+    auto token = std::make_shared<int>(3);
+    auto routine = [](Host& h, std::shared_ptr<int> owned) -> Routine {
+        WaitUntil seen{[owned] { return *owned == 4; }};
+        co_await seen;
+        h.steps.push_back("seen 4");
+    };
+    host.StartRoutine(routine(host, token));
+    world.Step(0.1);
+    *token = 4;
+    world.Step(0.1);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"seen 4"}));
+    EXPECT_EQ(token.use_count(), 1);  // the condition let go of its copy
 }
 
 }  // namespace
