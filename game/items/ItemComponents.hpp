@@ -6,7 +6,7 @@ class ComponentTypes;
 
 namespace game {
 
-// Makes this folder's components available to templates: "InventoryManager".
+// Makes this folder's components available to templates: "InventoryManager", "Item".
 void RegisterItemComponents(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -6,7 +6,7 @@ class ComponentTypes;
 
 namespace game {
 
-// Makes this folder's components available to templates: "ResourceHealthManager".
+// Makes this folder's components available to templates: "ResourceHealthManager", "ResourceBush".
 void RegisterWorldComponents(engine::ComponentTypes& types);
 
 }  // namespace game
