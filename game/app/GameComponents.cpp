@@ -5,7 +5,9 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/present/PresentComponents.hpp"
 #include "game/accounts/AccountComponents.hpp"
+#include "game/building/BuildingComponents.hpp"
 #include "game/connection/ConnectionComponents.hpp"
+#include "game/containers/ContainerComponents.hpp"
 #include "game/core/CoreComponents.hpp"
 #include "game/items/InventoryComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
@@ -27,6 +29,8 @@ engine::ComponentTypes GameComponentTypes(ComponentSet set) {
     RegisterUiComponents(types);
     RegisterAccountComponents(types);
     RegisterMapTileComponents(types);
+    RegisterBuildingComponents(types);
+    RegisterContainerComponents(types);
 
     if (set == ComponentSet::Client) {
         engine::RegisterPresentComponents(types);

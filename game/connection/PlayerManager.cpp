@@ -9,10 +9,12 @@
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "engine/physics/Collider.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/SignedInUser.hpp"
+#include "game/connection/StreamedCopies.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/PlayerInfo.hpp"
 #include "game/core/PlayerRegistry.hpp"
@@ -57,6 +59,7 @@ PlayerManager::PlayerManager() {
     RegisterTargetRpc("TargetCheckPlayerCharacter", &PlayerManager::TargetCheckPlayerCharacter);
     RegisterTargetRpc("TargetIntermediateForSpawn", &PlayerManager::TargetIntermediateForSpawn);
     RegisterTargetRpc("TargetCheckPlayerCharacter1", &PlayerManager::TargetCheckPlayerCharacter1);
+    RegisterStreamingCalls();
 }
 
 void PlayerManager::Configure(const engine::FieldReader& fields) {
@@ -65,16 +68,26 @@ void PlayerManager::Configure(const engine::FieldReader& fields) {
 }
 
 void PlayerManager::Awake() {
-    if (GetWorld().ServerActive()) PlayerRegistry::RegisterPlayer(GetWorld(), this);
+    if (GetWorld().ServerActive()) {
+        PlayerRegistry::RegisterPlayer(GetWorld(), this);
+        return;
+    }
+    // The streaming volume works on the server only.
+    for (engine::Collider* volume : GetGameObject().GetComponents<engine::Collider>())
+        volume->SetEnabled(false);
 }
 
 void PlayerManager::Start() {
-    if (GetWorld().GetRole() == engine::World::Role::Client && IsOwned()) HandleClientStart();
+    if (GetWorld().GetRole() != engine::World::Role::Client || !IsOwned()) return;
+    localPlayer = true;
+    HandleClientStart();
 }
 
 void PlayerManager::OnDestroy() {
     // Also after the server stopped: the list never keeps a destroyed object.
     PlayerRegistry::UnregisterPlayer(GetWorld(), this);
+    // What this connection streamed goes with it; a new connection streams it all again.
+    if (localPlayer) StreamedCopies::Of(GetWorld()).Clear();
 }
 
 // The account binding ---------------------------------------------------------------------------

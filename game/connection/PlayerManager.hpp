@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -11,6 +13,7 @@
 #include "engine/net/NetworkBehaviour.hpp"
 
 namespace engine {
+class Collider;
 class GameObject;
 struct BoundAccount;
 }  // namespace engine
@@ -27,6 +30,11 @@ struct PlayerInfo;
 // player left in the world, opens the death panel of a dead player, or asks a new account to
 // spawn. Every account id and nickname the server uses comes from the connection's verified
 // sign-in, never from the arguments of a command.
+//
+// World streaming: on the server the player object carries a trigger volume that rides on the
+// character. A networked world object entering it is sent once to this player's client and
+// joins the streamed set; leaving it (or going) despawns it there. Later changes reach the
+// object's copy through the relay operations, sent only to players that stream it.
 class PlayerManager : public engine::NetworkBehaviour {
 public:
     // How far a respawn point may lie from a bag or an authored point and still match it.
@@ -61,6 +69,57 @@ public:
     // is not cooling down (raised by kBagRespawnHeight) or an authored spawn point.
     bool IsRevivalPoint(const PlayerInfo& record, const engine::Vec3& position) const;
 
+    // World streaming (server). Enter and exit also run from the volume's trigger events.
+    void StreamEnter(engine::GameObject& other);
+    void StreamExit(engine::GameObject& other);
+    bool Streams(const engine::GameObject& object) const;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+    // Relays (server): each reaches this player only while it streams the object.
+    void CustomSyncDoorState(engine::GameObject& targetDoor, bool doorState);
+    void CustomSyncTargetItemAmount(engine::GameObject& targetItem, std::int32_t newAmount);
+    void ResourceOnCD(engine::GameObject& target);
+    void ResourceOffCD(engine::GameObject& target);
+    void CallStartBreakingLootBox(engine::GameObject& other, std::uint32_t targetNetId);
+    // The block also leaves the streamed set: its destruction effect replaces it on the client.
+    void CallStartDestroyingBlock(engine::GameObject& other, std::uint32_t targetNetId);
+    void ReLoadBlock(engine::GameObject& other, const std::string& newAssetName);
+    void CustomUpdateFurnaceState(engine::GameObject& targetItem, std::uint32_t targetNetId,
+                                  bool isOn);
+    void SendOnOffCodeLock(engine::GameObject& target, bool isOn);
+
+    // Streaming calls to the owning client: each builds, removes or changes a copy.
+    void TargetSpawnNewBlock(const std::string& blockAssetName, float Ox, float Oy, float Oz,
+                             float yRotation, std::uint32_t curNetId);
+    void TargetSpawnNewGrave(const std::string& graveAssetName, float Ox, float Oy, float Oz,
+                             float yRotation, std::uint32_t curNetId);
+    void TargetSpawnNewFurnace(const std::string& objectAssetName, float Ox, float Oy, float Oz,
+                               float yRotation, bool isOn, std::uint32_t curNetId);
+    void TargetSpawnNewObject(const std::string& objectAssetName, float Ox, float Oy, float Oz,
+                              float yRotation, std::uint32_t curNetId);
+    void TargetSpawnNewObjectFullRot(const std::string& objectAssetName, const engine::Vec3& objPos,
+                                     const engine::Quat& newRotation, std::uint32_t curNetId);
+    void TargetSpawnNewDoor(const std::string& objectAssetName, float Ox, float Oy, float Oz,
+                            float yRotation, std::uint32_t curNetId, bool haveCodeLock, bool open);
+    void TargetSpawnNewItem(const std::string& itemAssetName, float Ox, float Oy, float Oz,
+                            std::int32_t _amount, const std::string& activeSkinName,
+                            std::uint32_t curNetId);
+    void TargetSpawnNewBush(const std::string& itemAssetName, float Ox, float Oy, float Oz,
+                            bool onCoolDown, std::uint32_t curNetId);
+    void TargetSpawnNewLootBox(const std::string& itemAssetName, const engine::Vec3& pos,
+                               float rotationY, std::uint32_t curNetId);
+    void TargetDespawnSomething(std::uint32_t targetNetId);
+    void TargetSyncDoorState(std::uint32_t targetDoorId, bool doorState);
+    void TargetChangeItemAmount(std::uint32_t targetItemObjectId, std::int32_t newAmount);
+    void TargetOffResource(std::uint32_t targetResId);
+    void TargetOnResource(std::uint32_t targetResId);
+    void TargetStartBreakingLootBox(std::uint32_t targetNetId);
+    void TargetStartDestroyingBlock(std::uint32_t targetNetId);
+    void TargetReLoadBlock(std::uint32_t targetNetId, const std::string& blockAssetName);
+    void TargetUpdateFurnaceState(std::uint32_t targetNetId, bool isOn);
+    void TargetOnOffCodeLock(std::uint32_t targetNetId, bool isOn);
+
     engine::Ref<engine::GameObject> character;     // server: the connection's; client: its own
     std::string characterTemplate;                 // asset key copied at every spawn
     std::vector<engine::Vec3> playersSpawnPoints;  // random points of a first spawn
@@ -68,6 +127,8 @@ public:
     std::int32_t myIndexPlayersList = -1;          // server: the account's record index
     bool fullStart = true;   // server: no spawn, hand-over or respawn on this connection yet
     bool fellStart = false;  // client: the last respawn was the connection's first spawn
+    // Server: the streamed set, by object id (ids are never reused in a world).
+    std::unordered_map<std::uint64_t, engine::Ref<engine::GameObject>> triggeredObjects;
 
 protected:
     void Awake() override;
@@ -75,7 +136,14 @@ protected:
     void OnDestroy() override;
 
 private:
+    void RegisterStreamingCalls();
     void HandleClientStart();
+    // Server: sends `send(netId)` to this player when it streams `object`.
+    template <class Send>
+    void RelayIfStreamed(const engine::GameObject& object, Send&& send);
+    // Client: builds a streamed copy from a spawn call (bad values are dropped).
+    void BuildCopy(std::uint32_t netId, const std::string& assetKey, const engine::Vec3& position,
+                   const engine::Quat& rotation, std::function<void(engine::GameObject&)> flags);
     // The account bound to this player object's connection; null when there is none or when
     // `claimedId` (the id a command carried) is not that account.
     const engine::BoundAccount* BoundAccountFor(const std::string& claimedId,
@@ -86,6 +154,8 @@ private:
     void SetUpCharacter(engine::GameObject& body, const std::shared_ptr<PlayerInfo>& record,
                         std::int32_t index) const;
     void AttachToCharacter();
+
+    bool localPlayer = false;  // client: this is the client's own player object
 };
 
 }  // namespace game

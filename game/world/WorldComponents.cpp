@@ -4,6 +4,7 @@
 #include "game/world/ForServerOnly.hpp"
 #include "game/world/GameManager.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
+#include "game/world/ResourceBush.hpp"
 #include "game/world/ResourceHealthManager.hpp"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterWorldComponents(engine::ComponentTypes& types) {
     types.Register<ForServerOnly>("ForServerOnly");
     types.Register<ResourceHealthManager>("ResourceHealthManager");
     types.Register<GrassRenderingSystem>("GrassRenderingSystem");
+    types.Register<ResourceBush>("ResourceBush");
 }
 
 }  // namespace game

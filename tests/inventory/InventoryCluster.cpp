@@ -43,7 +43,7 @@ nlohmann::json ReadJson(const std::string& path) {
 std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
     static const auto catalogue = [] {
         nlohmann::json templates = ReadJson("tests/inventory/TestCharacter.json");
-        const nlohmann::json worldItems = ReadJson("data/templates/items/world_items.json");
+        const nlohmann::json worldItems = ReadJson("data/templates/streaming/WorldItems.json");
         for (const auto& worldItem : worldItems["templates"])
             templates["templates"].push_back(worldItem);
         return engine::testing::TestCatalogue(

@@ -2,13 +2,17 @@
 
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/AssetCatalogue.hpp"
 
 namespace game::testing {
 
 // Every component type of the engine and the game, as the programs register them.
 engine::ComponentTypes GameComponentTypes();
-// The authored templates under data/ with those types.
-std::shared_ptr<const engine::AssetCatalogue> GameCatalogue();
+// The authored templates under data/templates with those types, and `moreTemplates` (a
+// {"templates": [...]} document) when given.
+std::shared_ptr<const engine::AssetCatalogue> GameCatalogue(
+    const nlohmann::json& moreTemplates = nullptr);
 
 }  // namespace game::testing

@@ -20,12 +20,14 @@ std::string Account(int index) {
     return "account" + std::to_string(index);
 }
 
-JoinCluster::JoinCluster(std::size_t clients) {
+JoinCluster::JoinCluster(std::size_t clients,
+                         std::shared_ptr<const engine::AssetCatalogue> catalogue) {
     engine::testing::ClusterOptions options;
     options.clients = clients;
-    options.catalogue = GameCatalogue();
+    options.catalogue = catalogue ? std::move(catalogue) : GameCatalogue();
     options.server.playerTemplate = "PlayerManager";
     options.connectClients = false;
+    options.frame = frame;
     cluster = std::make_unique<engine::testing::TestCluster>(options);
     MakeSceneManagers(Server());
     for (std::size_t i = 0; i < clients; ++i) PrepareClient(i, static_cast<int>(i));

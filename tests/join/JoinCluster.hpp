@@ -18,12 +18,14 @@ namespace game::testing {
 // another account (JoinAs).
 class JoinCluster {
 public:
-    explicit JoinCluster(std::size_t clients = 1);
+    explicit JoinCluster(std::size_t clients = 1,
+                         std::shared_ptr<const engine::AssetCatalogue> catalogue = nullptr);
 
     engine::testing::TestCluster& Cluster() { return *cluster; }
     engine::World& Server() { return cluster->Server(); }
     engine::World& Client(std::size_t index) { return cluster->Client(index); }
     GameMultiplayerManager& Hub();
+    double Frame() const { return frame; }  // seconds per simulated frame
 
     // A new client world signed in as account `account`, connected; its index. `claimedUserId`
     // is the account id the client believes it has (its own by default).
@@ -46,6 +48,7 @@ private:
     void PrepareClient(std::size_t index, int account, const std::string& claimedUserId = "");
 
     std::unique_ptr<engine::testing::TestCluster> cluster;
+    double frame = 1.0 / 60;
 };
 
 std::string Account(int index);

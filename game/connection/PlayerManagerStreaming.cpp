@@ -1,0 +1,411 @@
+// World streaming of PlayerManager: the server's streamed set with its spawn, despawn and relay
+// calls, and the client's handlers of those calls.
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/RoleGuard.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/physics/Collider.hpp"
+#include "game/building/BlockInfo.hpp"
+#include "game/building/DoorInfo.hpp"
+#include "game/building/ObjectInfo.hpp"
+#include "game/connection/PlayerManager.hpp"
+#include "game/connection/StreamKind.hpp"
+#include "game/connection/StreamedCopies.hpp"
+#include "game/connection/Yaw.hpp"
+#include "game/containers/BoxBreaker.hpp"
+#include "game/containers/GeneralLootScript.hpp"
+#include "game/containers/GraveLootScript.hpp"
+#include "game/containers/InFurnaceScript.hpp"
+#include "game/items/Item.hpp"
+#include "game/world/ResourceBush.hpp"
+
+namespace game {
+
+namespace {
+std::uint32_t NetIdOf(const engine::GameObject& object) {
+    const auto* identity = object.GetComponent<engine::NetworkIdentity>();
+    return identity ? identity->NetId() : 0;
+}
+
+// The record component's asset key, or null when the object lacks the component.
+template <class Record>
+const std::string* KeyOf(const engine::GameObject& object) {
+    const Record* record = object.GetComponent<Record>();
+    return record ? &record->assetReferenceName : nullptr;
+}
+
+// A furnace copy's fire is its second child.
+void SetFurnaceFire(engine::GameObject& furnace, bool isOn) {
+    if (engine::GameObject* fire = furnace.Child(1)) fire->SetActive(isOn);
+}
+
+void ShowCodeLock(engine::GameObject& object, bool shown) {
+    const auto* info = object.GetComponent<ObjectInfo>();
+    if (engine::GameObject* model = info ? info->codeLockModel.Get() : nullptr)
+        model->SetActive(shown);
+}
+
+bool Finite(std::initializer_list<float> values) {
+    for (float value : values)
+        if (!std::isfinite(value)) return false;
+    return true;
+}
+}  // namespace
+
+void PlayerManager::RegisterStreamingCalls() {
+    RegisterTargetRpc("TargetSpawnNewBlock", &PlayerManager::TargetSpawnNewBlock);
+    RegisterTargetRpc("TargetSpawnNewGrave", &PlayerManager::TargetSpawnNewGrave);
+    RegisterTargetRpc("TargetSpawnNewFurnace", &PlayerManager::TargetSpawnNewFurnace);
+    RegisterTargetRpc("TargetSpawnNewObject", &PlayerManager::TargetSpawnNewObject);
+    RegisterTargetRpc("TargetSpawnNewObjectFullRot", &PlayerManager::TargetSpawnNewObjectFullRot);
+    RegisterTargetRpc("TargetSpawnNewDoor", &PlayerManager::TargetSpawnNewDoor);
+    RegisterTargetRpc("TargetSpawnNewItem", &PlayerManager::TargetSpawnNewItem);
+    RegisterTargetRpc("TargetSpawnNewBush", &PlayerManager::TargetSpawnNewBush);
+    RegisterTargetRpc("TargetSpawnNewLootBox", &PlayerManager::TargetSpawnNewLootBox);
+    RegisterTargetRpc("TargetDespawnSomething", &PlayerManager::TargetDespawnSomething);
+    RegisterTargetRpc("TargetSyncDoorState", &PlayerManager::TargetSyncDoorState);
+    RegisterTargetRpc("TargetChangeItemAmount", &PlayerManager::TargetChangeItemAmount);
+    RegisterTargetRpc("TargetOffResource", &PlayerManager::TargetOffResource);
+    RegisterTargetRpc("TargetOnResource", &PlayerManager::TargetOnResource);
+    RegisterTargetRpc("TargetStartBreakingLootBox", &PlayerManager::TargetStartBreakingLootBox);
+    RegisterTargetRpc("TargetStartDestroyingBlock", &PlayerManager::TargetStartDestroyingBlock);
+    RegisterTargetRpc("TargetReLoadBlock", &PlayerManager::TargetReLoadBlock);
+    RegisterTargetRpc("TargetUpdateFurnaceState", &PlayerManager::TargetUpdateFurnaceState);
+    RegisterTargetRpc("TargetOnOffCodeLock", &PlayerManager::TargetOnOffCodeLock);
+}
+
+// The streamed set (server) -------------------------------------------------------------------
+
+void PlayerManager::OnTriggerEnter(engine::Collider& other) {
+    StreamEnter(other.GetGameObject());
+}
+
+void PlayerManager::OnTriggerExit(engine::Collider& other) {
+    StreamExit(other.GetGameObject());
+}
+
+bool PlayerManager::Streams(const engine::GameObject& object) const {
+    return triggeredObjects.contains(object.Id());
+}
+
+void PlayerManager::StreamEnter(engine::GameObject& other) {
+    if (!engine::RoleGuard::Server(GetWorld(), "void PlayerManager::StreamEnter(Collider& other)"))
+        return;
+    if (Streams(other)) return;
+    const StreamKind kind = StreamKindOf(other.Tag(), other.Layer());
+    if (kind == StreamKind::None) return;
+    const std::uint32_t id = NetIdOf(other);
+    if (id == 0) return;  // not spawned on the network (yet)
+
+    const std::string* key = nullptr;
+    switch (kind) {
+        case StreamKind::Block:
+            key = KeyOf<BlockInfo>(other);
+            break;
+        case StreamKind::Grave:
+            key = KeyOf<GraveLootScript>(other);
+            break;
+        case StreamKind::Loot:
+            key = KeyOf<GeneralLootScript>(other);
+            break;
+        case StreamKind::Item:
+            key = KeyOf<Item>(other);
+            break;
+        case StreamKind::Bush:
+            key = KeyOf<ResourceBush>(other);
+            break;
+        case StreamKind::LootBox:
+            key = KeyOf<BoxBreaker>(other);
+            break;
+        case StreamKind::Recycler:
+            break;
+        default:
+            key = KeyOf<ObjectInfo>(other);
+            break;
+    }
+    if (!key && kind != StreamKind::Recycler) {
+        GetWorld().GetLog().Warning("object '" + other.Name() +
+                                    "' is not streamed: its record component is missing");
+        return;
+    }
+    triggeredObjects.emplace(other.Id(), &other);
+
+    const engine::Transform& pose = other.GetTransform();
+    const engine::Vec3 p = pose.Position();
+    const float yaw = YawDegrees(pose.Rotation());
+    switch (kind) {
+        case StreamKind::Block:
+            SendTarget(&PlayerManager::TargetSpawnNewBlock, *key, p.x, p.y, p.z, yaw, id);
+            break;
+        case StreamKind::Grave:
+            SendTarget(&PlayerManager::TargetSpawnNewGrave, *key, p.x, p.y, p.z, yaw, id);
+            break;
+        case StreamKind::Furnace: {
+            const auto* furnace = other.GetComponent<InFurnaceScript>();
+            SendTarget(&PlayerManager::TargetSpawnNewFurnace, *key, p.x, p.y, p.z, yaw,
+                       furnace && furnace->isOn, id);
+            break;
+        }
+        case StreamKind::Loot:
+        case StreamKind::Object:
+            SendTarget(&PlayerManager::TargetSpawnNewObject, *key, p.x, p.y, p.z, yaw, id);
+            break;
+        case StreamKind::Recycler:
+            break;  // the networking layer shows recyclers
+        case StreamKind::Ladder:
+            SendTarget(&PlayerManager::TargetSpawnNewObjectFullRot, *key, p, pose.Rotation(), id);
+            break;
+        case StreamKind::Door: {
+            const auto* door = other.GetComponent<DoorInfo>();
+            SendTarget(&PlayerManager::TargetSpawnNewDoor, *key, p.x, p.y, p.z, yaw, id,
+                       door && door->haveCodeLock, door && door->open);
+            break;
+        }
+        case StreamKind::Item: {
+            const auto* item = other.GetComponent<Item>();
+            SendTarget(&PlayerManager::TargetSpawnNewItem, *key, p.x, p.y, p.z, item->amount,
+                       item->activeSkinName, id);
+            break;
+        }
+        case StreamKind::Bush:
+            SendTarget(&PlayerManager::TargetSpawnNewBush, *key, p.x, p.y, p.z,
+                       other.GetComponent<ResourceBush>()->gethered, id);
+            break;
+        case StreamKind::LootBox:
+            SendTarget(&PlayerManager::TargetSpawnNewLootBox, *key, p, yaw, id);
+            break;
+        case StreamKind::None:
+            break;
+    }
+}
+
+void PlayerManager::StreamExit(engine::GameObject& other) {
+    if (!engine::RoleGuard::Server(GetWorld(), "void PlayerManager::StreamExit(Collider& other)"))
+        return;
+    if (triggeredObjects.erase(other.Id()) == 0) return;
+    SendTarget(&PlayerManager::TargetDespawnSomething, NetIdOf(other));
+}
+
+// Relays (server) --------------------------------------------------------------------------------
+
+template <class Send>
+void PlayerManager::RelayIfStreamed(const engine::GameObject& object, Send&& send) {
+    if (Streams(object)) send(NetIdOf(object));
+}
+
+void PlayerManager::CustomSyncDoorState(engine::GameObject& targetDoor, bool doorState) {
+    if (!engine::RoleGuard::Server(
+            GetWorld(), "void PlayerManager::CustomSyncDoorState(GameObject& targetDoor, bool)"))
+        return;
+    RelayIfStreamed(targetDoor, [&](std::uint32_t id) {
+        SendTarget(&PlayerManager::TargetSyncDoorState, id, doorState);
+    });
+}
+
+void PlayerManager::CustomSyncTargetItemAmount(engine::GameObject& targetItem,
+                                               std::int32_t newAmount) {
+    if (!engine::RoleGuard::Server(
+            GetWorld(),
+            "void PlayerManager::CustomSyncTargetItemAmount(GameObject& targetItem, int32_t)"))
+        return;
+    RelayIfStreamed(targetItem, [&](std::uint32_t id) {
+        SendTarget(&PlayerManager::TargetChangeItemAmount, id, newAmount);
+    });
+}
+
+void PlayerManager::ResourceOnCD(engine::GameObject& target) {
+    RelayIfStreamed(target,
+                    [&](std::uint32_t id) { SendTarget(&PlayerManager::TargetOffResource, id); });
+}
+
+void PlayerManager::ResourceOffCD(engine::GameObject& target) {
+    RelayIfStreamed(target,
+                    [&](std::uint32_t id) { SendTarget(&PlayerManager::TargetOnResource, id); });
+}
+
+void PlayerManager::CallStartBreakingLootBox(engine::GameObject& other, std::uint32_t targetNetId) {
+    if (Streams(other)) SendTarget(&PlayerManager::TargetStartBreakingLootBox, targetNetId);
+}
+
+void PlayerManager::CallStartDestroyingBlock(engine::GameObject& other, std::uint32_t targetNetId) {
+    if (triggeredObjects.erase(other.Id()) == 0) return;
+    SendTarget(&PlayerManager::TargetStartDestroyingBlock, targetNetId);
+}
+
+void PlayerManager::ReLoadBlock(engine::GameObject& other, const std::string& newAssetName) {
+    RelayIfStreamed(other, [&](std::uint32_t id) {
+        SendTarget(&PlayerManager::TargetReLoadBlock, id, newAssetName);
+    });
+}
+
+void PlayerManager::CustomUpdateFurnaceState(engine::GameObject& targetItem,
+                                             std::uint32_t targetNetId, bool isOn) {
+    if (!engine::RoleGuard::Server(
+            GetWorld(),
+            "void PlayerManager::CustomUpdateFurnaceState(GameObject& targetItem, uint32_t, bool)"))
+        return;
+    if (Streams(targetItem))
+        SendTarget(&PlayerManager::TargetUpdateFurnaceState, targetNetId, isOn);
+}
+
+void PlayerManager::SendOnOffCodeLock(engine::GameObject& target, bool isOn) {
+    RelayIfStreamed(target, [&](std::uint32_t id) {
+        SendTarget(&PlayerManager::TargetOnOffCodeLock, id, isOn);
+    });
+}
+
+// The owning client ------------------------------------------------------------------------------
+
+void PlayerManager::BuildCopy(std::uint32_t netId, const std::string& assetKey,
+                              const engine::Vec3& position, const engine::Quat& rotation,
+                              std::function<void(engine::GameObject&)> flags) {
+    if (netId < 2 || !engine::IsFinite(position) || !engine::IsFinite(rotation)) {
+        GetWorld().GetLog().Warning("streamed object with a bad id or pose dropped");
+        return;
+    }
+    StreamedCopies::Of(GetWorld())
+        .Build(netId, assetKey, position, rotation, std::move(flags), *this);
+}
+
+void PlayerManager::TargetSpawnNewBlock(const std::string& blockAssetName, float Ox, float Oy,
+                                        float Oz, float yRotation, std::uint32_t curNetId) {
+    if (!Finite({yRotation})) return;
+    BuildCopy(curNetId, blockAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
+}
+
+void PlayerManager::TargetSpawnNewGrave(const std::string& graveAssetName, float Ox, float Oy,
+                                        float Oz, float yRotation, std::uint32_t curNetId) {
+    if (!Finite({yRotation})) return;
+    BuildCopy(curNetId, graveAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
+}
+
+void PlayerManager::TargetSpawnNewFurnace(const std::string& objectAssetName, float Ox, float Oy,
+                                          float Oz, float yRotation, bool isOn,
+                                          std::uint32_t curNetId) {
+    if (!Finite({yRotation})) return;
+    BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation),
+              [isOn](engine::GameObject& copy) {
+                  if (isOn) SetFurnaceFire(copy, true);
+              });
+}
+
+void PlayerManager::TargetSpawnNewObject(const std::string& objectAssetName, float Ox, float Oy,
+                                         float Oz, float yRotation, std::uint32_t curNetId) {
+    if (!Finite({yRotation})) return;
+    BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
+}
+
+void PlayerManager::TargetSpawnNewObjectFullRot(const std::string& objectAssetName,
+                                                const engine::Vec3& objPos,
+                                                const engine::Quat& newRotation,
+                                                std::uint32_t curNetId) {
+    BuildCopy(curNetId, objectAssetName, objPos, newRotation, nullptr);
+}
+
+void PlayerManager::TargetSpawnNewDoor(const std::string& objectAssetName, float Ox, float Oy,
+                                       float Oz, float yRotation, std::uint32_t curNetId,
+                                       bool haveCodeLock, bool open) {
+    if (!Finite({yRotation})) return;
+    BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation),
+              [haveCodeLock, open](engine::GameObject& copy) {
+                  if (haveCodeLock) ShowCodeLock(copy, true);
+                  if (auto* door = copy.GetComponent<DoorInfo>(); door && open) door->open = true;
+              });
+}
+
+void PlayerManager::TargetSpawnNewItem(const std::string& itemAssetName, float Ox, float Oy,
+                                       float Oz, std::int32_t _amount,
+                                       const std::string& activeSkinName, std::uint32_t curNetId) {
+    BuildCopy(curNetId, itemAssetName, {Ox, Oy, Oz}, engine::Identity(),
+              [_amount, activeSkinName](engine::GameObject& copy) {
+                  if (auto* item = copy.GetComponent<Item>()) {
+                      item->amount = _amount;
+                      item->activeSkinName = activeSkinName;
+                  }
+              });
+}
+
+void PlayerManager::TargetSpawnNewBush(const std::string& itemAssetName, float Ox, float Oy,
+                                       float Oz, bool onCoolDown, std::uint32_t curNetId) {
+    BuildCopy(curNetId, itemAssetName, {Ox, Oy, Oz}, engine::Identity(),
+              [onCoolDown](engine::GameObject& copy) {
+                  if (onCoolDown) copy.SetActive(false);
+              });
+}
+
+void PlayerManager::TargetSpawnNewLootBox(const std::string& itemAssetName, const engine::Vec3& pos,
+                                          float rotationY, std::uint32_t curNetId) {
+    if (!Finite({rotationY})) return;
+    BuildCopy(curNetId, itemAssetName, pos, YawRotation(rotationY), nullptr);
+}
+
+void PlayerManager::TargetDespawnSomething(std::uint32_t targetNetId) {
+    StreamedCopies::Of(GetWorld()).Despawn(targetNetId);
+}
+
+void PlayerManager::TargetSyncDoorState(std::uint32_t targetDoorId, bool doorState) {
+    StreamedCopies::Of(GetWorld()).Apply(targetDoorId, [doorState](engine::GameObject& copy) {
+        auto* door = copy.GetComponent<DoorInfo>();
+        if (door && copy.CompareTag("Door")) door->open = doorState;
+    });
+}
+
+void PlayerManager::TargetChangeItemAmount(std::uint32_t targetItemObjectId,
+                                           std::int32_t newAmount) {
+    StreamedCopies::Of(GetWorld()).Apply(targetItemObjectId, [newAmount](engine::GameObject& copy) {
+        if (auto* item = copy.GetComponent<Item>()) item->amount = newAmount;
+    });
+}
+
+void PlayerManager::TargetOffResource(std::uint32_t targetResId) {
+    StreamedCopies::Of(GetWorld()).Apply(targetResId, [](engine::GameObject& copy) {
+        copy.SetActive(false);
+    });
+}
+
+void PlayerManager::TargetOnResource(std::uint32_t targetResId) {
+    StreamedCopies::Of(GetWorld()).Apply(targetResId, [](engine::GameObject& copy) {
+        copy.SetActive(true);
+    });
+}
+
+void PlayerManager::TargetStartBreakingLootBox(std::uint32_t targetNetId) {
+    StreamedCopies::Of(GetWorld()).Apply(targetNetId, [](engine::GameObject& copy) {
+        if (auto* box = copy.GetComponent<BoxBreaker>()) box->InstantiateTileAsset();
+    });
+}
+
+void PlayerManager::TargetStartDestroyingBlock(std::uint32_t targetNetId) {
+    StreamedCopies::Of(GetWorld()).Apply(targetNetId, [](engine::GameObject& copy) {
+        if (auto* block = copy.GetComponent<BlockInfo>()) block->InstantiateTileAsset();
+    });
+}
+
+void PlayerManager::TargetReLoadBlock(std::uint32_t targetNetId,
+                                      const std::string& blockAssetName) {
+    StreamedCopies& copies = StreamedCopies::Of(GetWorld());
+    engine::Ref<engine::Component> self(this);
+    copies.Apply(targetNetId,
+                 [&copies, self, targetNetId, blockAssetName](engine::GameObject& copy) {
+                     engine::Component* requester = self.Get();
+                     if (!requester || !copy.GetComponent<BlockInfo>()) return;
+                     // The upgrade sounds come with positional audio.
+                     copies.Rebuild(targetNetId, blockAssetName, nullptr, *requester);
+                 });
+}
+
+void PlayerManager::TargetUpdateFurnaceState(std::uint32_t targetNetId, bool isOn) {
+    StreamedCopies::Of(GetWorld()).Apply(targetNetId, [isOn](engine::GameObject& copy) {
+        if (copy.CompareTag("Furnace")) SetFurnaceFire(copy, isOn);
+    });
+}
+
+void PlayerManager::TargetOnOffCodeLock(std::uint32_t targetNetId, bool isOn) {
+    StreamedCopies::Of(GetWorld()).Apply(targetNetId, [isOn](engine::GameObject& copy) {
+        ShowCodeLock(copy, isOn);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/assets/Assets.hpp"
+#include "engine/core/Layers.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/MyTransformSync.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/physics/CharacterController.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "game/building/BlockInfo.hpp"
+#include "game/building/ObjectInfo.hpp"
+#include "game/connection/PlayerManager.hpp"
+#include "game/connection/StreamKind.hpp"
+#include "game/containers/BoxBreaker.hpp"
+#include "game/containers/GeneralLootScript.hpp"
+#include "game/containers/GraveLootScript.hpp"
+#include "game/core/ClientInfo.hpp"
+#include "game/items/InventoryManager.hpp"
+#include "game/items/Item.hpp"
+#include "game/player/Indicators.hpp"
+#include "game/player/MobileCharacterController.hpp"
+#include "game/terrain/PlayerSpawnPoints.hpp"
+#include "game/world/ResourceBush.hpp"
+#include "tests/join/GameCatalogue.hpp"
+
+namespace game::testing {
+namespace {
+
+class Templates : public ::testing::Test {
+protected:
+    Templates() : world(engine::World::Role::Client, {.logEcho = false}) {
+        engine::Assets::Of(world).SetCatalogue(catalogue);
+    }
+    engine::GameObject& Make(const std::string& key) {
+        return *engine::Assets::Of(world).Instantiate(key);
+    }
+    std::shared_ptr<const engine::AssetCatalogue> catalogue = GameCatalogue();
+    engine::World world;
+};
+
+TEST_F(Templates, TheCharacterCarriesWhatTheJoinSetsUp) {
+    engine::GameObject& character = Make("Character");
+    EXPECT_NE(character.GetComponent<engine::NetworkIdentity>(), nullptr);
+    EXPECT_NE(character.GetComponent<engine::MyTransformSync>(), nullptr);
+    EXPECT_NE(character.GetComponent<engine::CharacterController>(), nullptr);
+    EXPECT_NE(character.GetComponent<ClientInfo>(), nullptr);
+    EXPECT_NE(character.GetComponent<Indicators>(), nullptr);
+    EXPECT_NE(character.GetComponent<InventoryManager>(), nullptr);
+    EXPECT_NE(character.GetComponent<MobileCharacterController>(), nullptr);
+}
+
+TEST_F(Templates, ThePlayerObjectSpawnsAtTheGeneratedPointsAndCarriesAStreamingVolume) {
+    engine::GameObject& player = Make("PlayerManager");
+    const auto generated =
+        PlayerSpawnPoints::Load(std::string(FH_SOURCE_DIR) + "/data/map").playersSpawnPoints;
+    EXPECT_EQ(player.GetComponent<PlayerManager>()->playersSpawnPoints, generated);
+    EXPECT_EQ(player.GetComponent<PlayerManager>()->characterTemplate, "Character");
+    auto* volume = player.GetComponent<engine::SphereCollider>();
+    ASSERT_NE(volume, nullptr);
+    EXPECT_TRUE(volume->IsTrigger());
+    EXPECT_EQ(player.Layer(), engine::Layers::PlayerManager);
+}
+
+// The asset key its record component sends, or null without one.
+const std::string* SentKey(const engine::GameObject& object, StreamKind kind) {
+    auto key = [&]<class Record>() -> const std::string* {
+        const Record* record = object.GetComponent<Record>();
+        return record ? &record->assetReferenceName : nullptr;
+    };
+    switch (kind) {
+        case StreamKind::Block:
+            return key.operator()<BlockInfo>();
+        case StreamKind::Grave:
+            return key.operator()<GraveLootScript>();
+        case StreamKind::Loot:
+            return key.operator()<GeneralLootScript>();
+        case StreamKind::Item:
+            return key.operator()<Item>();
+        case StreamKind::Bush:
+            return key.operator()<ResourceBush>();
+        case StreamKind::LootBox:
+            return key.operator()<BoxBreaker>();
+        default:
+            return key.operator()<ObjectInfo>();
+    }
+}
+
+TEST_F(Templates, EveryStreamedObjectIsSentUnderItsOwnAssetKey) {
+    int streamed = 0;
+    for (const std::string& key : catalogue->TemplateKeys()) {
+        const std::string file = catalogue->FindTemplate(key)->file;
+        if (file.find("/streaming/") == std::string::npos) continue;
+        engine::GameObject& object = Make(key);
+        const StreamKind kind = StreamKindOf(object.Tag(), object.Layer());
+        EXPECT_NE(kind, StreamKind::None) << key;
+        EXPECT_NE(object.GetComponent<engine::NetworkIdentity>(), nullptr) << key;
+        EXPECT_NE(object.GetComponent<engine::Collider>(), nullptr) << key;
+        const std::string* sent = SentKey(object, kind);
+        ASSERT_NE(sent, nullptr) << key;
+        EXPECT_EQ(*sent, key);
+        ++streamed;
+    }
+    // Blocks, deployables, grave and loot bag, loot boxes, the bush and every world item.
+    EXPECT_EQ(streamed, 8 + 12 + 2 + 4 + 1 + 56);
+}
+
+}  // namespace
+}  // namespace game::testing

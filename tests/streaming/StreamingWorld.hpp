@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/Math.hpp"
+#include "tests/join/JoinCluster.hpp"
+
+namespace game::testing {
+
+// The game's templates and those the streaming tests add: "Test_Recycler" (shown by the
+// networking layer), "Test_TwoColliders" (a deployable with two colliders), "Block_Wall_Stone"
+// and "Block_Wall_Metal" (a wall upgraded to level 2 and 3).
+std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue();
+
+// Server: an object made from its template and spawned hidden from the networking layer.
+engine::GameObject* SpawnWorldObject(JoinCluster& join, const std::string& key,
+                                     const engine::Vec3& position, float yaw = 0);
+std::uint32_t NetIdOf(const engine::GameObject& object);
+
+// Walks the client's own character to `to` (the pose travels through the owner's route).
+void Walk(JoinCluster& join, std::size_t client, const engine::Vec3& to, float speed = 40);
+engine::Vec3 CharacterPosition(JoinCluster& join, std::size_t client);
+
+// The client's copy of a streamed object.
+engine::GameObject* Copy(JoinCluster& join, std::size_t client, std::uint32_t netId);
+// The network ids of a player's streamed set.
+std::set<std::uint32_t> StreamedIds(JoinCluster& join, std::size_t client);
+
+}  // namespace game::testing
