@@ -57,16 +57,16 @@ void HttpClient::Get(const std::string& url, std::chrono::milliseconds timeout,
     std::lock_guard lock(mutex);
     Reap();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, url, timeout, owner = std::move(owner), done = std::move(done),
-                        finished] {
-        HttpResponse response = Fetch(url, timeout, closing);
-        // The world outlives this client (a per-world static), so posting is safe until then.
-        if (!closing)
-            world.Post([owner, done, response = std::move(response)] {
-                if (!owner.expired()) done(response);
-            });
-        *finished = true;
-    });
+    std::thread thread(
+        [this, url, timeout, owner = std::move(owner), done = std::move(done), finished] {
+            HttpResponse response = Fetch(url, timeout, closing);
+            // The world outlives this client (a per-world static), so posting is safe until then.
+            if (!closing)
+                world.Post([owner, done, response = std::move(response)] {
+                    if (!owner.expired()) done(response);
+                });
+            *finished = true;
+        });
     requests.push_back({std::move(thread), std::move(finished)});
 }
 

@@ -97,7 +97,8 @@ void DevSignIn::LoadProfile(const std::string& uid) {
     BackendAccess::Get(GetWorld())
         ->Get("users/" + uid, engine::Ref<DevSignIn>(this),
               [this, uid](const backend::BackendResult<backend::DataSnapshot>& result) {
-                  if (!result.Ok()) return Fail("cannot read the profile: " + result.error->message);
+                  if (!result.Ok())
+                      return Fail("cannot read the profile: " + result.error->message);
                   if (!result.value.exists) return CreateProfile(uid);
                   const nlohmann::json& profile = result.value.value;
                   std::string nickname = accountName;
@@ -109,10 +110,9 @@ void DevSignIn::LoadProfile(const std::string& uid) {
 }
 
 void DevSignIn::CreateProfile(const std::string& uid) {
-    nlohmann::json profile = {{"nickname", accountName}, {"role", "Player"},
-                              {"baseBalance", 1000},     {"donateBalance", 0},
-                              {"totalGameTime", 0},      {"deaths", 0},
-                              {"kills", 0}};
+    nlohmann::json profile = {
+        {"nickname", accountName}, {"role", "Player"}, {"baseBalance", 1000}, {"donateBalance", 0},
+        {"totalGameTime", 0},      {"deaths", 0},      {"kills", 0}};
     backend::BackendClient* backend = BackendAccess::Get(GetWorld());
     backend->Set("users/" + uid, profile, engine::Ref<DevSignIn>(this),
                  [this, backend](const backend::BackendResult<backend::Done>& result) {

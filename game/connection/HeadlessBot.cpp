@@ -9,6 +9,7 @@
 #include "engine/present/ui/Button.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/accounts/DevSignIn.hpp"
+#include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/ClientInfo.hpp"
 
@@ -17,6 +18,7 @@ namespace game {
 namespace {
 
 constexpr std::string_view kToldLine = "Received online count: ";
+constexpr double kRetryAfter = 5;
 
 std::optional<long long> Integer(const std::string& text) {
     long long value = 0;
@@ -30,7 +32,8 @@ bool Joinable(const ServerInfo& info, const std::string& role) {
     if (info.Maintenance || (info.ServerName == "LocalTest" && role != "Admin")) return false;
     auto online = Integer(info.ServerOnline);
     auto maxOnline = Integer(info.MaxOnline);
-    return online && maxOnline && *online < *maxOnline;
+    return online && maxOnline && *online < *maxOnline &&
+           ServerListUpdater::ParsePort(info.ServerPort);
 }
 
 }  // namespace
@@ -85,6 +88,7 @@ void HeadlessBot::Start() {
 engine::Routine HeadlessBot::Run() {
     engine::World& world = GetWorld();
     double nextReport = 0;
+    double tappedAt = 0;
     while (true) {
         co_await engine::WaitSeconds{0.25};
         if (phase == Phase::WaitingForList) {
@@ -96,7 +100,13 @@ engine::Routine HeadlessBot::Run() {
             joinedServer = name;
             phase = Phase::Joining;
             entry->Click();
-            nextReport = world.GetClock().Time() + reportInterval;
+            tappedAt = world.GetClock().Time();
+            nextReport = tappedAt + reportInterval;
+            continue;
+        }
+        if (phase == Phase::Joining && JoinDidNotStart(tappedAt)) {
+            world.GetLog().Info("Bot: the join did not start; trying again");
+            phase = Phase::WaitingForList;
             continue;
         }
         if (phase == Phase::Joining && engine::NetworkClient::Of(world).IsConnected()) {
@@ -108,6 +118,15 @@ engine::Routine HeadlessBot::Run() {
             Report();
         }
     }
+}
+
+bool HeadlessBot::JoinDidNotStart(double tappedAt) {
+    engine::World& world = GetWorld();
+    // Still in the lobby a while after the tap: the server was full or could not be read.
+    if (world.GetClock().Time() - tappedAt < kRetryAfter) return false;
+    if (!world.FindObjectOfType<ServerListUpdater>()) return false;
+    MyNetworkManager* manager = MyNetworkManager::Instance(world);
+    return !(manager && manager->Connecting()) && !engine::NetworkClient::Of(world).Active();
 }
 
 void HeadlessBot::Report() {

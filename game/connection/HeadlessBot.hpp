@@ -46,6 +46,7 @@ protected:
 private:
     engine::Routine Run();
     void Report();
+    bool JoinDidNotStart(double tappedAt);
 
     Phase phase = Phase::WaitingForList;
     std::string joinedServer;

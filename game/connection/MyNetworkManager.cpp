@@ -108,7 +108,9 @@ engine::Routine MyNetworkManager::Connect(std::string sceneName) {
         connecting = false;
         co_return;
     }
-    co_await engine::WaitUntil{[load] { return load->isDone; }};
+    // Polled once per frame (a plain loop: the compiler mishandles awaiting temporaries that
+    // hold shared state).
+    while (!load->isDone) co_await engine::NextFrame{};
     if (auto* loading = LoadingSceneManager::Instance(world)) loading->ShowTip();
 
     engine::ClientOptions options = clientOptions;
@@ -121,7 +123,7 @@ engine::Routine MyNetworkManager::Connect(std::string sceneName) {
                                 [refreshed](const backend::BackendResult<backend::BackendUser>&) {
                                     *refreshed = true;
                                 });
-        co_await engine::WaitUntil{[refreshed] { return *refreshed; }};
+        while (!*refreshed) co_await engine::NextFrame{};
         options.token = backend->SessionToken();
     }
     std::unique_ptr<engine::ClientTransport> transport =

@@ -28,12 +28,11 @@ void PlayerManager::TargetUpdateOnlineCount(std::int32_t onlineCount) {
     // The result arrives on a worker thread of the backend client; it only leaves a log line,
     // which joins the world's log on its main loop (the log belongs to that thread).
     backend->Set(
-        "servers/" + loading->currentServerName + "/serverOnline", std::to_string(onlineCount),
-        {},
+        "servers/" + loading->currentServerName + "/serverOnline", std::to_string(onlineCount), {},
         [&world](const backend::BackendResult<backend::Done>& result) {
-            std::string line = result.Ok() ? "Server online status updated successfully."
-                                           : "Failed to update server online status: " +
-                                                 result.error->message;
+            std::string line =
+                result.Ok() ? "Server online status updated successfully."
+                            : "Failed to update server online status: " + result.error->message;
             bool failed = !result.Ok();
             world.Post([&world, line, failed] {
                 if (failed)

@@ -8,7 +8,13 @@
 namespace game {
 
 // The game's scenes; a scene is loaded by the name of its value.
-enum class SceneName : std::uint8_t { MainMenu = 0, LobbyScene = 1, GameScene = 2, Map1 = 3, Test_Map1 = 4 };
+enum class SceneName : std::uint8_t {
+    MainMenu = 0,
+    LobbyScene = 1,
+    GameScene = 2,
+    Map1 = 3,
+    Test_Map1 = 4
+};
 
 std::string SceneNameText(SceneName scene);
 

@@ -154,7 +154,8 @@ void ServerListUpdater::UpdateServerButtons() {
     engine::Ref<ServerListUpdater> self(this);
     for (const ServerInfo& info : serverInfoList) {
         if (info.ServerName == "LocalTest" && _role != "Admin") continue;
-        engine::GameObject* entry = engine::Assets::Of(world).Instantiate(serverButtonTemplate, parent);
+        engine::GameObject* entry =
+            engine::Assets::Of(world).Instantiate(serverButtonTemplate, parent);
         if (!entry) return;
         engine::Text* labels[3] = {};
         for (std::size_t k = 0; k < 3; ++k)
@@ -195,14 +196,13 @@ void ServerListUpdater::ConnectToServer(const std::string& InternalServerIP,
     backend->Get("servers/" + serverName, engine::Ref<ServerListUpdater>(this),
                  [this, InternalServerIP, serverPortString, serverName,
                   maxOnlineString](const backend::BackendResult<backend::DataSnapshot>& result) {
-                     if (!result.Ok() || !result.value.exists ||
-                         !result.value.value.is_object()) {
+                     if (!result.Ok() || !result.value.exists || !result.value.value.is_object()) {
                          GetWorld().GetLog().Error("Failed to get server online status");
                          return;
                      }
                      auto online = TextOf(Child(result.value.value, "serverOnline"));
-                     JoinChecked(InternalServerIP, serverPortString, serverName,
-                                 maxOnlineString, online.value_or(""));
+                     JoinChecked(InternalServerIP, serverPortString, serverName, maxOnlineString,
+                                 online.value_or(""));
                  });
 }
 
@@ -229,7 +229,8 @@ void ServerListUpdater::JoinChecked(const std::string& ip, const std::string& po
         world.GetLog().Error("Invalid server port '" + portString + "' of server " + serverName);
         return;
     }
-    MyNetworkManager* manager = networkManager ? networkManager.Get() : MyNetworkManager::Instance(world);
+    MyNetworkManager* manager =
+        networkManager ? networkManager.Get() : MyNetworkManager::Instance(world);
     if (!manager) {
         world.GetLog().Error("No network manager to connect with");
         return;

@@ -67,9 +67,9 @@ void MainMenu::OnVersionRecord(const engine::HttpResponse& response) {
     engine::World& world = GetWorld();
     world.Statics<CheckState>().isAlreadyCheckedForUpdates = true;
     if (!response.Succeeded()) {
-        world.GetLog().Warning("Version check failed: " +
-                               (response.ok ? "status " + std::to_string(response.status)
-                                            : response.error));
+        world.GetLog().Warning(
+            "Version check failed: " +
+            (response.ok ? "status " + std::to_string(response.status) : response.error));
         return;
     }
     auto record = GameData::Parse(response.body);
