@@ -36,6 +36,8 @@ void MyNetworkManager::OnAwake() {
     engine::Ref<MyNetworkManager> self(this);
     installed = true;
     if (world.GetRole() == engine::World::Role::Server) {
+        // The scene loader joins the frame before the server (see StartServer).
+        engine::SceneLoader::Of(world);
         auto& server = engine::NetworkServer::Of(world);
         server.onConnect = [self](engine::ConnectionId id) {
             if (self) self->HandleServerConnect(id);
@@ -67,6 +69,8 @@ void MyNetworkManager::OnDestroy() {
     if (!installed) return;
     engine::World& world = GetWorld();
     if (world.GetRole() == engine::World::Role::Server) {
+        // The scene loader joins the frame before the server (see StartServer).
+        engine::SceneLoader::Of(world);
         auto& server = engine::NetworkServer::Of(world);
         server.onConnect = server.onAddPlayer = server.onDisconnect = nullptr;
         server.onError = nullptr;
@@ -78,13 +82,14 @@ void MyNetworkManager::OnDestroy() {
 bool MyNetworkManager::StartServer(std::unique_ptr<engine::ServerTransport> transport,
                                    engine::ServerOptions options, const std::string& sceneName) {
     engine::World& world = GetWorld();
+    // With the loader ahead of the server in the frame, the whole scene is made in the first
+    // frame before any connection is handled.
+    auto& loader = engine::SceneLoader::Of(world);
     if (!engine::NetworkServer::Of(world).Listen(std::move(transport), std::move(options)))
         return false;
-    auto& loader = engine::SceneLoader::Of(world);
-    // The whole scene is made in the first frame, before any handshake can finish.
-    loader.SetObjectsPerFrame(static_cast<std::size_t>(-1));
     auto load = loader.LoadScene(sceneName);
     if (!load) return false;
+    loader.SetObjectsPerFrame(static_cast<std::size_t>(-1));
     load->completed.push_back([&loader] { loader.SetObjectsPerFrame(4); });
     return true;
 }

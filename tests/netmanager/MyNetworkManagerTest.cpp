@@ -3,8 +3,10 @@
 #include <chrono>
 #include <set>
 
+#include "engine/assets/Assets.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/net/MemoryClientTransport.hpp"
+#include "engine/net/MemoryServerTransport.hpp"
 #include "engine/present/anim/Animator.hpp"
 #include "game/connection/ConnectionComponents.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
@@ -269,6 +271,26 @@ TEST(MyNetworkManager, AClientErrorIsLoggedAsAFailedConnection) {
     ASSERT_TRUE(
         net.cluster.AdvanceUntil([&] { return log.Contains("Failed to connect to server: "); }));
     EXPECT_FALSE(net.cluster.ClientNet(0).IsConnected());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MyNetworkManager, TheServerListensBeforeItsSceneWakesAndLoadsItInOneFrame) {
+    engine::World world{engine::World::Role::Server, {.logEcho = false, .logCapture = true}};
+    engine::Assets::Of(world).SetCatalogue(engine::testing::TestCatalogue());
+    auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
+    auto network = std::make_shared<engine::MemoryNetwork>();
+    ASSERT_TRUE(manager.StartServer(std::make_unique<engine::MemoryServerTransport>(network),
+                                    engine::testing::ClusterOptions::DefaultServerOptions(),
+                                    "TestScene"));
+    EXPECT_TRUE(world.ServerActive());
+    world.Step(1.0 / 60);
+    engine::GameObject* sceneObject = world.FindObject("SceneManager");
+    ASSERT_NE(sceneObject, nullptr);
+    // Woken on an active server: the scene object was spawned with a network id.
+    EXPECT_NE(sceneObject->GetComponent<engine::NetworkIdentity>()->NetId(), 0u);
 }
 
 }  // namespace
