@@ -42,7 +42,9 @@ std::vector<std::string> Mine(const std::vector<std::string>& entries, const Ser
 TEST(ServerList, AnAdminSeesTheTestServerAndAPlayerDoesNot) {
     Servers servers;
     LobbyClient admin("Admin"), player("Player");
+    admin.loading->myNickName = "Ann";
     ASSERT_TRUE(admin.OpenLobby({servers.Name("-Open"), "LocalTest"}));
+    EXPECT_EQ(admin.list->nickNameHolder->text, "Ann");
     ASSERT_TRUE(player.OpenLobby({servers.Name("-Open")}));
     EXPECT_TRUE(admin.world.GetLog().Contains("User role: Admin"));
     EXPECT_TRUE(player.world.GetLog().Contains("User role: Player"));
