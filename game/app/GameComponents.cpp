@@ -7,10 +7,12 @@
 #include "game/accounts/AccountComponents.hpp"
 #include "game/building/BuildingComponents.hpp"
 #include "game/connection/ConnectionComponents.hpp"
+#include "game/connection/MyNetworkManagerComponents.hpp"
 #include "game/containers/ContainerComponents.hpp"
 #include "game/core/CoreComponents.hpp"
 #include "game/items/InventoryComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
+#include "game/ui/MenuComponents.hpp"
 #include "game/ui/UiComponents.hpp"
 #include "game/world/MapTileComponents.hpp"
 #include "game/world/WorldComponents.hpp"
@@ -31,6 +33,8 @@ engine::ComponentTypes GameComponentTypes(ComponentSet set) {
     RegisterMapTileComponents(types);
     RegisterBuildingComponents(types);
     RegisterContainerComponents(types);
+    RegisterNetManagerComponents(types);
+    RegisterMenuComponents(types);
 
     if (set == ComponentSet::Client) {
         engine::RegisterPresentComponents(types);

@@ -28,7 +28,7 @@ ServerProgram::ServerProgram(ServerSettings settings)
 bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     engine::Log& log = world.GetLog();
     try {
-        data = GameData::Load(settings.dataFolder, ComponentSet::Server);
+        data = ProgramData::Load(settings.dataFolder, ComponentSet::Server);
     } catch (const std::exception& error) {
         log.Error(std::string("cannot load the game data: ") + error.what());
         return false;

@@ -5,8 +5,8 @@
 
 #include "engine/core/World.hpp"
 #include "engine/net/ServerTransport.hpp"
-#include "game/app/GameData.hpp"
 #include "game/app/NetworkServerSpawner.hpp"
+#include "game/app/ProgramData.hpp"
 #include "game/app/ServerSettings.hpp"
 
 namespace game {
@@ -28,7 +28,7 @@ private:
 
     ServerSettings settings;
     engine::World world;
-    GameData data;
+    ProgramData data;
     NetworkServerSpawner spawner{world};
 };
 

@@ -111,4 +111,9 @@ engine::Routine LoadingSceneManager::LoadWithProgress(std::string scene,
     if (loaded) loaded();
 }
 
+void LoadingSceneManager::ShowTip() {
+    tipShown = true;
+    if (engine::Text* tip = tipText.Get()) tip->GetGameObject().SetActive(true);
+}
+
 }  // namespace game

@@ -37,6 +37,9 @@ public:
     void CloseLoadingPanel();
     // The progress line.
     void LoadingSomething(const std::string& text);
+    // The tip line, shown once the world scene is in.
+    void ShowTip();
+    bool TipShown() const { return tipShown; }
     void ShowAds();
 
     // Leaves the server and loads the lobby, then shows `notice` there.
@@ -54,6 +57,7 @@ public:
     engine::Ref<engine::GameObject> loadingPanel;
     engine::Ref<engine::Text> progressText;
     engine::Ref<engine::Text> tipText;
+    bool tipShown = false;
     std::string sceneAddress = "Map1";  // the world scene
     engine::Ref<engine::GameObject> BasicLoadingWait;
     engine::Ref<InterAd> interAd;

@@ -50,6 +50,7 @@ void FillForSpawn(PlayerInfo& record, engine::GameObject& body, std::uint32_t ne
 }  // namespace
 
 PlayerManager::PlayerManager() {
+    RegisterOnlineCountCalls();
     RegisterCommand("CmdCharacterReferenceRequest", &PlayerManager::CmdCharacterReferenceRequest);
     RegisterCommand("CmdSpawnCharacter", &PlayerManager::CmdSpawnCharacter);
     RegisterCommand("CmdSpawnCharacterOnTargetPosition",

@@ -52,6 +52,11 @@ public:
                                            const engine::Vec3& _position);
     void CmdCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId);
 
+    // Online count. Server: tells this player's client the server's player count; client:
+    // writes it into the joined server's backend record.
+    void SendOnlineCount(std::int32_t onlineCount);
+    void TargetUpdateOnlineCount(std::int32_t onlineCount);
+
     // Calls to the owning client.
     void TargetCheckPlayerCharacter(std::uint32_t characterId, bool deathChecker,
                                     const std::string& lastCauseOfDeath);
@@ -154,6 +159,7 @@ private:
     void SetUpCharacter(engine::GameObject& body, const std::shared_ptr<PlayerInfo>& record,
                         std::int32_t index) const;
     void AttachToCharacter();
+    void RegisterOnlineCountCalls();
 
     bool localPlayer = false;  // client: this is the client's own player object
 };

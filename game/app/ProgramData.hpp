@@ -12,13 +12,13 @@ namespace game {
 
 // Everything a role loads from the data folder at start: the templates and scenes, the content
 // tables and their hash (which client and server compare at the handshake).
-struct GameData {
+struct ProgramData {
     std::shared_ptr<const engine::AssetCatalogue> catalogue;
     std::shared_ptr<const GameTables> tables;
     std::string dataHash;
 
     // Throws engine::AssetError or TableError naming the file and the field.
-    static GameData Load(const std::filesystem::path& dataFolder, ComponentSet set);
+    static ProgramData Load(const std::filesystem::path& dataFolder, ComponentSet set);
 };
 
 }  // namespace game
