@@ -8,11 +8,11 @@
 
 namespace engine {
 
-void FrameLoop::Run(const std::atomic<bool>& stop) {
+void FrameLoop::Run(const std::atomic<bool>& stop, const std::function<bool()>& alsoStop) {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration<double>(1.0 / framesPerSecond);
     auto last = Clock::now();
-    while (!stop.load()) {
+    while (!stop.load() && !(alsoStop && alsoStop())) {
         const auto frameStart = Clock::now();
         // A stall (debugger, suspended process) is not replayed as one huge frame.
         const double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), 0.25);

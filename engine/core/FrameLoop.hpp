@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 namespace engine {
 
@@ -12,8 +13,9 @@ public:
     FrameLoop(World& world, double framesPerSecond)
         : world(world), framesPerSecond(framesPerSecond) {}
 
-    // Returns once `stop` turns true (set from a signal handler, for example).
-    void Run(const std::atomic<bool>& stop);
+    // Returns once `stop` turns true (set from a signal handler, for example), or once
+    // `alsoStop` answers true (checked between frames).
+    void Run(const std::atomic<bool>& stop, const std::function<bool()>& alsoStop = {});
 
 private:
     World& world;

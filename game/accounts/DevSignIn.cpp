@@ -11,6 +11,7 @@
 #include "engine/platform/ProtectedStorage.hpp"
 #include "game/accounts/BackendAccess.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
+#include "game/connection/SignedInUser.hpp"
 #include "game/ui/MainMenu.hpp"
 
 namespace game {
@@ -94,6 +95,7 @@ void DevSignIn::CreateAccount(const Credentials& credentials) {
 }
 
 void DevSignIn::LoadProfile(const std::string& uid) {
+    SignedInUser::Of(GetWorld()).userId = uid;
     BackendAccess::Get(GetWorld())
         ->Get("users/" + uid, engine::Ref<DevSignIn>(this),
               [this, uid](const backend::BackendResult<backend::DataSnapshot>& result) {

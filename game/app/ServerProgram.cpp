@@ -4,13 +4,14 @@
 
 #include "backend/shared/Ed25519SessionVerifier.hpp"
 #include "engine/assets/Assets.hpp"
-#include "engine/assets/SceneLoader.hpp"
 #include "engine/core/FrameLoop.hpp"
 #include "engine/net/EnetServerTransport.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/app/BackendSessionVerifier.hpp"
 #include "game/app/BuildInfo.hpp"
+#include "game/connection/GameMultiplayerManager.hpp"
+#include "game/connection/MyNetworkManager.hpp"
 #include "game/world/WorldContent.hpp"
 
 namespace game {
@@ -57,18 +58,17 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
         return false;
     }
     if (!transport) transport = std::make_unique<engine::EnetServerTransport>();
-    if (!engine::NetworkServer::Of(world).Listen(std::move(transport), options)) return false;
-    return LoadMap();
-}
 
-bool ServerProgram::LoadMap() {
-    // The scene's server-side objects test at wake whether the server is active, so the scene
-    // comes up on the listening server, all in one frame.
-    auto& loader = engine::SceneLoader::Of(world);
-    loader.SetObjectsPerFrame(100000);
-    auto load = loader.LoadScene(kWorldScene);
-    if (!load) return false;
-    while (!load->isDone) world.Step(0.0);
+    auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
+    manager.findPlayerRecord = [this](const std::string& accountId) -> PlayerInfo* {
+        auto* hub = GameMultiplayerManager::Instance(world);
+        if (!hub) return nullptr;
+        for (const auto& record : hub->playersInfoList)
+            if (record && record->accountId == accountId) return record.get();
+        return nullptr;
+    };
+    if (!manager.StartServer(std::move(transport), options, kWorldScene)) return false;
+    world.Step(0.0);  // the world scene comes up before any connection is handled
     world.GetLog().Info(std::string("world scene ") + kWorldScene + " loaded, listening on port " +
                         std::to_string(engine::NetworkServer::Of(world).Port()));
     return true;

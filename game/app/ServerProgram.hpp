@@ -24,8 +24,6 @@ public:
     engine::World& GetWorld() { return world; }
 
 private:
-    bool LoadMap();
-
     ServerSettings settings;
     engine::World world;
     ProgramData data;

@@ -1,0 +1,87 @@
+#include "game/app/ClientProgram.hpp"
+
+#include <random>
+
+#include "engine/assets/Assets.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/core/FrameLoop.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "engine/platform/AppQuit.hpp"
+#include "engine/platform/UrlOpener.hpp"
+#include "engine/present/Presentation.hpp"
+#include "game/accounts/BackendAccess.hpp"
+#include "game/accounts/DevSignIn.hpp"
+#include "game/app/BuildInfo.hpp"
+#include "game/connection/HeadlessBot.hpp"
+#include "game/connection/MyNetworkManager.hpp"
+#include "game/ui/MainMenu.hpp"
+#include "game/world/FarhollowChunkSystem.hpp"
+#include "game/world/MapTileFolder.hpp"
+#include "game/world/WorldContent.hpp"
+
+namespace game {
+
+namespace {
+constexpr const char* kMenuScene = "MainMenu";
+}
+
+ClientProgram::ClientProgram(ClientSettings settings)
+    : settings(std::move(settings)),
+      world(engine::World::Role::Client,
+            {.name = "client", .seed = std::random_device{}(), .simulatedWallClock = false}) {}
+
+ClientProgram::~ClientProgram() {
+    // The backend client's workers post into the world; they stop first.
+    BackendAccess::Use(world, nullptr);
+    backendClient.reset();
+}
+
+bool ClientProgram::Start() {
+    engine::Log& log = world.GetLog();
+    try {
+        data = ProgramData::Load(settings.dataFolder, ComponentSet::Client);
+        FarhollowChunkSystem::SetTileSource(
+            world, std::make_shared<MapTileFolder>(world, settings.dataFolder / "map"));
+    } catch (const std::exception& error) {
+        log.Error(std::string("cannot load the game data: ") + error.what());
+        return false;
+    }
+    engine::Assets::Of(world).SetCatalogue(data.catalogue);
+    engine::PhysicsWorld::Of(world);
+    world.Statics<WorldContent>().tables = data.tables;
+    if (!engine::Presentation::Of(world).Start(
+            {.headless = settings.headless, .dataFolder = settings.dataFolder}))
+        return false;
+    if (!settings.headless) engine::UrlOpener::Of(world).UseSystemBrowser(true);
+
+    storage = std::make_shared<engine::ProtectedStorage>(settings.protectedFolder);
+    backendClient = std::make_unique<backend::BackendClient>(
+        world, backend::BackendClientOptions{.host = settings.backendHost,
+                                             .port = settings.backendPort,
+                                             .protectedStorage = storage});
+    BackendAccess::Use(world, backendClient.get());
+
+    auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
+    manager.clientOptions.buildVersion = kBuildVersion;
+    manager.clientOptions.dataHash = data.dataHash;
+    MainMenu::UseSettings(
+        world, {.jsonDataURL = settings.versionUrl, .applicationVersion = kBuildVersion});
+
+    if (settings.bot)
+        HeadlessBot::Install(world, settings.devAccount, storage);
+    else if (!settings.devAccount.empty()) {
+        engine::GameObject& object = world.CreateObject("DevSignIn");
+        world.KeepAcrossScenes(object);
+        auto& signIn = object.AddComponent<DevSignIn>();
+        signIn.accountName = settings.devAccount;
+        signIn.storage = storage;
+    }
+    return engine::SceneLoader::Of(world).LoadScene(kMenuScene) != nullptr;
+}
+
+void ClientProgram::Run(const std::atomic<bool>& stop) {
+    const std::atomic<bool>& quit = engine::AppQuit::Flag(world);
+    engine::FrameLoop(world, settings.framesPerSecond).Run(stop, [&quit] { return quit.load(); });
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace game {
+
+// How a player (or ./run) starts the client (farhollow's options).
+struct ClientSettings {
+    std::filesystem::path dataFolder = "data";
+    bool headless = false;   // no window, GPU or sound device
+    bool bot = false;        // plays by itself (with headless)
+    std::string devAccount;  // development sign-in with this account name
+    std::string backendHost = "127.0.0.1";
+    int backendPort = 8470;
+    // Kept secrets of this player: the session and development credentials.
+    std::filesystem::path protectedFolder = "var/client/protected";
+    std::string versionUrl;  // the version record's address; empty: no check
+    double framesPerSecond = 60;
+};
+
+}  // namespace game
