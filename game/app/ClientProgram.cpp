@@ -9,11 +9,16 @@
 #include "engine/platform/AppQuit.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/present/Presentation.hpp"
+#include "engine/present/render/FollowView.hpp"
+#include "engine/present/ui/Canvas.hpp"
 #include "game/accounts/BackendAccess.hpp"
 #include "game/accounts/DevSignIn.hpp"
 #include "game/app/BuildInfo.hpp"
+#include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/HeadlessBot.hpp"
 #include "game/connection/MyNetworkManager.hpp"
+#include "game/player/CharacterRig.hpp"
+#include "game/player/MobileCharacterController.hpp"
 #include "game/ui/MainMenu.hpp"
 #include "game/world/FarhollowChunkSystem.hpp"
 #include "game/world/MapTileFolder.hpp"
@@ -60,6 +65,22 @@ bool ClientProgram::Start() {
                                              .port = settings.backendPort,
                                              .protectedStorage = storage});
     BackendAccess::Use(world, backendClient.get());
+
+    // The loading sequence hands the player the controls of the character once it is in; a
+    // new character (a respawn) gets fresh ones.
+    ClientLoadingSequence::Parts(world).setControllerEnabled = [this](engine::GameObject& body,
+                                                                      bool on) {
+        auto* controller = body.GetComponent<MobileCharacterController>();
+        if (!controller) return;
+        if (on && controlledCharacter.Get() != &body) {
+            if (controls.canvas) world.Destroy(&controls.canvas->GetGameObject());
+            if (controls.followView) world.Destroy(&controls.followView->GetGameObject());
+            controls = CharacterRig::AddOwnerControls(body);
+            controlledCharacter = &body;
+            return;
+        }
+        controller->SetEnabled(on);
+    };
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.clientOptions.buildVersion = kBuildVersion;

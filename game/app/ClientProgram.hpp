@@ -8,6 +8,7 @@
 #include "engine/platform/ProtectedStorage.hpp"
 #include "game/app/ClientSettings.hpp"
 #include "game/app/ProgramData.hpp"
+#include "game/player/CharacterRig.hpp"
 
 namespace game {
 
@@ -31,6 +32,8 @@ private:
     std::shared_ptr<engine::ProtectedStorage> storage;
     // Made after the world and gone before it: its completions are posted to the world.
     std::unique_ptr<backend::BackendClient> backendClient;
+    engine::Ref<engine::GameObject> controlledCharacter;
+    OwnerControls controls;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/player/PlayerComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/player/CharacterAssembly.hpp"
 #include "game/player/ClimbingTriggerScript.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/JumpMaker.hpp"
@@ -12,6 +13,7 @@
 namespace game {
 
 void RegisterPlayerComponents(engine::ComponentTypes& types) {
+    types.Register<CharacterAssembly>("CharacterAssembly");
     types.Register<Indicators>("Indicators");
     types.Register<MobileCharacterController>("MobileCharacterController");
     types.Register<MCAdditionController>("MCAdditionController");

@@ -75,8 +75,8 @@ TEST(LoadingPanel, LocalSceneLoadShowsThePercentageAndClosesThePanelWhenLoaded) 
     }
     EXPECT_FALSE(manager->LoadingPanelOpen());
     EXPECT_EQ(engine::SceneLoader::Of(phone.world).ActiveSceneName(), "LobbyScene");
-    // The lobby's two objects, one a frame: half the scene shows 56 % (0.5 / 0.9).
-    EXPECT_EQ(shown, (std::vector<std::string>{"Loading... 0%", "56%", "100%"}));
+    // The lobby's three objects, one a frame: a third shows 37 % (0.333 / 0.9), two thirds 74 %.
+    EXPECT_EQ(shown, (std::vector<std::string>{"Loading... 0%", "37%", "74%", "100%"}));
 
     // The lobby's own copy removed itself; the first one kept its state.
     EXPECT_EQ(LoadingSceneManager::Instance(phone.world), manager);
