@@ -134,16 +134,20 @@ void HeadlessBot::Report() {
     std::string line = "Bot: ";
     line += engine::NetworkClient::Of(world).IsConnected() ? "connected" : "not connected";
     std::string where = "no character yet";
+    int others = 0;
     for (ClientInfo* info : world.FindObjectsOfType<ClientInfo>()) {
         engine::NetworkIdentity* identity = info->NetIdentity();
-        if (!identity || !identity->IsOwned()) continue;
+        if (!identity || !identity->IsOwned()) {
+            ++others;
+            continue;
+        }
         engine::Vec3 p = info->GetTransform().Position();
         char text[96];
         std::snprintf(text, sizeof text, "character at (%.1f, %.1f, %.1f)", p.x, p.y, p.z);
         where = text;
-        break;
     }
-    line += ", " + where + ", online count told: ";
+    line += ", " + where + ", other characters seen: " + std::to_string(others) +
+            ", online count told: ";
     line += *told ? std::to_string(**told) : "none";
     world.GetLog().Info(line);
 }

@@ -91,6 +91,9 @@ TEST_F(RealProcesses, BotsSignInJoinGetCharactersAndTheCountFollowsALeave) {
     ASSERT_TRUE(first.WaitFor("character at", seconds(90))) << first.Output();
     ASSERT_TRUE(second.WaitFor("character at", seconds(90))) << second.Output();
     EXPECT_TRUE(server->WaitFor("Spawn character for new client", seconds(10), 2));
+    // Each sees the other's character.
+    EXPECT_TRUE(first.WaitFor("other characters seen: 1", seconds(30))) << first.Output();
+    EXPECT_TRUE(second.WaitFor("other characters seen: 1", seconds(30))) << second.Output();
 
     // A third player joins and leaves: one of the two who stay is told the count, then 2.
     ProgramProcess& third = StartBot("cid");
