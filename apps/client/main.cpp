@@ -1,6 +1,6 @@
 // farhollow: the client. A window where a display exists; `--headless --bot` plays by itself.
 //   farhollow [--headless] [--bot] [--dev-account NAME] [--backend HOST:PORT] [--data DIR]
-//             [--protected DIR] [--version-url URL]
+//             [--protected DIR] [--version-url URL] [--screenshot FILE]
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -50,6 +50,8 @@ bool Parse(const std::vector<std::string>& args, game::ClientSettings& settings)
             settings.dataFolder = args[++i];
         } else if (a == "--protected" && hasValue) {
             settings.protectedFolder = args[++i];
+        } else if (a == "--screenshot" && hasValue) {
+            settings.screenshotFile = args[++i];
         } else if (a == "--version-url" && hasValue) {
             settings.versionUrl = args[++i];
         } else {

@@ -14,6 +14,7 @@
 #include "game/accounts/BackendAccess.hpp"
 #include "game/accounts/DevSignIn.hpp"
 #include "game/app/BuildInfo.hpp"
+#include "game/app/ScreenshotTaker.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/HeadlessBot.hpp"
 #include "game/connection/MyNetworkManager.hpp"
@@ -96,6 +97,11 @@ bool ClientProgram::Start() {
         auto& signIn = object.AddComponent<DevSignIn>();
         signIn.accountName = settings.devAccount;
         signIn.storage = storage;
+    }
+    if (!settings.screenshotFile.empty()) {
+        engine::GameObject& object = world.CreateObject("Screenshot");
+        world.KeepAcrossScenes(object);
+        object.AddComponent<ScreenshotTaker>().file = settings.screenshotFile;
     }
     return engine::SceneLoader::Of(world).LoadScene(kMenuScene) != nullptr;
 }

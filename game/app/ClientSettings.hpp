@@ -15,7 +15,8 @@ struct ClientSettings {
     int backendPort = 8470;
     // Kept secrets of this player: the session and development credentials.
     std::filesystem::path protectedFolder = "var/client/protected";
-    std::string versionUrl;  // the version record's address; empty: no check
+    std::string versionUrl;                // the version record's address; empty: no check
+    std::filesystem::path screenshotFile;  // written once the player is in the world
     double framesPerSecond = 60;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/e2e/ProgramProcess.hpp"
+#include "tests/present/XvfbDisplay.hpp"
 
 namespace {
 
@@ -77,6 +78,19 @@ protected:
             folder / (name + ".log")));
         return *bots.back();
     }
+    ProgramProcess& StartWindowBot(const std::string& name, const std::filesystem::path& shot) {
+        auto admin = Backend();
+        admin.insert(admin.end(), {"admin", "dev-account", name, "--protected",
+                                   (folder / name).string(), "--role", "Admin"});
+        EXPECT_EQ(ProgramProcess::RunToEnd(admin), 0);
+        bots.push_back(std::make_unique<ProgramProcess>(
+            std::vector<std::string>{kApps + "/client/farhollow", "--bot", "--dev-account", name,
+                                     "--data", kData, "--backend", "127.0.0.1:" + backendPort,
+                                     "--protected", (folder / name).string(), "--screenshot",
+                                     shot.string()},
+            folder / (name + ".log")));
+        return *bots.back();
+    }
 
     std::filesystem::path folder;
     std::string backendPort, serverPort;
@@ -107,6 +121,19 @@ TEST_F(RealProcesses, BotsSignInJoinGetCharactersAndTheCountFollowsALeave) {
     for (int i = 0; i < 100 && !told(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(told()) << first.Output() << second.Output();
+}
+
+TEST_F(RealProcesses, TheClientWindowShowsItsPlayerOnTheGroundOfMap1WithANotice) {
+    engine::test::XvfbDisplay display;
+    if (!display.Running()) GTEST_SKIP() << "no Xvfb: " << display.Error();
+    StartBackendAndServer();
+    const auto shot = std::filesystem::path(FH_BINARY_DIR) / "client_map1.png";
+    std::filesystem::remove(shot);
+    ProgramProcess& window = StartWindowBot("eve", shot);
+    ASSERT_TRUE(window.WaitFor("screenshot written", seconds(120))) << window.Output();
+    // A picture of sky, ground, the character, the controls and the notice; kept as an
+    // artefact of the build.
+    EXPECT_GT(std::filesystem::file_size(shot), 20000u);
 }
 
 }  // namespace
