@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/app/BackendSessionVerifier.hpp"
 #include "game/app/BuildInfo.hpp"
+#include "game/world/NodeTables.hpp"
 #include "game/world/WorldContent.hpp"
 
 namespace game {
@@ -29,6 +30,7 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     engine::Log& log = world.GetLog();
     try {
         data = GameData::Load(settings.dataFolder, ComponentSet::Server);
+        NodeTables::LoadFolder(world, settings.dataFolder);
     } catch (const std::exception& error) {
         log.Error(std::string("cannot load the game data: ") + error.what());
         return false;

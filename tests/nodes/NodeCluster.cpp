@@ -49,6 +49,8 @@ NodeCluster::NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nod
     options.catalogue = GameCatalogue();
     options.server.playerTemplate = "PlayerManager";
     options.connectClients = false;
+    // Coarse frames: the cool-downs run for half an hour of simulated time.
+    options.frame = 1.0 / 20;
     cluster = std::make_unique<engine::testing::TestCluster>(options);
     spawner = std::make_unique<NetworkServerSpawner>(Server());
     Prepare(Server());
