@@ -81,6 +81,23 @@ TEST(NodePassTest, LeavingReleasesAndReturningReloadsWithTheLastHealth) {
     EXPECT_FLOAT_EQ(row.resourceHealth->health, 488);
 }
 
+TEST(NodePassTest, AHeightChangeMovesTheLoadedNodeOnTheClients) {
+    NodeCluster nodes{1, {Node(0, 2, 0, "Node_Tree_Birch")}};
+    nodes.MoveBody(0, engine::Vec3(0));
+    nodes.StartPasses(0);
+    nodes.ServerNodes().SendResourceY(0, -1000);
+    nodes.Cluster().Advance(0.2);
+    const ResourceInfo& row = *nodes.ClientNodes(0).Row(0);
+    EXPECT_FLOAT_EQ(row.resourcePosition.y, -1000);
+    EXPECT_EQ(row.object->GetTransform().Position(), engine::Vec3(2, -1000, 0));
+
+    // Only the server sends it.
+    nodes.ClientNodes(0).SendResourceY(0, 7);
+    nodes.Cluster().Advance(0.2);
+    EXPECT_FLOAT_EQ(nodes.ServerNodes().Row(0)->resourcePosition.y, 0);
+    EXPECT_FLOAT_EQ(row.resourcePosition.y, -1000);
+}
+
 TEST(NodePassTest, APassNeverStartsASecondLoadOfANodeStillLoading) {
     NodeCluster nodes{1, {Node(0, 2, 0), Node(1, 5, 5)}};
     nodes.MoveBody(0, engine::Vec3(0));
