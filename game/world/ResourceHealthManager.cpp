@@ -102,7 +102,7 @@ void ResourceHealthManager::SyncForOne(engine::ConnectionId connection) {
 
 bool ResourceHealthManager::HitNode(std::int32_t index, float damage) {
     ResourceInfo* row = Row(index);
-    if (!row || !(row->currentHealth > 0)) return false;
+    if (!row || !(row->currentHealth > 0) || !std::isfinite(damage)) return false;
     row->currentHealth -= damage;
     UpdateTargetResourceInfo(index);
     return true;
@@ -169,6 +169,8 @@ bool ResourceHealthManager::Near(const ResourceInfo& row, const engine::Vec3& po
 }
 
 void ResourceHealthManager::StartFirstUpdate() {
+    // A later join's loading screen waits for its own first pass.
+    theFirstLoadOfResourcesIsComplete = false;
     StopRoutine(pass);
     pass = StartRoutine(FirstUpdate());
 }

@@ -39,7 +39,8 @@ public:
 
     // Server: one TargetSyncResourceCD per row, in table order, to that connection.
     void SyncForOne(engine::ConnectionId connection);
-    // Server: a hit on node `index`. Only a node with health above 0 takes it; true when it did.
+    // Server: a hit on node `index`. Only a node with health above 0 takes it (and only a finite
+    // damage); true when it did.
     bool HitNode(std::int32_t index, float damage);
     // Server: starts the cool-down of an emptied node, then tells every client the row's state.
     void UpdateTargetResourceInfo(std::int32_t index);
