@@ -23,6 +23,7 @@
 #include "game/ui/MainMenu.hpp"
 #include "game/world/FarhollowChunkSystem.hpp"
 #include "game/world/MapTileFolder.hpp"
+#include "game/world/NodeTables.hpp"
 #include "game/world/WorldContent.hpp"
 
 namespace game {
@@ -46,6 +47,7 @@ bool ClientProgram::Start() {
     engine::Log& log = world.GetLog();
     try {
         data = ProgramData::Load(settings.dataFolder, ComponentSet::Client);
+        NodeTables::LoadFolder(world, settings.dataFolder);
         FarhollowChunkSystem::SetTileSource(
             world, std::make_shared<MapTileFolder>(world, settings.dataFolder / "map"));
     } catch (const std::exception& error) {

@@ -12,6 +12,7 @@
 #include "game/app/BuildInfo.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
+#include "game/world/NodeTables.hpp"
 #include "game/world/WorldContent.hpp"
 
 namespace game {
@@ -30,6 +31,7 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     engine::Log& log = world.GetLog();
     try {
         data = ProgramData::Load(settings.dataFolder, ComponentSet::Server);
+        NodeTables::LoadFolder(world, settings.dataFolder);
     } catch (const std::exception& error) {
         log.Error(std::string("cannot load the game data: ") + error.what());
         return false;

@@ -3,17 +3,26 @@
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Routine.hpp"
 
 namespace game {
 
-// A bush that can be gathered. For now what world streaming sends and shows; gathering and
-// its cool-down arrive with the bushes.
+// A bush that can be gathered. Once gathered it is hidden on every client that streams it for
+// CoolDownSeconds, then shown again.
 class ResourceBush : public engine::Component {
 public:
+    static constexpr double CoolDownSeconds = 1800;
+
     void Configure(const engine::FieldReader& fields) override;
+
+    // Server: starts the cool-down and hides the bush on every client that streams it.
+    void ResCD();
 
     std::string assetReferenceName;  // the template clients build the bush from
     bool gethered = false;           // gathered and cooling down: hidden on clients
+
+private:
+    engine::Routine CoolDown();
 };
 
 }  // namespace game

@@ -1,11 +1,14 @@
 #include "game/world/WorldComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/world/FarmingSync.hpp"
 #include "game/world/ForServerOnly.hpp"
 #include "game/world/GameManager.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
 #include "game/world/ResourceBush.hpp"
+#include "game/world/ResourceHealth.hpp"
 #include "game/world/ResourceHealthManager.hpp"
+#include "game/world/ResourceId.hpp"
 
 namespace game {
 
@@ -15,6 +18,9 @@ void RegisterWorldComponents(engine::ComponentTypes& types) {
     types.Register<ResourceHealthManager>("ResourceHealthManager");
     types.Register<GrassRenderingSystem>("GrassRenderingSystem");
     types.Register<ResourceBush>("ResourceBush");
+    types.Register<ResourceHealth>("ResourceHealth");
+    types.Register<ResourceId>("ResourceId");
+    types.Register<FarmingSync>("FarmingSync");
 }
 
 }  // namespace game

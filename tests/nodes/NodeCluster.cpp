@@ -1,0 +1,111 @@
+#include "tests/nodes/NodeCluster.hpp"
+
+#include "engine/assets/Assets.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "game/connection/LoadingSceneManager.hpp"
+#include "game/connection/PlayerManager.hpp"
+#include "game/connection/SignedInUser.hpp"
+#include "game/world/NodeTables.hpp"
+#include "game/world/WorldContent.hpp"
+#include "tests/join/GameCatalogue.hpp"
+
+namespace game::testing {
+
+namespace {
+std::shared_ptr<const GameTables> ItemTables() {
+    static const std::shared_ptr<const GameTables> tables =
+        GameTables::Load(std::filesystem::path(FH_SOURCE_DIR) / "data" / "tables");
+    return tables;
+}
+
+PlayerManager* OwnManager(engine::World& world) {
+    for (PlayerManager* manager : world.FindObjectsOfType<PlayerManager>(true))
+        if (manager->IsOwned()) return manager;
+    return nullptr;
+}
+}  // namespace
+
+ResourceNodeEntry Node(int index, float x, float z, const char* key) {
+    ResourceNodeEntry entry;
+    entry.listIndex = index;
+    entry.key = key;
+    entry.position = engine::Vec3(x, 0, z);
+    entry.startHealth = 500;
+    return entry;
+}
+
+NodeCluster::NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nodeRows,
+                         std::vector<BushEntry> bushRows) {
+    auto nodeTable = std::make_shared<ResourceNodeTable>();
+    nodeTable->nodes = std::move(nodeRows);
+    nodes = nodeTable;
+    auto bushTable = std::make_shared<BushTable>();
+    bushTable->bushes = std::move(bushRows);
+    bushes = bushTable;
+
+    engine::testing::ClusterOptions options;
+    options.clients = clients;
+    options.catalogue = GameCatalogue();
+    options.server.playerTemplate = "PlayerManager";
+    options.connectClients = false;
+    // Coarse frames: the cool-downs run for half an hour of simulated time.
+    options.frame = 1.0 / 20;
+    cluster = std::make_unique<engine::testing::TestCluster>(options);
+    spawner = std::make_unique<NetworkServerSpawner>(Server());
+    Prepare(Server());
+    for (std::size_t i = 0; i < clients; ++i) PrepareClient(i);
+    cluster->ConnectAll();
+    for (std::size_t i = 0; i < clients; ++i)
+        cluster->AdvanceUntil([&] { return Body(i) != nullptr; });
+}
+
+void NodeCluster::Prepare(engine::World& world) {
+    world.Statics<WorldContent>() = {ItemTables(), spawner.get(), nullptr};
+    NodeTables::Of(world) = {nodes, bushes};
+    engine::Assets::Of(world).Instantiate("GameMultiplayerManager");
+    engine::Assets::Of(world).Instantiate("ResourceHealthManager");
+}
+
+void NodeCluster::PrepareClient(std::size_t index) {
+    engine::World& world = Client(index);
+    Prepare(world);
+    auto& loading = world.CreateObject("LoadingSceneManager").AddComponent<LoadingSceneManager>();
+    loading.myNickName = "Player" + std::to_string(index);
+    SignedInUser::Of(world).userId = "account" + std::to_string(index);
+}
+
+std::size_t NodeCluster::AddClient() {
+    const std::size_t index = cluster->AddClient();
+    PrepareClient(index);
+    cluster->Connect(index);
+    cluster->AdvanceUntil([&] { return Body(index) != nullptr; });
+    return index;
+}
+
+engine::GameObject* NodeCluster::Body(std::size_t client) {
+    PlayerManager* manager = OwnManager(Client(client));
+    return manager ? manager->character.Get() : nullptr;
+}
+
+engine::GameObject* NodeCluster::ServerBody(std::size_t client) {
+    engine::GameObject* player = cluster->ServerPlayer(client);
+    PlayerManager* manager = player ? player->GetComponent<PlayerManager>() : nullptr;
+    return manager ? manager->character.Get() : nullptr;
+}
+
+void NodeCluster::MoveBody(std::size_t client, const engine::Vec3& position) {
+    // Both copies at once: the test does not wait on the pose synchronisation.
+    Body(client)->GetTransform().SetPosition(position);
+    ServerBody(client)->GetTransform().SetPosition(position);
+    cluster->Step();
+}
+
+void NodeCluster::StartPasses(std::size_t client) {
+    ResourceHealthManager& manager = ClientNodes(client);
+    manager.targetCharacter = Body(client);
+    manager.StartFirstUpdate();
+    cluster->AdvanceUntil([&] { return manager.theFirstLoadOfResourcesIsComplete; }, 60);
+}
+
+}  // namespace game::testing

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "game/app/NetworkServerSpawner.hpp"
+#include "game/terrain/BushTable.hpp"
+#include "game/terrain/ResourceNodeTable.hpp"
+#include "game/world/ResourceHealthManager.hpp"
+#include "tests/cluster/TestCluster.hpp"
+
+namespace game::testing {
+
+// A node table row of the given kind at (x, y, z).
+ResourceNodeEntry Node(int index, float x, float z, const char* key = "Node_Stone");
+
+// A server and joined clients over the in-memory wire, every world reading `nodes` and
+// `bushes` and the real item tables.
+class NodeCluster {
+public:
+    NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nodes,
+                std::vector<BushEntry> bushes = {});
+
+    engine::testing::TestCluster& Cluster() { return *cluster; }
+    engine::World& Server() { return cluster->Server(); }
+    engine::World& Client(std::size_t index) { return cluster->Client(index); }
+    ResourceHealthManager& ServerNodes() { return *ResourceHealthManager::Instance(Server()); }
+    ResourceHealthManager& ClientNodes(std::size_t index) {
+        return *ResourceHealthManager::Instance(Client(index));
+    }
+    // The client's own character, and its copy on the server.
+    engine::GameObject* Body(std::size_t client);
+    engine::GameObject* ServerBody(std::size_t client);
+    // Puts the client's character, and its copy on the server, at `position`.
+    void MoveBody(std::size_t client, const engine::Vec3& position);
+    // What the loading sequence does: the character becomes the pass's target, the first pass
+    // starts; waits until it has ended.
+    void StartPasses(std::size_t client);
+    std::size_t AddClient();
+
+private:
+    void Prepare(engine::World& world);
+    void PrepareClient(std::size_t index);
+
+    std::unique_ptr<engine::testing::TestCluster> cluster;
+    std::shared_ptr<const ResourceNodeTable> nodes;
+    std::shared_ptr<const BushTable> bushes;
+    std::unique_ptr<NetworkServerSpawner> spawner;
+};
+
+}  // namespace game::testing
