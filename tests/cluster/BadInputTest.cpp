@@ -4,6 +4,7 @@
 
 #include "engine/net/RemoteCall.hpp"
 #include "engine/net/TypeName.hpp"
+#include "tests/cluster/FakeServerSession.hpp"
 #include "tests/cluster/Probe.hpp"
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
@@ -60,18 +61,8 @@ TEST(BadInput, MalformedCallsAreDroppedAndAFloodClosesTheConnection) {
 }
 
 TEST(BadInput, AClientSurvivesAServerThatSendsGarbage) {
-    ClusterOptions options;
-    options.clients = 1;
-    options.connectClients = false;
-    TestCluster cluster(options);
-    RawServer fake(cluster.SharedNetwork(), 9100);
-    ClientOptions client = cluster.ClientOptionsFor(0);
-    client.port = 9100;
-    client.maxMalformedMessages = 1000;
-    cluster.Connect(0, client);
-    cluster.Step();
-    const std::uint32_t peer = fake.FirstPeer();
-    fake.Send(peer, raw::Welcome(1));
+    FakeServerSession session(9100, 1000);
+    auto& [cluster, fake, peer] = session;
     fake.Send(peer, raw::Spawn(2, "TestPlayer", 0, true));
     fake.Send(peer, raw::Spawn(2, "TestPlayer", 0, true));       // twice the same id
     fake.Send(peer, raw::Spawn(3, "NoSuchTemplate", 0, false));  // unknown asset key
@@ -94,17 +85,8 @@ TEST(BadInput, AClientSurvivesAServerThatSendsGarbage) {
 }
 
 TEST(BadInput, AClientLeavesAServerThatKeepsSendingGarbage) {
-    ClusterOptions options;
-    options.clients = 1;
-    options.connectClients = false;
-    TestCluster cluster(options);
-    RawServer fake(cluster.SharedNetwork(), 9200);
-    ClientOptions client = cluster.ClientOptionsFor(0);
-    client.port = 9200;
-    cluster.Connect(0, client);
-    cluster.Step();
-    const std::uint32_t peer = fake.FirstPeer();
-    fake.Send(peer, raw::Welcome(1));
+    FakeServerSession session(9200);
+    auto& [cluster, fake, peer] = session;
     for (int i = 0; i < 50; ++i) fake.Send(peer, std::vector<std::uint8_t>{0xee, 1, 2});
     cluster.Advance(0.1);
     EXPECT_FALSE(cluster.ClientNet(0).Active());

@@ -2,6 +2,7 @@
 
 #include "engine/net/RemoteCall.hpp"
 #include "engine/net/TypeName.hpp"
+#include "tests/cluster/FakeServerSession.hpp"
 #include "tests/cluster/Probe.hpp"
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
@@ -126,17 +127,8 @@ TEST(RemoteCalls, ACallArrivingInTheWrongRoleIsRefusedWithTheGameLogLine) {
     EXPECT_EQ(cluster.ServerPlayer(0)->GetComponent<Probe>()->rpcStarts, 0);
 
     // A server that sends a command to a client.
-    ClusterOptions options;
-    options.clients = 1;
-    options.connectClients = false;
-    TestCluster other(options);
-    RawServer fake(other.SharedNetwork(), 9000);
-    ClientOptions client = other.ClientOptionsFor(0);
-    client.port = 9000;
-    other.Connect(0, client);
-    other.Step();
-    const std::uint32_t peer = fake.FirstPeer();
-    fake.Send(peer, raw::Welcome(1));
+    FakeServerSession session(9000);
+    auto& [other, fake, peer] = session;
     fake.Send(peer, raw::Spawn(2, "TestPlayer", 0, true));
     fake.Send(peer,
               raw::Call(MessageType::Command, 2, RemoteCallId(TypeName<Probe>(), "CmdStart")));
