@@ -13,6 +13,16 @@ constexpr const char* kHeader =
 constexpr const char* kHeader = "#version 330 core\n";
 #endif
 
+// The compiler's or linker's message for a shader or program.
+template <typename GetParameter, typename GetLog>
+std::string InfoLog(GLuint object, GetParameter getParameter, GetLog getLog) {
+    GLint length = 0;
+    getParameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(std::size_t(length) + 1);
+    getLog(object, length, nullptr, log.data());
+    return log.data();
+}
+
 GLuint Compile(GLenum type, std::string_view source, std::string& error) {
     GLuint shader = glCreateShader(type);
     std::string full = std::string(kHeader) + std::string(source);
@@ -22,11 +32,7 @@ GLuint Compile(GLenum type, std::string_view source, std::string& error) {
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(std::size_t(length) + 1);
-        glGetShaderInfoLog(shader, length, nullptr, log.data());
-        error = log.data();
+        error = InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
         glDeleteShader(shader);
         return 0;
     }
@@ -56,11 +62,7 @@ bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::s
     GLint ok = 0;
     glGetProgramiv(id, GL_LINK_STATUS, &ok);
     if (!ok) {
-        GLint length = 0;
-        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
-        std::vector<char> log(std::size_t(length) + 1);
-        glGetProgramInfoLog(id, length, nullptr, log.data());
-        error = log.data();
+        error = InfoLog(id, glGetProgramiv, glGetProgramInfoLog);
         return false;
     }
     return true;
