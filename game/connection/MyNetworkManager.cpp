@@ -22,6 +22,20 @@
 
 namespace game {
 
+namespace {
+
+bool AccountStillConnected(const engine::NetworkServer& server, engine::ConnectionId leaving,
+                           const std::string& accountId) {
+    for (engine::ConnectionId connection : server.Connections()) {
+        if (connection == leaving) continue;
+        const engine::BoundAccount* account = server.AccountOf(connection);
+        if (account && account->accountId == accountId) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void MyNetworkManager::SetDisconnectRelease(engine::World& world, DisconnectRelease which,
                                             ReleaseHook hook) {
     world.Statics<Releases>().hooks[static_cast<int>(which)] = std::move(hook);
@@ -163,7 +177,8 @@ void MyNetworkManager::HandleServerDisconnect(engine::ConnectionId connection) {
     std::string accountId;
     if (record) {
         accountId = record->accountId;
-        record->online = false;
+        // A second device of the same account may still be playing.
+        record->online = AccountStillConnected(server, connection, accountId);
     }
 
     for (ClientInfo* info : world.FindObjectsOfType<ClientInfo>(true)) {

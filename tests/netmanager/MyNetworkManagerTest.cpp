@@ -202,6 +202,21 @@ TEST(MyNetworkManager, ADeadPlayersDisconnectMarksItsRecordOfflineByTheBoundAcco
         net.ServerLog().Contains("OnServerDisconnect: Client disconnected. | UserId: account0"));
 }
 
+TEST(MyNetworkManager, TheRecordStaysOnlineWhileASecondDeviceOfTheAccountPlays) {
+    ManagedCluster net(2);
+    ASSERT_TRUE(net.Join(0));
+    engine::ClientOptions secondDevice = net.cluster.ClientOptionsFor(1);
+    secondDevice.token = "dev:account0:Player0";
+    net.cluster.Connect(1, secondDevice);
+    ASSERT_TRUE(net.cluster.AdvanceUntil([&] { return net.cluster.ServerPlayer(1) != nullptr; }));
+    net.records.push_back({.accountId = "account0", .online = true});
+
+    net.Leave(0);
+    EXPECT_TRUE(net.records[0].online);
+    net.Leave(1);
+    EXPECT_FALSE(net.records[0].online);
+}
+
 TEST(MyNetworkManager, ServerErrorsAreFramedByTheirMarkerLines) {
     ManagedCluster net(0);
     net.manager->HandleServerError(4, "socket broke");
