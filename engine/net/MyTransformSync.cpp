@@ -36,6 +36,7 @@ void MyTransformSync::Configure(const FieldReader& fields) {
     fields.Read("smoothFactor", smoothFactor);
     fields.Read("maxDistance", maxDistance);
     fields.Read("maxSpeed", maxSpeed);
+    fields.Read("maxFallSpeed", maxFallSpeed);
     fields.Read("rescueHeight", rescueHeight);
     fields.Read("rescueCeiling", rescueCeiling);
 }
@@ -105,13 +106,21 @@ void MyTransformSync::CmdUpdatePositionRotation(const Vec3& position, const Quat
     relayedAt = now;
 }
 
+bool MyTransformSync::WithinSpeed(const Vec3& from, const Vec3& to, double gap) const {
+    const Vec3 step = to - from;
+    const float rise = std::max(step.y, 0.0f), drop = std::max(-step.y, 0.0f);
+    const float time = static_cast<float>(gap);
+    // A fall under gravity outruns walking and climbing; it has a bound of its own.
+    return glm::length(Vec3(step.x, rise, step.z)) <= maxSpeed * time + kSpeedTolerance &&
+           drop <= maxFallSpeed * time + kSpeedTolerance;
+}
+
 bool MyTransformSync::Reachable(const Vec3& from, const Vec3& to, double gap) const {
-    const float reach = maxSpeed * static_cast<float>(gap) + kSpeedTolerance;
-    if (glm::length(to - from) <= reach) return true;
+    if (WithinSpeed(from, to, gap)) return true;
     // A rescue: a legal move to below the rescue height, then straight up, not too high.
     if (!(to.y <= rescueCeiling) || to.y <= from.y) return false;
     const Vec3 below(to.x, std::min(from.y, rescueHeight - kBelowRescue), to.z);
-    return glm::length(below - from) <= reach;
+    return WithinSpeed(from, below, gap);
 }
 
 void MyTransformSync::RpcUpdatePositionRotation(const Vec3& position, const Quat& rotation) {

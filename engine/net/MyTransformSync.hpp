@@ -14,9 +14,9 @@ class Transform;
 //  - owner route: the owning client sends its first pose at once, then, while the pose changes
 //    noticeably, at most once per `sendInterval` (and, while it rests, once a second, so that a
 //    lost update heals); the server accepts only finite poses that are not faster than
-//    `maxSpeed`, or the rescue of a body below `rescueHeight` (see below), applies them and
-//    relays them to every client (and relays the resting pose once a second, for the same
-//    reason).
+//    `maxSpeed` (`maxFallSpeed` for the drop of a fall), or the rescue of a body below
+//    `rescueHeight` (see below), applies them and relays them to every client (and relays the
+//    resting pose once a second, for the same reason).
 // Copies that their client does not own move smoothly towards the last pose received; the
 // interval lets each arrival's smoothing close most of the way before the next one restarts it.
 // Poses travel on the unreliable channel.
@@ -49,6 +49,7 @@ public:
     float maxDistance = 1000;
     float broadcastDropDistance = 1200;  // clients drop relayed poses this far from their own
     float maxSpeed = 60;                 // server bound of the owner route, units per second
+    float maxFallSpeed = 120;            // the same for the downward part of a move
     float rescueHeight = -50;            // below it a body may be rescued
     float rescueCeiling = -std::numeric_limits<float>::infinity();  // unset: no rescue
     Vec3 lastPosition{0};
@@ -64,7 +65,9 @@ protected:
     void LateUpdate() override;
 
 private:
-    // Whether the owner may move the server's copy from `from` to `to` after `gap` seconds.
+    // Whether the owner may move the server's copy from `from` to `to` after `gap` seconds: under
+    // the speed bounds, or as a rescue.
+    bool WithinSpeed(const Vec3& from, const Vec3& to, double gap) const;
     bool Reachable(const Vec3& from, const Vec3& to, double gap) const;
     void SetTarget(const Vec3& position, const Quat& rotation);
     bool NearLocalCharacter(const Vec3& position) const;

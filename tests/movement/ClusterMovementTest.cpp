@@ -115,6 +115,8 @@ TEST_F(ClusterMovementTest, TheOwnerFallsAndWalksWhileTheServerAndTheOtherClient
     EXPECT_TRUE(cluster.OnClient<engine::Animator>(1, faller)->IsInState("Idle"));
     // The owner's pose is its own: the other client's character stayed where it was.
     EXPECT_NEAR(Copy(0, other).Position().x, 4, 1e-3);
+    // Every pose of the fall and the run came within the server's speed bound.
+    EXPECT_FALSE(cluster.Server().GetLog().Contains("refused"));
 }
 
 // Client 0's character starts beyond the floor, where no ground has loaded yet.
@@ -145,7 +147,7 @@ TEST_F(ClusterMovementTest, TheServerAcceptsOnlyRescuesStraightUpFromBelowTheWor
         Vec3 from, to;
         bool accepted;
     };
-    // A tenth of a second after the last pose: the speed bound reaches 7 units.
+    // Five frames after the copy started: the speed bound reaches 6 units, 11 downwards.
     const Case cases[] = {
         {"straight up from below", {0, -60, 0}, {0, 10, 0}, true},
         {"up and a step across", {0, -60, 0}, {3, 10, 0}, true},
@@ -155,6 +157,8 @@ TEST_F(ClusterMovementTest, TheServerAcceptsOnlyRescuesStraightUpFromBelowTheWor
         {"up from the ground", {0, 0, 0}, {0, 10, 0}, false},
         {"down through the ground", {0, 0, 0}, {0, -60, 0}, false},
         {"a step", {0, 0, 0}, {5, 0, 0}, true},
+        {"a fast fall", {0, 0, 0}, {2, -10, 0}, true},
+        {"a step too far", {0, 0, 0}, {7, 0, 3}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
