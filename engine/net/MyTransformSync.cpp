@@ -18,6 +18,8 @@ constexpr double kSameRotationDot = 0.999999;
 constexpr double kRestingResend = 1.0;   // seconds
 constexpr double kLongestGap = 1.0;      // seconds of movement one pose may cover
 constexpr float kSpeedTolerance = 1.0f;  // units, for latency jitter
+constexpr float kBelowRescue = 0.001f;   // a rescued body was strictly below the rescue height
+constexpr double kIntervalSlack = 1e-6;  // seconds: frame times that add up to the interval
 }  // namespace
 
 MyTransformSync::MyTransformSync() {
@@ -34,6 +36,9 @@ void MyTransformSync::Configure(const FieldReader& fields) {
     fields.Read("smoothFactor", smoothFactor);
     fields.Read("maxDistance", maxDistance);
     fields.Read("maxSpeed", maxSpeed);
+    fields.Read("maxFallSpeed", maxFallSpeed);
+    fields.Read("rescueHeight", rescueHeight);
+    fields.Read("rescueCeiling", rescueCeiling);
 }
 
 bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,
@@ -89,16 +94,33 @@ void MyTransformSync::CmdUpdatePositionRotation(const Vec3& position, const Quat
     if (!PoseChanged(transform.Position(), transform.Rotation(), position, normalised)) return;
     const double now = GetWorld().GetClock().Time();
     const double gap = std::clamp(now - acceptedAt, GetWorld().GetClock().DeltaTime(), kLongestGap);
-    const float moved = glm::length(position - transform.Position());
-    if (moved > maxSpeed * gap + kSpeedTolerance) {
+    if (!Reachable(transform.Position(), position, gap)) {
         GetWorld().GetLog().Debug("pose of '" + GetGameObject().Name() + "' refused: moved " +
-                                  std::to_string(moved) + " units");
+                                  std::to_string(glm::length(position - transform.Position())) +
+                                  " units");
         return;
     }
     acceptedAt = now;
     transform.SetPositionAndRotation(position, normalised);
     SendRpc(&MyTransformSync::RpcUpdatePositionRotation, position, normalised);
     relayedAt = now;
+}
+
+bool MyTransformSync::WithinSpeed(const Vec3& from, const Vec3& to, double gap) const {
+    const Vec3 step = to - from;
+    const float rise = std::max(step.y, 0.0f), drop = std::max(-step.y, 0.0f);
+    const float time = static_cast<float>(gap);
+    // A fall under gravity outruns walking and climbing; it has a bound of its own.
+    return glm::length(Vec3(step.x, rise, step.z)) <= maxSpeed * time + kSpeedTolerance &&
+           drop <= maxFallSpeed * time + kSpeedTolerance;
+}
+
+bool MyTransformSync::Reachable(const Vec3& from, const Vec3& to, double gap) const {
+    if (WithinSpeed(from, to, gap)) return true;
+    // A rescue: a legal move to below the rescue height, then straight up, not too high.
+    if (!(to.y <= rescueCeiling) || to.y <= from.y) return false;
+    const Vec3 below(to.x, std::min(from.y, rescueHeight - kBelowRescue), to.z);
+    return WithinSpeed(from, below, gap);
 }
 
 void MyTransformSync::RpcUpdatePositionRotation(const Vec3& position, const Quat& rotation) {
@@ -147,8 +169,11 @@ void MyTransformSync::LateUpdate() {
     if (!IsOwned() || !IsClient()) return;
     const Vec3 position = currentTransformComponent->Position();
     const Quat rotation = currentTransformComponent->Rotation();
-    const bool changed = sentAt < 0 || PoseChanged(sentPosition, sentRotation, position, rotation);
-    if (!changed && now - sentAt < kRestingResend) return;
+    if (sentAt >= 0) {
+        const double since = now - sentAt + kIntervalSlack;
+        const bool changed = PoseChanged(sentPosition, sentRotation, position, rotation);
+        if (since < (changed ? double(sendInterval) : kRestingResend)) return;
+    }
     if (!SendCommand(&MyTransformSync::CmdUpdatePositionRotation, position, rotation)) return;
     sentPosition = position;
     sentRotation = rotation;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 #include "engine/core/Math.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 
@@ -9,12 +11,21 @@ class Transform;
 
 // Keeps an object's pose in step between the server and the clients. Two routes:
 //  - server route: server code calls SendPositionRotation(); nearby connections get the pose;
-//  - owner route: the owning client sends its pose whenever it changed noticeably (and, while
-//    it rests, once a second, so that a lost update heals); the server accepts only finite
-//    poses that are not faster than `maxSpeed`, applies them and relays them to every client
-//    (and relays the resting pose once a second, for the same reason).
-// Copies that their client does not own move smoothly towards the last pose received.
+//  - owner route: the owning client sends its first pose at once, then, while the pose changes
+//    noticeably, at most once per `sendInterval` (and, while it rests, once a second, so that a
+//    lost update heals); the server accepts only finite poses that are not faster than
+//    `maxSpeed` (`maxFallSpeed` for the drop of a fall), or the rescue of a body below
+//    `rescueHeight` (see below), applies them and relays them to every client (and relays the
+//    resting pose once a second, for the same reason).
+// Copies that their client does not own move smoothly towards the last pose received; the
+// interval lets each arrival's smoothing close most of the way before the next one restarts it.
 // Poses travel on the unreliable channel.
+//
+// The rescue: an owner whose body fell below `rescueHeight` puts it back on the ground, far
+// above. The server accepts such a jump when the body could have reached a point below
+// `rescueHeight` under the speed bound (from its own copy) and the new pose stands straight
+// above that point, no higher than `rescueCeiling` (the highest ground of the map plus the
+// rescue's lift). Nothing else may jump: the server has no ground of its own to check against.
 class MyTransformSync : public NetworkBehaviour {
 public:
     MyTransformSync();
@@ -33,11 +44,14 @@ public:
     void RpcUpdatePositionRotation(const Vec3& position, const Quat& rotation);
 
     Transform* currentTransformComponent = nullptr;
-    float sendInterval = 0.1f;  // kept for authored data; poses go out on change
+    float sendInterval = 0.1f;  // owner route: the shortest time between two changed poses
     float smoothFactor = 0.5f;
     float maxDistance = 1000;
     float broadcastDropDistance = 1200;  // clients drop relayed poses this far from their own
     float maxSpeed = 60;                 // server bound of the owner route, units per second
+    float maxFallSpeed = 120;            // the same for the downward part of a move
+    float rescueHeight = -50;            // below it a body may be rescued
+    float rescueCeiling = -std::numeric_limits<float>::infinity();  // unset: no rescue
     Vec3 lastPosition{0};
     Quat lastRotation = Identity();
     Vec3 targetPosition{0};
@@ -51,6 +65,10 @@ protected:
     void LateUpdate() override;
 
 private:
+    // Whether the owner may move the server's copy from `from` to `to` after `gap` seconds: under
+    // the speed bounds, or as a rescue.
+    bool WithinSpeed(const Vec3& from, const Vec3& to, double gap) const;
+    bool Reachable(const Vec3& from, const Vec3& to, double gap) const;
     void SetTarget(const Vec3& position, const Quat& rotation);
     bool NearLocalCharacter(const Vec3& position) const;
 

@@ -16,7 +16,8 @@ using engine::testing::TestCluster;
 std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
     return engine::testing::TestCatalogue(RegisterPlayerComponents, nlohmann::json::parse(R"({
         "templates": [{"key": "MoveCharacter", "components": [
-            {"type": "NetworkIdentity"}, {"type": "MyTransformSync"}]}]})"));
+            {"type": "NetworkIdentity"},
+            {"type": "MyTransformSync", "rescueCeiling": 55}]}]})"));
 }
 
 // Two players on one server, each with a character on a flat floor in every world.
@@ -37,7 +38,7 @@ protected:
         }
         rest = RestingFeetHeight(cluster.Server());
         // Client 0's character starts 15 units up; client 1's stands beside it.
-        faller = Spawn(0, {0, rest + 15, 0});
+        faller = Spawn(0, FallerStart());
         other = Spawn(1, {4, rest, 0});
         cluster.Advance(0.1);
         for (std::size_t i = 0; i < 2; ++i)
@@ -48,6 +49,8 @@ protected:
                     CharacterRig::AddOwnerControls(copy);
             }
     }
+
+    virtual Vec3 FallerStart() const { return {0, rest + 15, 0}; }
 
     std::uint32_t Spawn(std::size_t owner, const Vec3& at) {
         engine::GameObject* body = cluster.ServerNet().Spawn(
@@ -87,17 +90,22 @@ TEST_F(ClusterMovementTest, TheOwnerFallsAndWalksWhileTheServerAndTheOtherClient
                       *cluster.Client(0).FindObjectOfType<engine::Joystick>());
     stick.Set({0, 1});
     bool seenMoving = false, seenWalking = false;
-    for (int frame = 0; frame < 120; ++frame) {
+    float trail = 0;  // how far client 1's copy lags behind once the run is at full speed
+    for (int frame = 0; frame < 180; ++frame) {
         cluster.Step();
         const float seen = Copy(1, faller).Position().z;
-        seenMoving |= seen > 0.5f && seen < Copy(0, faller).Position().z - 0.05f;
+        const float owned = Copy(0, faller).Position().z;
+        seenMoving |= seen > 0.5f && seen < owned - 0.05f;
+        if (frame >= 90) trail = std::max(trail, owned - seen);
         const auto* animator = cluster.OnClient<engine::Animator>(1, faller);
         seenWalking |= animator->IsInState("Walk") || animator->IsInState("Running");
     }
+    EXPECT_NEAR(cluster.OnClient<MobileCharacterController>(0, faller)->currentSpeed, 4, 0.05f);
     stick.Set({0, 0});
     const float walked = Copy(0, faller).Position().z;
-    EXPECT_GT(walked, 5);
+    EXPECT_GT(walked, 8);
     EXPECT_TRUE(seenMoving);   // on its way, smoothed
+    EXPECT_LT(trail, 3.5f);    // each pose's smoothing closes most of the gap before the next
     EXPECT_TRUE(seenWalking);  // the other client animates the copy from its motion
     cluster.Advance(3);
     const Vec3 owned = Copy(0, faller).Position();
@@ -107,6 +115,61 @@ TEST_F(ClusterMovementTest, TheOwnerFallsAndWalksWhileTheServerAndTheOtherClient
     EXPECT_TRUE(cluster.OnClient<engine::Animator>(1, faller)->IsInState("Idle"));
     // The owner's pose is its own: the other client's character stayed where it was.
     EXPECT_NEAR(Copy(0, other).Position().x, 4, 1e-3);
+    // Every pose of the fall and the run came within the server's speed bound.
+    EXPECT_FALSE(cluster.Server().GetLog().Contains("refused"));
+}
+
+// Client 0's character starts beyond the floor, where no ground has loaded yet.
+class ClusterRescueTest : public ClusterMovementTest {
+protected:
+    Vec3 FallerStart() const override { return {250, rest + 15, 0}; }
+};
+
+TEST_F(ClusterRescueTest, ABodyBelowTheWorldIsPutOnTheGroundForTheServerAndTheOtherClient) {
+    ASSERT_TRUE(cluster.AdvanceUntil([&] { return OnServer(faller).Position().y < -50; }));
+    EXPECT_TRUE(cluster.Client(0).GetLog().Contains("tryToUp"));
+    EXPECT_LT(Copy(1, faller).Position().y, -30);
+    // The ground arrives below it, 40 up (too far for the speed bound to let the body jump
+    // there): the owner's next frame lifts the body 10 above it.
+    MakeBox(cluster.Client(0), "LateGround", {250, 39.5f, 0}, {20, 1, 20});
+    cluster.Advance(3);
+    const Vec3 owned = Copy(0, faller).Position();
+    EXPECT_NEAR(owned.y, 40 + rest, 0.05f);
+    EXPECT_NEAR(owned.x, 250, 0.01f);
+    EXPECT_LT(glm::length(OnServer(faller).Position() - owned), 0.02f);
+    EXPECT_LT(glm::length(Copy(1, faller).Position() - owned), 0.03f);
+    EXPECT_FALSE(cluster.Server().GetLog().Contains("refused"));
+}
+
+TEST_F(ClusterMovementTest, TheServerAcceptsOnlyRescuesStraightUpFromBelowTheWorld) {
+    struct Case {
+        const char* name;
+        Vec3 from, to;
+        bool accepted;
+    };
+    // Five frames after the copy started: the speed bound reaches 6 units, 11 downwards.
+    const Case cases[] = {
+        {"straight up from below", {0, -60, 0}, {0, 10, 0}, true},
+        {"up and a step across", {0, -60, 0}, {3, 10, 0}, true},
+        {"up from where it could have fallen below", {0, -45, 0}, {0, 10, 0}, true},
+        {"up somewhere else", {0, -60, 0}, {40, 10, 0}, false},
+        {"above the highest ground", {0, -60, 0}, {0, 60, 0}, false},
+        {"up from the ground", {0, 0, 0}, {0, 10, 0}, false},
+        {"down through the ground", {0, 0, 0}, {0, -60, 0}, false},
+        {"a step", {0, 0, 0}, {5, 0, 0}, true},
+        {"a fast fall", {0, 0, 0}, {2, -10, 0}, true},
+        {"a step too far", {0, 0, 0}, {7, 0, 3}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* body =
+            cluster.ServerNet().Spawn("MoveCharacter", c.from, engine::Identity());
+        cluster.Advance(0.1);
+        body->GetComponent<engine::MyTransformSync>()->CmdUpdatePositionRotation(
+            c.to, engine::Identity());
+        EXPECT_EQ(body->GetTransform().Position(), c.accepted ? c.to : c.from);
+        cluster.ServerNet().Destroy(*body);
+    }
 }
 
 }  // namespace

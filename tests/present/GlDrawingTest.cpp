@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include <stb_image.h>
-
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
@@ -21,40 +19,11 @@
 #include "engine/present/ui/Image.hpp"
 #include "engine/present/ui/RectTransform.hpp"
 #include "engine/present/ui/Text.hpp"
+#include "tests/present/PngImage.hpp"
 #include "tests/present/XvfbDisplay.hpp"
-
-// The X, D-Bus and Mesa libraries keep allocations for the whole process; they are not ours to
-// free. Mesa's shader compiler leaves blocks made with realloc and calloc, which this project's
-// C++ never calls, and their stacks cannot be walked further without frame pointers.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libX11\nleak:libxcb\nleak:libGLX\nleak:libGL.so\nleak:libglapi\n"
-           "leak:swrast_dri\nleak:libgallium\nleak:libLLVM\nleak:libdbus\nleak:libdrm\n"
-           "leak:__interceptor_realloc\nleak:__interceptor_calloc\n";
-}
 
 namespace engine::test {
 namespace {
-
-struct Image {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    static Image Load(const std::filesystem::path& file) {
-        Image image;
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &image.width, &image.height, &channels, 3);
-        if (data) {
-            image.rgb.assign(data, data + std::size_t(image.width) * std::size_t(image.height) * 3);
-            stbi_image_free(data);
-        }
-        return image;
-    }
-    // Window coordinates: origin top-left.
-    Vec3 At(int x, int y) const {
-        const unsigned char* p = &rgb[(std::size_t(y) * std::size_t(width) + std::size_t(x)) * 3];
-        return {float(p[0]), float(p[1]), float(p[2])};
-    }
-};
 
 float Difference(Vec3 a, Vec3 b) {
     return std::abs(a.x - b.x) + std::abs(a.y - b.y) + std::abs(a.z - b.z);
@@ -165,7 +134,7 @@ TEST(GlDrawing, SceneWithShadowsAndUiReachesThePng) {
 
     const std::filesystem::path shot = std::filesystem::path(FH_BINARY_DIR) / "present_scene.png";
     ASSERT_TRUE(presentation.SaveScreenshot(shot));
-    Image image = Image::Load(shot);
+    PngImage image = PngImage::Load(shot);
     ASSERT_EQ(image.width, 640);
     ASSERT_EQ(image.height, 360);
 
@@ -194,7 +163,7 @@ TEST(GlDrawing, SceneWithShadowsAndUiReachesThePng) {
     const std::filesystem::path unshadowed =
         std::filesystem::path(FH_BINARY_DIR) / "present_scene_noshadow.png";
     ASSERT_TRUE(presentation.SaveScreenshot(unshadowed));
-    Image without = Image::Load(unshadowed);
+    PngImage without = PngImage::Load(unshadowed);
     int brighter = 0;
     for (int y = 120; y < 360; ++y)
         for (int x = 0; x < 640; ++x) {
