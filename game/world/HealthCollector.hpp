@@ -11,13 +11,13 @@ namespace game {
 // holding id i, and hands the healths on to the TreesHealthCollector on its own object.
 class HealthCollector : public engine::Component {
 public:
-    // What enabling does; public so that a tool can run it again after the ids change.
-    void Collect();
-
     std::vector<HealthData> healthDataList;
 
 protected:
     void OnEnable() override;
+
+private:
+    void Collect();
 };
 
 }  // namespace game
