@@ -190,10 +190,15 @@ NodeGenerator::Output NodeGenerator::Run() const {
 }
 
 void NodeGenerator::Write(const Output& output, const std::filesystem::path& mapDir) {
-    std::filesystem::create_directories(mapDir);
-    WriteText(mapDir / ResourceNodeTable::File, output.nodes.Serialize());
+    WriteNodes(output.nodes, mapDir);
     WriteText(mapDir / BushTable::File, output.bushes.Serialize());
     WriteText(mapDir / PlayerSpawnPoints::File, output.spawns.Serialize());
+}
+
+void NodeGenerator::WriteNodes(const ResourceNodeTable& nodes,
+                               const std::filesystem::path& mapDir) {
+    std::filesystem::create_directories(mapDir);
+    WriteText(mapDir / ResourceNodeTable::File, nodes.Serialize());
 }
 
 }  // namespace game

@@ -39,6 +39,8 @@ public:
     // Throws std::runtime_error when the map leaves too little level ground for the spawns.
     Output Run() const;
     static void Write(const Output& output, const std::filesystem::path& mapDir);
+    // The node table alone, in the same format (the node tool rewrites it too).
+    static void WriteNodes(const ResourceNodeTable& nodes, const std::filesystem::path& mapDir);
 
 private:
     struct Site {

@@ -207,23 +207,25 @@ void ResourceHealthManager::UpdatePass() {
     const engine::GameObject* target = targetCharacter.Get();
     if (!target) return;
     const engine::Vec3 point = target->GetTransform().Position();
+    // The near rows are among the grid's candidates, each listed once; a row that is loaded
+    // and no longer near is among the loaded ones. So a pass costs what is around the character
+    // and never the whole table.
     candidates.clear();
     grid.Candidates(point, targetDistance, candidates);
-    // Loaded rows outside the near cells must be looked at too, to be released.
-    candidates.insert(candidates.end(), loaded.begin(), loaded.end());
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
     for (std::int32_t index : candidates) {
         ResourceInfo& row = resourceInfoList[static_cast<std::size_t>(index)];
-        const bool near = Near(row, point);
-        if (near && row.isSpawned) {
+        if (!Near(row, point)) continue;
+        if (row.isSpawned) {
             if (engine::GameObject* object = row.object.Get()) object->SetActive(!row.inCoolDown);
-        } else if (near) {
+        } else {
             StartLoad(index);
-        } else if (row.isSpawned || row.loading.IsPending()) {
-            Unload(index);
         }
     }
+    candidates.clear();
+    for (std::int32_t index : loaded)
+        if (!Near(resourceInfoList[static_cast<std::size_t>(index)], point))
+            candidates.push_back(index);
+    for (std::int32_t index : candidates) Unload(index);
 }
 
 void ResourceHealthManager::StartLoad(std::int32_t index) {

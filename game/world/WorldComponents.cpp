@@ -5,10 +5,13 @@
 #include "game/world/ForServerOnly.hpp"
 #include "game/world/GameManager.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
+#include "game/world/HealthCollector.hpp"
 #include "game/world/ResourceBush.hpp"
 #include "game/world/ResourceHealth.hpp"
 #include "game/world/ResourceHealthManager.hpp"
 #include "game/world/ResourceId.hpp"
+#include "game/world/TreesHealthCollector.hpp"
+#include "game/world/UniqueIdGenerator.hpp"
 
 namespace game {
 
@@ -21,6 +24,9 @@ void RegisterWorldComponents(engine::ComponentTypes& types) {
     types.Register<ResourceHealth>("ResourceHealth");
     types.Register<ResourceId>("ResourceId");
     types.Register<FarmingSync>("FarmingSync");
+    types.Register<UniqueIdGenerator>("UniqueIdGenerator");
+    types.Register<HealthCollector>("HealthCollector");
+    types.Register<TreesHealthCollector>("TreesHealthCollector");
 }
 
 }  // namespace game

@@ -7,7 +7,9 @@ class ComponentTypes;
 namespace game {
 
 // Makes this folder's components available to templates: "GameManager", "ForServerOnly",
-// "ResourceHealthManager", "GrassRenderingSystem", "ResourceBush".
+// "ResourceHealthManager", "GrassRenderingSystem", "ResourceBush", "ResourceHealth",
+// "ResourceId", "FarmingSync", and the node data collectors "UniqueIdGenerator",
+// "HealthCollector", "TreesHealthCollector".
 void RegisterWorldComponents(engine::ComponentTypes& types);
 
 }  // namespace game
