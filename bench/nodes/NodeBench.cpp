@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/RunBenchmarks.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
@@ -187,10 +188,7 @@ BENCHMARK(BM_ServerSyncForOne)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisec
 }  // namespace game
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv)) return 1;
     const auto& results = game::AllResults();
     for (const auto& [nodes, r] : results)
         std::printf(

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "bench/RunBenchmarks.hpp"
 #include "bench/physics/StepCosts.hpp"
 
 namespace engine {
@@ -12,10 +13,7 @@ std::map<int, double>& StepCosts() {
 }  // namespace engine
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv)) return 1;
     const auto& costs = engine::StepCosts();
     if (costs.contains(10000) && costs.contains(100000))
         std::printf(

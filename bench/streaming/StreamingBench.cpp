@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/RunBenchmarks.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/World.hpp"
@@ -138,10 +139,7 @@ BENCHMARK(BM_StreamingStep)
 }  // namespace game
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!RunBenchmarks(argc, argv)) return 1;
     const auto& results = game::AllResults();
     for (const auto& [objects, r] : results)
         std::printf(

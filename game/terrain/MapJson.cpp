@@ -1,20 +1,17 @@
 #include "game/terrain/MapJson.hpp"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
+#include "engine/core/ReadFileText.hpp"
 #include "game/terrain/MapBounds.hpp"
 #include "game/world/TableError.hpp"
 
 namespace game {
 
 nlohmann::json MapJson::ReadFile(const std::filesystem::path& dir) const {
-    std::ifstream in(dir / file, std::ios::binary);
-    if (!in) Fail("", "", "cannot be read from " + dir.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    const std::optional<std::string> text = engine::ReadFileText(dir / file);
+    if (!text) Fail("", "", "cannot be read from " + dir.string());
+    return Parse(*text);
 }
 
 nlohmann::json MapJson::Parse(const std::string& text) const {

@@ -1,12 +1,11 @@
 #include "game/terrain/MapTileIndex.hpp"
 
 #include <cstdio>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ReadFileText.hpp"
 #include "game/terrain/GroundLayer.hpp"
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapTile.hpp"
@@ -45,11 +44,9 @@ MapTileIndex::Entry MapTileIndex::ForGrid(int ix, int iz) {
 }
 
 MapTileIndex MapTileIndex::Load(const std::filesystem::path& mapDir) {
-    std::ifstream in(mapDir / File, std::ios::binary);
-    if (!in) Fail("", "", "cannot be read from " + mapDir.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str());
+    const std::optional<std::string> text = engine::ReadFileText(mapDir / File);
+    if (!text) Fail("", "", "cannot be read from " + mapDir.string());
+    return Parse(*text);
 }
 
 MapTileIndex MapTileIndex::Parse(const std::string& text) {

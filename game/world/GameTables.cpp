@@ -1,10 +1,10 @@
 #include "game/world/GameTables.hpp"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ReadFileText.hpp"
 #include "game/world/ItemTableReader.hpp"
 #include "game/world/RecipeTableReader.hpp"
 #include "game/world/SceneTableReader.hpp"
@@ -24,11 +24,9 @@ nlohmann::json ParseFile(const char* file, const std::string& text) {
 }
 
 std::string ReadFile(const std::filesystem::path& dir, const char* file) {
-    std::ifstream in(dir / file, std::ios::binary);
-    if (!in) throw TableError(file, "", "", "cannot be read from " + dir.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::optional<std::string> text = engine::ReadFileText(dir / file);
+    if (!text) throw TableError(file, "", "", "cannot be read from " + dir.string());
+    return std::move(*text);
 }
 
 template <class List>

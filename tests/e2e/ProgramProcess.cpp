@@ -6,10 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "engine/core/ReadFileText.hpp"
 
 extern char** environ;
 
@@ -57,10 +57,7 @@ void ProgramProcess::Stop() {
 }
 
 std::string ProgramProcess::Output() const {
-    std::ifstream in(logFile);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return engine::ReadFileText(logFile).value_or("");
 }
 
 bool ProgramProcess::WaitFor(const std::string& text, std::chrono::seconds timeout,

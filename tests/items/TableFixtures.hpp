@@ -1,12 +1,11 @@
 #pragma once
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ReadFileText.hpp"
 #include "game/world/TableSources.hpp"
 
 namespace game::test {
@@ -16,10 +15,7 @@ inline std::string TablesDir() {
 }
 
 inline std::string ReadTable(const char* file) {
-    std::ifstream in(TablesDir() + "/" + file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return engine::ReadFileText(TablesDir() + "/" + file).value_or("");
 }
 
 inline TableSources RealSources() {

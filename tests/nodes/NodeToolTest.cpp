@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 
 #include "apps/tools/NodeHealthReset.hpp"
+#include "engine/core/ReadFileText.hpp"
 #include "game/world/TableError.hpp"
 
 namespace game::testing {
@@ -13,13 +13,6 @@ namespace game::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 const engine::AssetCatalogue& Templates() {
     static const auto catalogue = NodeHealthReset::LoadCatalogue(fs::path(FH_SOURCE_DIR) / "data");
@@ -40,7 +33,8 @@ TEST_F(NodeToolTest, TheCommittedTableIsAlreadyReset) {
     const fs::path committed = fs::path(FH_SOURCE_DIR) / "data/map" / ResourceNodeTable::File;
     fs::copy_file(committed, map / ResourceNodeTable::File);
     NodeHealthReset::ResetFile(Templates(), map);
-    EXPECT_TRUE(ReadAll(map / ResourceNodeTable::File) == ReadAll(committed));
+    EXPECT_TRUE(*engine::ReadFileText(map / ResourceNodeTable::File) ==
+                *engine::ReadFileText(committed));
 }
 
 TEST_F(NodeToolTest, RowsGetTheirPositionAndTheirTemplatesStartHealth) {
@@ -49,7 +43,7 @@ TEST_F(NodeToolTest, RowsGetTheirPositionAndTheirTemplatesStartHealth) {
         {"listIndex": 5, "key": "Node_Tree_Oak", "position": [1010.5, 21, 1000], "yAngle": 0, "startHealth": 77.5}
     ]})");
     NodeHealthReset::ResetFile(Templates(), map);
-    EXPECT_EQ(ReadAll(map / ResourceNodeTable::File),
+    EXPECT_EQ(*engine::ReadFileText(map / ResourceNodeTable::File),
               "{\n  \"seed\": 3,\n  \"nodes\": [\n"
               "    {\"key\":\"Node_Stone\",\"listIndex\":0,\"position\":[1000.0,20.0,1000.0],"
               "\"startHealth\":500.0,\"yAngle\":10.0},\n"
@@ -71,7 +65,7 @@ TEST_F(NodeToolTest, AKeyWithoutANodeTemplateNamesItsRowAndWritesNothing) {
         EXPECT_EQ(e.Entry(), "node 1");
         EXPECT_EQ(e.Field(), "key");
     }
-    EXPECT_EQ(ReadAll(map / ResourceNodeTable::File), text);
+    EXPECT_EQ(*engine::ReadFileText(map / ResourceNodeTable::File), text);
 }
 
 }  // namespace game::testing

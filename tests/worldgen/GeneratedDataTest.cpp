@@ -3,24 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <random>
 #include <set>
-#include <sstream>
 
+#include "engine/core/ReadFileText.hpp"
 #include "tests/worldgen/WorldData.hpp"
 
 namespace game {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Generated files of a map folder, relative to it (notes written by hand are not generated).
 std::set<fs::path> GeneratedFiles(const fs::path& dir) {
@@ -48,7 +40,7 @@ TEST(GeneratedData, CommittedMapEqualsFreshGeneratorOutput) {
     EXPECT_EQ(fresh, GeneratedFiles(committed));
     EXPECT_EQ(fresh.size(), 288u + 4);
     for (const fs::path& file : fresh)
-        EXPECT_TRUE(ReadAll(out / file) == ReadAll(committed / file))
+        EXPECT_TRUE(engine::ReadFileText(out / file) == engine::ReadFileText(committed / file))
             << file
             << " differs from the generator's output; rerun farhollow-mapgen and "
                "farhollow-nodegen";
