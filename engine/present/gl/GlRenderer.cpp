@@ -27,11 +27,7 @@ Vec3 Rgb(const Color& c, float scale = 1) {
 }  // namespace
 
 GlRenderer::~GlRenderer() {
-    for (auto& [key, mesh] : meshes) {
-        glDeleteVertexArrays(1, &mesh.vao);
-        glDeleteBuffers(1, &mesh.vbo);
-        glDeleteBuffers(1, &mesh.ibo);
-    }
+    for (auto& [key, mesh] : meshes) Free(mesh);
     if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
     if (flatBuffer) glDeleteBuffers(1, &flatBuffer);
     if (flatVao) glDeleteVertexArrays(1, &flatVao);
@@ -60,13 +56,17 @@ bool GlRenderer::Init(std::string& error) {
     return true;
 }
 
+void GlRenderer::Free(const GpuMesh& mesh) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+}
+
 GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
     auto found = meshes.find(mesh.get());
     if (found != meshes.end() && found->second.source.lock() == mesh) return found->second;
     if (found != meshes.end()) {  // the address was reused by a new mesh
-        glDeleteVertexArrays(1, &found->second.vao);
-        glDeleteBuffers(1, &found->second.vbo);
-        glDeleteBuffers(1, &found->second.ibo);
+        Free(found->second);
         meshes.erase(found);
     }
     std::vector<float> data;
@@ -107,9 +107,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
 void GlRenderer::ForgetExpiredMeshes() {
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (it->second.source.expired()) {
-            glDeleteVertexArrays(1, &it->second.vao);
-            glDeleteBuffers(1, &it->second.vbo);
-            glDeleteBuffers(1, &it->second.ibo);
+            Free(it->second);
             it = meshes.erase(it);
         } else {
             ++it;

@@ -31,6 +31,7 @@ private:
         GLsizei count = 0;
     };
 
+    static void Free(const GpuMesh& mesh);
     GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh);
     void ForgetExpiredMeshes();
     void DrawMeshes(const RenderFrame& frame, const GlProgram& program, bool shadowPass,
