@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 
+#include "engine/physics/ColliderProxy.hpp"
 #include "engine/physics/ColliderShape.hpp"
 
 namespace engine {
@@ -14,6 +15,11 @@ struct PlacedShape {
     Vec3 position;
     Quat rotation;
 };
+
+// An enabled collider's shape where it stands now.
+inline PlacedShape Placed(ColliderProxy& proxy) {
+    return {proxy.shape, proxy.object, proxy.position, proxy.rotation};
+}
 
 // Whether two shapes touch or overlap. Spheres, capsules and boxes against spheres and capsules
 // are tested in closed form (the trigger pass runs many of these); other convex pairs use GJK,

@@ -71,11 +71,10 @@ void TriggerTracker::Retest(ColliderProxy& proxy, CollisionScene& scene,
                             const CollisionMatrix& matrix) {
     // Pairs with a collider already re-tested in this pass were settled from its side.
     found.clear();
-    const PlacedShape self{proxy.shape, proxy.object, proxy.position, proxy.rotation};
+    const PlacedShape self = Placed(proxy);
     for (ColliderProxy* other : proxy.near) {
         if (other->evaluatedStep == pass || !MayTouch(proxy, *other, matrix)) continue;
-        const PlacedShape shape{other->shape, other->object, other->position, other->rotation};
-        if (ShapesOverlap(self, shape, scene.Bullet())) found.push_back(other);
+        if (ShapesOverlap(self, Placed(*other), scene.Bullet())) found.push_back(other);
     }
     std::sort(found.begin(), found.end(), BySerial);
 
