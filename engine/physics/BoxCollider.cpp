@@ -1,9 +1,6 @@
 #include "engine/physics/BoxCollider.hpp"
 
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
-
 #include "engine/assets/FieldReader.hpp"
-#include "engine/physics/BulletMath.hpp"
 #include "engine/physics/ColliderShape.hpp"
 
 namespace engine {
@@ -19,10 +16,7 @@ void BoxCollider::SetSize(const Vec3& value) {
 }
 
 ColliderShape BoxCollider::BuildShape(const Vec3& scale) const {
-    ColliderShape built;
-    built.kind = ShapeKind::Box;
-    built.halfExtents = glm::max(size * scale * 0.5f, Vec3(1e-4f));
-    built.shape = std::make_unique<btBoxShape>(ToBt(built.halfExtents));
+    ColliderShape built = BoxShape(glm::max(size * scale * 0.5f, Vec3(1e-4f)));
     built.offset = Center() * scale;
     return built;
 }

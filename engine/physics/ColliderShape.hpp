@@ -21,4 +21,8 @@ struct ColliderShape {
     Vec3 offset{0};        // shape centre from the object's origin, in the object's frame, scaled
 };
 
+// Centred shapes of the given dimensions, as colliders and queries make them.
+ColliderShape SphereShape(float radius);
+ColliderShape BoxShape(const Vec3& halfExtents);
+
 }  // namespace engine

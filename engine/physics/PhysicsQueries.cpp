@@ -3,7 +3,6 @@
 #include <cmath>
 #include <map>
 
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <glm/geometric.hpp>
@@ -42,8 +41,7 @@ bool StartsInside(ColliderProxy& proxy, const Vec3& point, btCollisionWorld& wor
     btCollisionObject object;
     object.setCollisionShape(&sphere);
     object.setWorldTransform(ToBt(point, Identity()));
-    return ShapesOverlap({dot, object, point, Identity()},
-                         {proxy.shape, proxy.object, proxy.position, proxy.rotation}, world);
+    return ShapesOverlap({dot, object, point, Identity()}, Placed(proxy), world);
 }
 
 struct Ray {
@@ -150,10 +148,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
     SyncTransforms();
     const auto ray = MakeRay(origin, direction, maxDistance);
     if (!ray || !(radius > 0)) return std::nullopt;
-    ColliderShape sphere;
-    sphere.kind = ShapeKind::Sphere;
-    sphere.radius = radius;
-    sphere.shape = std::make_unique<btSphereShape>(radius);
+    const ColliderShape sphere = SphereShape(radius);
     btCollisionObject start;
     start.setCollisionShape(sphere.shape.get());
     start.setWorldTransform(ToBt(origin, Identity()));
@@ -167,9 +162,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
                                  bool normalInWorldSpace) override {
             ColliderProxy& proxy = *ProxyOf(result.m_hitCollisionObject);
             const PlacedShape at{*sphere, *start, origin, Identity()};
-            if (ShapesOverlap(at, {proxy.shape, proxy.object, proxy.position, proxy.rotation},
-                              *world))
-                return m_closestHitFraction;
+            if (ShapesOverlap(at, Placed(proxy), *world)) return m_closestHitFraction;
             return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
         }
         Layers::Mask mask = 0;
@@ -201,22 +194,15 @@ std::size_t PhysicsWorld::OverlapSphere(const Vec3& center, float radius,
                                         std::span<Collider*> results, Layers::Mask mask,
                                         TriggerQuery triggerQuery) {
     if (!IsFinite(center) || !(radius >= 0) || !std::isfinite(radius)) return 0;
-    ColliderShape sphere;
-    sphere.kind = ShapeKind::Sphere;
-    sphere.radius = radius;
-    sphere.shape = std::make_unique<btSphereShape>(radius);
-    return Overlap(sphere, center, Identity(), results, mask, triggerQuery);
+    return Overlap(SphereShape(radius), center, Identity(), results, mask, triggerQuery);
 }
 
 std::size_t PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents,
                                      const Quat& rotation, std::span<Collider*> results,
                                      Layers::Mask mask, TriggerQuery triggerQuery) {
     if (!IsFinite(center) || !IsFinite(halfExtents) || !IsFinite(rotation)) return 0;
-    ColliderShape box;
-    box.kind = ShapeKind::Box;
-    box.halfExtents = glm::max(glm::abs(halfExtents), Vec3(1e-4f));
-    box.shape = std::make_unique<btBoxShape>(ToBt(box.halfExtents));
-    return Overlap(box, center, glm::normalize(rotation), results, mask, triggerQuery);
+    return Overlap(BoxShape(glm::max(glm::abs(halfExtents), Vec3(1e-4f))), center,
+                   glm::normalize(rotation), results, mask, triggerQuery);
 }
 
 bool PhysicsWorld::CheckSphere(const Vec3& center, float radius, Layers::Mask mask,
@@ -238,9 +224,7 @@ std::size_t PhysicsWorld::Overlap(const ColliderShape& shape, const Vec3& center
     std::vector<ColliderProxy*> found;
     scene->ForEachNear(min, max, [&](ColliderProxy& proxy) {
         if (!Accepts(proxy, mask, triggerQuery)) return;
-        if (ShapesOverlap(query, {proxy.shape, proxy.object, proxy.position, proxy.rotation},
-                          scene->Bullet()))
-            found.push_back(&proxy);
+        if (ShapesOverlap(query, Placed(proxy), scene->Bullet())) found.push_back(&proxy);
     });
     std::sort(found.begin(), found.end(), [](const ColliderProxy* a, const ColliderProxy* b) {
         const auto idA = a->collider->GetGameObject().Id(), idB = b->collider->GetGameObject().Id();

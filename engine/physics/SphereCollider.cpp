@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/CollisionShapes/btSphereShape.h>
-
 #include "engine/assets/FieldReader.hpp"
 #include "engine/physics/ColliderShape.hpp"
 
@@ -21,10 +19,8 @@ void SphereCollider::SetRadius(float value) {
 }
 
 ColliderShape SphereCollider::BuildShape(const Vec3& scale) const {
-    ColliderShape built;
-    built.kind = ShapeKind::Sphere;
-    built.radius = std::max(radius * std::max({scale.x, scale.y, scale.z}), 1e-4f);
-    built.shape = std::make_unique<btSphereShape>(built.radius);
+    ColliderShape built =
+        SphereShape(std::max(radius * std::max({scale.x, scale.y, scale.z}), 1e-4f));
     built.offset = Center() * scale;
     return built;
 }
