@@ -59,12 +59,7 @@ ColliderProxy& CollisionScene::Add(Collider& collider, std::uint64_t serial) {
     // Colliders are never simulated here; rigid bodies live in their own dynamics world.
     proxy.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     proxy.object.setActivationState(DISABLE_SIMULATION);
-    proxy.scale = WorldScale(collider.GetTransform());
-    proxy.shape = collider.BuildShape(proxy.scale);
-    proxy.object.setCollisionShape(proxy.shape.shape.get());
-    Place(proxy);
-    world.addCollisionObject(&proxy.object);
-    Fit(proxy, true);
+    Insert(proxy);
     proxies.emplace(&proxy, std::move(made));
     return proxy;
 }
@@ -116,6 +111,10 @@ bool CollisionScene::ScaleChanged(const ColliderProxy& proxy) {
 
 void CollisionScene::Rebuild(ColliderProxy& proxy) {
     world.removeCollisionObject(&proxy.object);
+    Insert(proxy);
+}
+
+void CollisionScene::Insert(ColliderProxy& proxy) {
     proxy.scale = WorldScale(proxy.collider->GetTransform());
     proxy.shape = proxy.collider->BuildShape(proxy.scale);
     proxy.object.setCollisionShape(proxy.shape.shape.get());

@@ -49,6 +49,8 @@ public:
     std::size_t Count() const { return proxies.size(); }
 
 private:
+    // Builds the shape at the collider's world scale and puts it into the world.
+    void Insert(ColliderProxy& proxy);
     static void Place(ColliderProxy& proxy);
     void Fit(ColliderProxy& proxy, bool force);
     void RefreshNear(ColliderProxy& proxy);
