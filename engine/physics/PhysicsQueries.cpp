@@ -114,6 +114,13 @@ struct RayCollector : btCollisionWorld::RayResultCallback {
     btCollisionWorld& world;
     std::map<ColliderProxy*, std::pair<float, Vec3>> hits;
 };
+
+std::vector<RaycastHit> CastRay(const Ray& ray, Layers::Mask mask, TriggerQuery triggers,
+                                bool closestOnly, btCollisionWorld& world) {
+    RayCollector collector(ray, mask, triggers, closestOnly, world);
+    world.rayTest(ToBt(ray.origin), ToBt(ray.origin + ray.direction * ray.length), collector);
+    return collector.Hits();
+}
 }  // namespace
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction,
@@ -122,10 +129,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     SyncTransforms();
     const auto ray = MakeRay(origin, direction, maxDistance);
     if (!ray) return std::nullopt;
-    RayCollector collector(*ray, mask, triggerQuery, true, scene->Bullet());
-    scene->Bullet().rayTest(ToBt(ray->origin), ToBt(ray->origin + ray->direction * ray->length),
-                            collector);
-    auto hits = collector.Hits();
+    auto hits = CastRay(*ray, mask, triggerQuery, true, scene->Bullet());
     if (hits.empty()) return std::nullopt;
     return hits.front();
 }
@@ -136,10 +140,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3&
     SyncTransforms();
     const auto ray = MakeRay(origin, direction, maxDistance);
     if (!ray) return {};
-    RayCollector collector(*ray, mask, triggerQuery, false, scene->Bullet());
-    scene->Bullet().rayTest(ToBt(ray->origin), ToBt(ray->origin + ray->direction * ray->length),
-                            collector);
-    return collector.Hits();
+    return CastRay(*ray, mask, triggerQuery, false, scene->Bullet());
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float radius,
