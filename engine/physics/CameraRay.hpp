@@ -1,13 +1,9 @@
 #pragma once
 
 #include "engine/core/Math.hpp"
+#include "engine/core/Ray.hpp"
 
 namespace engine {
-
-struct Ray {
-    Vec3 origin{0};
-    Vec3 direction{0, 0, 1};  // unit length
-};
 
 // The ray through a point of a perspective camera's view. The camera looks along its rotation's
 // +z with +y up; the viewport point runs from (0, 0) at the bottom left to (1, 1) at the top

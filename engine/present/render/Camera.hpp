@@ -2,8 +2,8 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/Ray.hpp"
 #include "engine/present/Color.hpp"
-#include "engine/present/render/Ray.hpp"
 
 namespace engine {
 
