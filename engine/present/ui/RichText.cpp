@@ -44,8 +44,12 @@ std::vector<RichTextRun> ParseRichText(std::string_view text, Color baseColor) {
 }
 
 std::string StripRichText(std::string_view text) {
+    return PlainText(ParseRichText(text, Color::White()));
+}
+
+std::string PlainText(const std::vector<RichTextRun>& runs) {
     std::string plain;
-    for (const auto& run : ParseRichText(text, Color::White())) plain += run.text;
+    for (const auto& run : runs) plain += run.text;
     return plain;
 }
 

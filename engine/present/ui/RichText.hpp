@@ -18,5 +18,7 @@ struct RichTextRun {
 std::vector<RichTextRun> ParseRichText(std::string_view text, Color baseColor);
 // The text without its colour tags.
 std::string StripRichText(std::string_view text);
+// The text of parsed runs, joined.
+std::string PlainText(const std::vector<RichTextRun>& runs);
 
 }  // namespace engine

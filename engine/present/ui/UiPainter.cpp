@@ -44,7 +44,10 @@ public:
                const Text* style = nullptr) {
         if (text.empty()) return;
         float pixels = size * scale;
-        Vec2 measured = fonts.Measure(rich ? StripRichText(text) : text, pixels);
+        // Rich text is parsed once, for the runs drawn and for the plain text measured.
+        std::vector<RichTextRun> runs =
+            rich ? ParseRichText(text, color) : std::vector<RichTextRun>{{text, color}};
+        Vec2 measured = fonts.Measure(rich ? PlainText(runs) : text, pixels);
         Rect flipped = Flip(r);
         UiDrawCommand c;
         c.kind = UiDrawCommand::Kind::Text;
@@ -54,7 +57,7 @@ public:
         c.clip = Flip(clip);
         c.color = color;
         c.fontSize = pixels;
-        c.runs = rich ? ParseRichText(text, color) : std::vector<RichTextRun>{{text, color}};
+        c.runs = std::move(runs);
         if (style && style->outline) {
             c.outline = true;
             c.outlineColor = style->outlineColor;
