@@ -1,9 +1,10 @@
 #include "engine/present/anim/AnimatorLibrary.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
+
+#include "engine/core/ReadFileText.hpp"
 
 namespace engine {
 
@@ -25,8 +26,9 @@ void AnimatorLibrary::LoadFolder(const std::filesystem::path& folder) {
             files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
-        std::ifstream in(file);
-        auto json = nlohmann::json::parse(in, nullptr, false);
+        const std::optional<std::string> text = ReadFileText(file);
+        if (!text) throw std::runtime_error("cannot read " + file.string());
+        auto json = nlohmann::json::parse(*text, nullptr, false);
         if (json.is_discarded()) throw std::runtime_error(file.string() + ": not valid JSON");
         try {
             Add(AnimatorController::FromJson(json));

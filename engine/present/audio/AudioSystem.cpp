@@ -1,11 +1,11 @@
 #include "engine/present/audio/AudioSystem.hpp"
 
-#include <fstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/ReadFileText.hpp"
 #include "engine/present/audio/ClipRecipe.hpp"
 #include "engine/present/audio/NullAudio.hpp"
 
@@ -31,9 +31,9 @@ const AudioClip* AudioSystem::FindClip(std::string_view name) const {
 }
 
 void AudioSystem::LoadClips(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
-    nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+    const std::optional<std::string> text = ReadFileText(file);
+    if (!text) throw std::runtime_error("cannot read " + file.string());
+    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
     if (document.is_discarded() || !document.contains("clips") || !document["clips"].is_array())
         throw std::runtime_error(file.string() + ": expected {\"clips\": [...]}");
     for (const auto& entry : document["clips"]) {
