@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -99,9 +100,7 @@ public:
         io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
         ImGui_ImplSDL2_InitForOpenGL(window, context);
         ImGui_ImplOpenGL3_Init("#version 330 core");
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        presentation.GetScreen().SetWindowSize(w, h);
+        ReadDrawableSize();
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0)
             presentation.GetScreen().SetNativeSize(mode.w, mode.h);
@@ -120,11 +119,7 @@ public:
                     input.RequestQuit();
                     break;
                 case SDL_WINDOWEVENT:
-                    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                        int dw = 0, dh = 0;
-                        SDL_GL_GetDrawableSize(window, &dw, &dh);
-                        screen.SetWindowSize(dw, dh);
-                    }
+                    if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadDrawableSize();
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:
@@ -224,22 +219,25 @@ public:
         SDL_SetWindowFullscreen(window, screen.FullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         if (!screen.FullScreen()) SDL_SetWindowSize(window, screen.Width(), screen.Height());
         SDL_GL_SetSwapInterval(screen.VSyncCount() > 0 ? 1 : 0);
-        int dw = 0, dh = 0;
-        SDL_GL_GetDrawableSize(window, &dw, &dh);
-        presentation.GetScreen().SetWindowSize(dw, dh);
+        ReadDrawableSize();
     }
 
 private:
+    // The screen's size is the window's drawable size in pixels.
+    void ReadDrawableSize() {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        presentation.GetScreen().SetWindowSize(w, h);
+    }
+
     // Small finger numbers for SDL's finger ids: the lowest free one when a finger goes down.
     int Finger(SDL_FingerID id, bool down) {
         if (auto found = fingers.find(id); found != fingers.end()) return found->second;
         if (!down) return -1;
         int n = 0;
-        for (bool used = true; used; ++n) {
-            used = false;
-            for (const auto& [sdl, small] : fingers) used |= small == n;
-            if (!used) break;
-        }
+        while (std::any_of(fingers.begin(), fingers.end(),
+                           [n](const auto& entry) { return entry.second == n; }))
+            ++n;
         fingers[id] = n;
         return n;
     }
