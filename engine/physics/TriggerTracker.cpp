@@ -53,7 +53,8 @@ void TriggerTracker::Forget(ColliderProxy& proxy, bool announce) {
 
 void TriggerTracker::Evaluate(CollisionScene& scene, const CollisionMatrix& matrix) {
     ++pass;
-    std::vector<ColliderProxy*> batch;
+    // The two lists trade places, so that neither allocates again once grown.
+    batch.clear();
     batch.swap(dirty);
     std::sort(batch.begin(), batch.end(), BySerial);
     for (ColliderProxy* proxy : batch) {

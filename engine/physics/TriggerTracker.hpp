@@ -35,7 +35,7 @@ private:
     void Retest(ColliderProxy& proxy, CollisionScene& scene, const CollisionMatrix& matrix);
     static void Send(Collider& self, Collider& other, bool enter);
 
-    std::vector<ColliderProxy*> dirty;
+    std::vector<ColliderProxy*> dirty, batch;    // batch: the pass's share of dirty
     std::vector<ColliderProxy*> found, settled;  // scratch of Retest
     std::vector<Event> exits, enters, queue;
     std::uint64_t pass = 0;
