@@ -10,6 +10,14 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The index of the first item called `name`, or -1.
+template <class T>
+int IndexByName(const std::vector<T>& items, std::string_view name) {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (items[i].name == name) return int(i);
+    return -1;
+}
+
 [[noreturn]] void Fail(const std::string& where, const std::string& problem) {
     throw std::invalid_argument(where + ": " + problem);
 }
@@ -103,21 +111,15 @@ Vec3 AnimatorController::Track::Sample(float time) const {
 }
 
 int AnimatorController::Layer::FindState(std::string_view stateName) const {
-    for (std::size_t i = 0; i < states.size(); ++i)
-        if (states[i].name == stateName) return int(i);
-    return -1;
+    return IndexByName(states, stateName);
 }
 
 int AnimatorController::FindParameter(std::string_view parameterName) const {
-    for (std::size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].name == parameterName) return int(i);
-    return -1;
+    return IndexByName(parameters, parameterName);
 }
 
 int AnimatorController::FindLayer(std::string_view layerName) const {
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        if (layers[i].name == layerName) return int(i);
-    return -1;
+    return IndexByName(layers, layerName);
 }
 
 AnimatorController AnimatorController::FromJson(const Json& json) {
