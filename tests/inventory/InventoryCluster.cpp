@@ -1,17 +1,17 @@
 #include "tests/inventory/InventoryCluster.hpp"
 
-#include "game/core/HUDMessage.hpp"
-
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ComponentTypes.hpp"
 #include "engine/assets/FieldReader.hpp"
+#include "engine/core/ReadFileText.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/CoreComponents.hpp"
+#include "game/core/HUDMessage.hpp"
 #include "game/items/InventoryComponents.hpp"
 #include "game/items/Item.hpp"
 #include "game/world/GameManager.hpp"
@@ -35,9 +35,10 @@ public:
 };
 
 nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream in(std::string(FH_SOURCE_DIR) + "/" + path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return nlohmann::json::parse(in);
+    const std::optional<std::string> text =
+        engine::ReadFileText(std::string(FH_SOURCE_DIR) + "/" + path);
+    if (!text) throw std::runtime_error("cannot read " + path);
+    return nlohmann::json::parse(*text);
 }
 
 std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
@@ -146,6 +147,11 @@ const Inventory_Script& InventoryCluster::ItemNamed(const std::string& name) con
     const Inventory_Script* item = AuthoredTables()->FindItemByName(name);
     if (!item) throw std::runtime_error("no item named " + name);
     return *item;
+}
+
+std::vector<Stack> InventoryCluster::FullOfOthers() {
+    return {{"Stones", 5},  {"Apple", 2}, {"Rock", 1, 50},
+            {"Bandage", 1}, {"Cloth", 9}, {"Scrap", 3}};
 }
 
 void InventoryCluster::SetSlots(const std::vector<Stack>& stacks, std::size_t i) {

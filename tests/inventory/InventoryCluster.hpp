@@ -65,6 +65,8 @@ public:
     ItemPickupManager& PhonePickup(std::size_t i = 0);
 
     const Inventory_Script& ItemNamed(const std::string& name) const;
+    // Every ordinary slot taken by a stack of an item the tests do not add.
+    static std::vector<Stack> FullOfOthers();
     // Sets the server's slots directly (no push) from stacks, the rest left empty.
     void SetSlots(const std::vector<Stack>& stacks, std::size_t i = 0);
     // The server's (or phone's) slots as stacks.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/HUDMessage.hpp"
 #include "game/items/Item.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
 
@@ -29,10 +28,6 @@ struct Case {
     std::optional<Stack> dropped;  // a world item at the player's feet
     int answer = 0;                // what AddItemOrDrop (units dropped) or the deduction returns
 };
-
-// Six ordinary slots, then head, body armour, leg armour, feet.
-const std::vector<Stack> FullOfOthers = {{"Stones", 5},  {"Apple", 2}, {"Rock", 1, 50},
-                                         {"Bandage", 1}, {"Cloth", 9}, {"Scrap", 3}};
 
 std::vector<Stack> Padded(std::vector<Stack> stacks) {
     stacks.resize(IC::SlotCount);
@@ -60,12 +55,12 @@ const Case Cases[] = {
      {{}, {"Wood", 1000}},
      {"+Wood(990)"}},
     {"AddToAFullInventoryDropsEverythingAtTheFeet",
-     FullOfOthers,
+     IC::FullOfOthers(),
      Op::Add,
      "Wood",
      300,
      0,
-     FullOfOthers,
+     IC::FullOfOthers(),
      {"+Wood(300)"},
      Stack{"Wood", 300},
      300},
@@ -81,12 +76,12 @@ const Case Cases[] = {
      50},
     {"AddOfNothingChangesNothing", {{"Wood", 10}}, Op::Add, "Wood", 0, 0, {{"Wood", 10}}, {}},
     {"AddNeverFillsEquipmentSlots",
-     FullOfOthers,
+     IC::FullOfOthers(),
      Op::Add,
      "Cloth Hood",
      1,
      0,
-     FullOfOthers,
+     IC::FullOfOthers(),
      {"+Cloth Hood(1)"},
      Stack{"Cloth Hood", 1, -1},
      1},
@@ -272,12 +267,12 @@ const Case Cases[] = {
      {{}, {"Wood", 5}},
      {}},
     {"SplitWithoutAnEmptyOrdinarySlotDoesNothing",
-     FullOfOthers,
+     IC::FullOfOthers(),
      Op::Split,
      "",
      2,
      0,
-     FullOfOthers,
+     IC::FullOfOthers(),
      {}},
     {"SplitBeyondTheListIsDropped",
      {{"Wood", 5}},

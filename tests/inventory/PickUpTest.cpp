@@ -2,7 +2,6 @@
 // a player who touches them and moved into the inventory by the server, as much as fits.
 #include <gtest/gtest.h>
 
-#include "game/core/HUDMessage.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/Item.hpp"
 #include "game/items/ItemButtonInfo.hpp"
@@ -12,9 +11,6 @@ namespace game::test {
 namespace {
 
 using IC = InventoryCluster;
-
-const std::vector<Stack> FullOfOthers = {{"Stones", 5},  {"Apple", 2}, {"Rock", 1, 50},
-                                         {"Bandage", 1}, {"Cloth", 9}, {"Scrap", 3}};
 
 class PickUp : public ::testing::Test {
 protected:
@@ -137,7 +133,7 @@ TEST_F(PickUp, OnlyItemsThePlayerStreamsAndRealAmountsAreAccepted) {
 }
 
 TEST_F(PickUp, AFullInventoryShowsItsPanelForTwoSecondsAndAsksNothing) {
-    Fill(FullOfOthers);
+    Fill(IC::FullOfOthers());
     Item& wood = Drop("Wood", 50, engine::Vec3(1, 0, 0));
     ASSERT_NE(OnlyButton(), nullptr);
     Tap(*OnlyButton());
@@ -148,11 +144,11 @@ TEST_F(PickUp, AFullInventoryShowsItsPanelForTwoSecondsAndAsksNothing) {
     ic.Settle(0.2);
     EXPECT_FALSE(ic.PhonePickup().InventoryIsFullPunelShown);
     EXPECT_EQ(wood.amount, 50);
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(FullOfOthers));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(IC::FullOfOthers()));
 }
 
 TEST_F(PickUp, WhatDoesNotFitStaysOnTheGroundAndEveryStreamingPlayerSeesIt) {
-    std::vector<Stack> almostFull = FullOfOthers;
+    std::vector<Stack> almostFull = IC::FullOfOthers();
     almostFull[4] = {"Wood", 960};
     Fill(almostFull);
     ic.MoveCharacter(engine::Vec3(5, 0, 0), 1);  // streams the item, out of its reach
@@ -175,7 +171,7 @@ TEST_F(PickUp, WhatDoesNotFitStaysOnTheGroundAndEveryStreamingPlayerSeesIt) {
 }
 
 TEST_F(PickUp, AskingForMoreThanFitsLeavesTheRestOnTheGround) {
-    std::vector<Stack> almostFull = FullOfOthers;
+    std::vector<Stack> almostFull = IC::FullOfOthers();
     almostFull[4] = {"Wood", 990};
     Fill(almostFull);
     Item& wood = Drop("Wood", 50, engine::Vec3(1, 0, 0));

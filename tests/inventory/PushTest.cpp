@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/net/NetReader.hpp"
-#include "game/core/HUDMessage.hpp"
 #include "game/items/MoveAndDropItem.hpp"
 #include "game/player/ClothAdder.hpp"
 #include "game/player/QuickslotInventory.hpp"
