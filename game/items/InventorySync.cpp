@@ -249,8 +249,8 @@ void InventorySync::TargetSendInventoryInfo(std::int32_t slotIndex, std::int32_t
             else
                 world.GetLog().Warning("Failed to load skin image: InvalidKey");
         }
-        slot->itemAmountText = definition->maximumAmount == 1 ? "" : std::to_string(amount);
-        slot->RedrawTexts();
+        slot->itemAmountText = std::to_string(amount);
+        slot->RedrawTexts();  // empties the amount of an unstackable item
         if (slot->IsEquipment() && clothAdder) {
             const ClothWithSlot* worn = clothAdder->GetClothWithSlot(slotIndex);
             const std::string& model = definition->itemTemplateForUsage;
