@@ -167,6 +167,11 @@ void InventoryCluster::SetSlots(const std::vector<Stack>& stacks, std::size_t i)
     }
 }
 
+std::vector<Stack> InventoryCluster::Padded(std::vector<Stack> stacks) {
+    stacks.resize(SlotCount);
+    return stacks;
+}
+
 std::vector<Stack> InventoryCluster::Stacks(const InventoryManager& inventory) {
     std::vector<Stack> stacks;
     for (const auto& ref : inventory.slots) {

@@ -69,6 +69,8 @@ public:
     static std::vector<Stack> FullOfOthers();
     // Sets the server's slots directly (no push) from stacks, the rest left empty.
     void SetSlots(const std::vector<Stack>& stacks, std::size_t i = 0);
+    // Stacks for the first slots, the rest empty: a whole inventory to compare with.
+    static std::vector<Stack> Padded(std::vector<Stack> stacks);
     // The server's (or phone's) slots as stacks.
     static std::vector<Stack> Stacks(const InventoryManager& inventory);
     // Moves both copies of a character.

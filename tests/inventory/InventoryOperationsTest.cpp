@@ -29,11 +29,6 @@ struct Case {
     int answer = 0;                // what AddItemOrDrop (units dropped) or the deduction returns
 };
 
-std::vector<Stack> Padded(std::vector<Stack> stacks) {
-    stacks.resize(IC::SlotCount);
-    return stacks;
-}
-
 const Case Cases[] = {
     // The stack takes only the room it had: 400 + 1250 fills three stacks and leaves 150.
     {"AddTopsUpTheStackFillsEmptySlotsAndDropsTheRest",
@@ -204,7 +199,7 @@ const Case Cases[] = {
      "",
      0,
      IC::HeadSlot,
-     Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      {}},
     {"AHoodDoesNotGoIntoTheBodyArmourSlot",
      {{"Cloth Hood", 1}},
@@ -223,7 +218,7 @@ const Case Cases[] = {
      {{"Wood", 1}},
      {}},
     {"AWornHoodComesOffOntoAnEmptySlot",
-     Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      Op::Exchange,
      "",
      IC::HeadSlot,
@@ -231,20 +226,20 @@ const Case Cases[] = {
      {{}, {}, {"Cloth Hood", 1}},
      {}},
     {"AWornHoodDoesNotSwapWithWood",
-     Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      Op::Exchange,
      "",
      IC::HeadSlot,
      0,
-     Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      {}},
     {"AHoodSwapsWithTheWornOne",
-     Padded({{"Metal Facemask", 1}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{"Metal Facemask", 1}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      Op::Exchange,
      "",
      0,
      IC::HeadSlot,
-     Padded({{"Cloth Hood", 1}, {}, {}, {}, {}, {}, {"Metal Facemask", 1}}),
+     IC::Padded({{"Cloth Hood", 1}, {}, {}, {}, {}, {}, {"Metal Facemask", 1}}),
      {}},
 
     {"SplitOfTheWholeStackDoesNothing", {{"Wood", 5}}, Op::Split, "", 5, 0, {{"Wood", 5}}, {}},
@@ -315,7 +310,7 @@ TEST_P(InventoryOperation, ChangesTheServerAndTheOwnersCopyAlike) {
     }
     ic.Settle();
 
-    const std::vector<Stack> expected = Padded(c.after);
+    const std::vector<Stack> expected = IC::Padded(c.after);
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), expected);
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), expected);
     const auto& shown = InventoryCluster::Notices(ic.Phone(0));

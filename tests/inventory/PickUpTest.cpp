@@ -53,10 +53,6 @@ protected:
         ic.ServerInventory().InventoryOneUpdate();
         ic.Settle();
     }
-    std::vector<Stack> Expected(std::vector<Stack> stacks) {
-        stacks.resize(IC::SlotCount);
-        return stacks;
-    }
 
     InventoryCluster ic;
 };
@@ -88,8 +84,8 @@ TEST_F(PickUp, AnItemInReachIsListedAndTakenWholeWithOneTap) {
 
     Tap(*button);
     EXPECT_TRUE(ic.Phone(0).GetLog().Contains("Try pick up"));
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected({{"Wood", 50}}));
-    EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), Expected({{"Wood", 50}}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded({{"Wood", 50}}));
+    EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), IC::Padded({{"Wood", 50}}));
     EXPECT_EQ(InventoryCluster::Notices(ic.Phone(0)).back(), "+Wood(50)");
     EXPECT_TRUE(ic.ServerWorldItems().empty());
     EXPECT_TRUE(ic.Phone(0).FindObjectsOfType<Item>().empty());
@@ -104,13 +100,13 @@ TEST_F(PickUp, AnItemOutOfReachIsNotListedAndTheServerRefusesIt) {
     Ask(far, 50);
     ic.Settle();
     EXPECT_EQ(far.amount, 50);
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected({}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded({}));
 
     // A little beyond the volume is allowed for the owner's latency.
     Item& near = Drop("Stones", 5, engine::Vec3(3, 0, 0));
     Ask(near, 5);
     ic.Settle();
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected({{"Stones", 5}}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded({{"Stones", 5}}));
 }
 
 TEST_F(PickUp, OnlyItemsThePlayerStreamsAndRealAmountsAreAccepted) {
@@ -128,8 +124,8 @@ TEST_F(PickUp, OnlyItemsThePlayerStreamsAndRealAmountsAreAccepted) {
     ic.SendRaw<ItemPickupManager>("CmdAddPickedUpItem", Args(99999u, 50));
     ic.Settle();
     EXPECT_EQ(wood.amount, 50);
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory(0)), Expected({}));
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory(1)), Expected({}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory(0)), IC::Padded({}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory(1)), IC::Padded({}));
 }
 
 TEST_F(PickUp, AFullInventoryShowsItsPanelForTwoSecondsAndAsksNothing) {
@@ -144,7 +140,7 @@ TEST_F(PickUp, AFullInventoryShowsItsPanelForTwoSecondsAndAsksNothing) {
     ic.Settle(0.2);
     EXPECT_FALSE(ic.PhonePickup().InventoryIsFullPunelShown);
     EXPECT_EQ(wood.amount, 50);
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(IC::FullOfOthers()));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(IC::FullOfOthers()));
 }
 
 TEST_F(PickUp, WhatDoesNotFitStaysOnTheGroundAndEveryStreamingPlayerSeesIt) {
@@ -160,14 +156,14 @@ TEST_F(PickUp, WhatDoesNotFitStaysOnTheGroundAndEveryStreamingPlayerSeesIt) {
     EXPECT_EQ(CopyOn(0, wood)->amount, 10);
     EXPECT_EQ(CopyOn(1, wood)->amount, 10);
     almostFull[4] = {"Wood", 1000};
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(almostFull));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(almostFull));
     EXPECT_EQ(InventoryCluster::Notices(ic.Phone(0)).back(), "+Wood(40)");
 
     // Asking for more than fits takes only what fits: nothing now.
     Ask(wood, 1000);
     ic.Settle();
     EXPECT_EQ(wood.amount, 10);
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(almostFull));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(almostFull));
 }
 
 TEST_F(PickUp, AskingForMoreThanFitsLeavesTheRestOnTheGround) {
@@ -180,7 +176,7 @@ TEST_F(PickUp, AskingForMoreThanFitsLeavesTheRestOnTheGround) {
     EXPECT_EQ(wood.amount, 40);
     EXPECT_EQ(CopyOn(0, wood)->amount, 40);
     almostFull[4] = {"Wood", 1000};
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(almostFull));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(almostFull));
 }
 
 TEST_F(PickUp, AToolMovesWithItsDurabilityAndSkinAndItsButtonShowsNoAmount) {
