@@ -19,9 +19,9 @@ protected:
     }
 
     Item& Drop(const std::string& name, int amount, const engine::Vec3& at, int durability = -1,
-               const std::string& skin = "") {
+               const std::string& skin = "", int ammo = -1) {
         engine::GameObject* dropped = ic.ServerSync().SpawnItem(
-            ic.ItemNamed(name).id, amount, durability, skin, -1, at.x, at.y, at.z);
+            ic.ItemNamed(name).id, amount, durability, skin, ammo, at.x, at.y, at.z);
         EXPECT_NE(dropped, nullptr);
         ic.Settle();
         return *dropped->GetComponent<Item>();
@@ -188,6 +188,16 @@ TEST_F(PickUp, AToolMovesWithItsDurabilityAndSkinAndItsButtonShowsNoAmount) {
     EXPECT_EQ(slot.item, &ic.ItemNamed("Rock"));
     EXPECT_EQ(slot.durability, 20);
     EXPECT_EQ(slot.activeSkinName, "TestSkin");
+    EXPECT_TRUE(ic.ServerWorldItems().empty());
+}
+
+TEST_F(PickUp, AGunTakenWholeKeepsItsLoadedAmmunition) {
+    Drop("Revolver", 1, engine::Vec3(0, 0, 1), 200, "", 5);
+    ASSERT_NE(OnlyButton(), nullptr);
+    Tap(*OnlyButton());
+    const InventorySlot& slot = *ic.ServerInventory().slots[0];
+    EXPECT_EQ(slot.item, &ic.ItemNamed("Revolver"));
+    EXPECT_EQ(slot.ammo, 5);
     EXPECT_TRUE(ic.ServerWorldItems().empty());
 }
 
