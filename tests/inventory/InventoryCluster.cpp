@@ -6,9 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ComponentTypes.hpp"
-#include "engine/assets/FieldReader.hpp"
 #include "engine/core/ReadFileText.hpp"
-#include "engine/physics/SphereCollider.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/CoreComponents.hpp"
 #include "game/core/HUDMessage.hpp"
@@ -19,20 +18,6 @@
 
 namespace game::test {
 namespace {
-
-// A sphere collider with its authored fields, standing in for the physics layer's own template
-// type in these tests.
-class AuthoredSphereCollider : public engine::SphereCollider {
-public:
-    void Configure(const engine::FieldReader& fields) override {
-        bool trigger = false;
-        if (fields.Read("isTrigger", trigger)) SetTrigger(trigger);
-        engine::Vec3 center{0};
-        if (fields.Read("center", center)) SetCenter(center);
-        float radius = 0.5f;
-        if (fields.Read("radius", radius)) SetRadius(radius);
-    }
-};
 
 nlohmann::json ReadJson(const std::string& path) {
     const std::optional<std::string> text =
@@ -49,10 +34,10 @@ std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
             templates["templates"].push_back(worldItem);
         return engine::testing::TestCatalogue(
             [](engine::ComponentTypes& types) {
+                engine::RegisterPhysicsComponents(types);
                 RegisterCoreComponents(types);
                 RegisterInventoryComponents(types);
                 types.Register<ItemStreamer>("ItemStreamer");
-                types.Register<AuthoredSphereCollider>("SphereCollider");
             },
             templates);
     }();
