@@ -145,10 +145,7 @@ void InventoryCluster::SetSlots(const std::vector<Stack>& stacks, std::size_t i)
         InventorySlot& slot = *inventory.slots[s];
         slot.Clear();
         if (s >= stacks.size() || stacks[s].item.empty()) continue;
-        slot.item = &ItemNamed(stacks[s].item);
-        slot.amount = stacks[s].amount;
-        slot.durability = stacks[s].durability;
-        slot.isEmpty = false;
+        slot.Fill(&ItemNamed(stacks[s].item), stacks[s].amount, stacks[s].durability, "", -1);
     }
 }
 
