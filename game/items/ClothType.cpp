@@ -1,12 +1,11 @@
 #include "game/items/ClothType.hpp"
 
-#include <array>
-#include <utility>
+#include "game/items/NameTable.hpp"
 
 namespace game {
 
 namespace {
-constexpr std::array<std::pair<ClothType, std::string_view>, 8> kNames{{
+constexpr NameTable<ClothType, 8> kNames{{
     {ClothType::None, "None"},
     {ClothType::Head, "Head"},
     {ClothType::Body, "Body"},
@@ -19,15 +18,11 @@ constexpr std::array<std::pair<ClothType, std::string_view>, 8> kNames{{
 }  // namespace
 
 std::string_view ClothTypeName(ClothType type) {
-    for (const auto& [value, name] : kNames)
-        if (value == type) return name;
-    return {};
+    return NameIn(kNames, type);
 }
 
 std::optional<ClothType> ParseClothType(std::string_view name) {
-    for (const auto& [value, text] : kNames)
-        if (text == name) return value;
-    return std::nullopt;
+    return ValueNamed(kNames, name);
 }
 
 }  // namespace game

@@ -11,8 +11,6 @@ struct Inventory_Script;
 
 // One recipe, loaded from the recipe table; its id is its position in the table.
 struct CraftInventory_Script {
-    virtual ~CraftInventory_Script() = default;
-
     CraftType craftType = CraftType::Basic;
     int id = -1;
     const Inventory_Script* finalCraft = nullptr;

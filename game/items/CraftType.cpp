@@ -1,14 +1,14 @@
 #include "game/items/CraftType.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <utility>
+
+#include "game/items/NameTable.hpp"
 
 namespace game {
 
 namespace {
-constexpr std::array<std::pair<CraftType, std::string_view>, 6> kNames{{
+constexpr NameTable<CraftType, 6> kNames{{
     {CraftType::Basic, "Basic"},
     {CraftType::Item, "Item"},
     {CraftType::Facility, "Facility"},
@@ -26,15 +26,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string_view CraftTypeName(CraftType type) {
-    for (const auto& [value, name] : kNames)
-        if (value == type) return name;
-    return {};
+    return NameIn(kNames, type);
 }
 
 std::optional<CraftType> ParseCraftType(std::string_view name) {
-    for (const auto& [value, text] : kNames)
-        if (EqualsIgnoringCase(text, name)) return value;
-    return std::nullopt;
+    return ValueNamed(kNames, name, EqualsIgnoringCase);
 }
 
 }  // namespace game

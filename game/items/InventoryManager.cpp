@@ -59,12 +59,7 @@ int InventoryManager::AddItem(const Inventory_Script* item, int amount, int item
         if (rest <= 0) break;
         InventorySlot* slot = ref.Get();
         if (!slot || slot->IsEquipment() || slot->item) continue;
-        slot->item = item;
-        slot->activeSkinName = activeSkinName;
-        slot->durability = itemHP;
-        slot->ammo = _ammo;
-        slot->amount = std::min(rest, item->maximumAmount);
-        slot->isEmpty = false;
+        slot->Fill(item, std::min(rest, item->maximumAmount), itemHP, activeSkinName, _ammo);
         rest -= slot->amount;
     }
     InventoryOneUpdate();

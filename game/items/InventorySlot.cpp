@@ -22,6 +22,16 @@ void InventorySlot::Clear() {
     isEmpty = true;
 }
 
+void InventorySlot::Fill(const Inventory_Script* held, int units, int itemHP,
+                         const std::string& skin, int loadedAmmo) {
+    item = held;
+    amount = units;
+    durability = itemHP;
+    ammo = loadedAmmo;
+    activeSkinName = skin;
+    isEmpty = false;
+}
+
 void InventorySlot::RedrawTexts() {
     if (item && item->maximumAmount == 1) itemAmountText.clear();
     if (hasAmmoText)

@@ -37,6 +37,9 @@ public:
     MoveAndDropItem* Handle() const;
     // Item none, amount 0, durability -1, ammo -1, no skin, isEmpty true.
     void Clear();
+    // Holds `units` of `held` with that durability, skin and ammunition; isEmpty false.
+    void Fill(const Inventory_Script* held, int units, int itemHP, const std::string& skin,
+              int loadedAmmo);
     // Phone: the amount text of an unstackable item is empty; the ammunition text shows
     // "{ammo}/{capacity}" (empty at -1); then the durability bar.
     void RedrawTexts();

@@ -199,10 +199,7 @@ void InventorySync::CmdTryToSplitSlotItem(std::int32_t targetSlotIndex,
     if (_amountToSplit < 1 || _amountToSplit >= source->amount) return;
     InventorySlot* target = inventory->FirstEmptyOrdinarySlot();
     if (!target) return;
-    target->Clear();
-    target->item = source->item;
-    target->amount = _amountToSplit;
-    target->isEmpty = false;
+    target->Fill(source->item, _amountToSplit, -1, "", -1);
     source->amount -= _amountToSplit;
     inventory->InventoryOneUpdate();
 }
@@ -234,12 +231,7 @@ void InventorySync::TargetSendInventoryInfo(std::int32_t slotIndex, std::int32_t
             SetProtectionText(*inventory, slot->clothType, "0%");
         }
     } else {
-        slot->item = definition;
-        slot->amount = amount;
-        slot->durability = itemHP;
-        slot->ammo = _ammo;
-        slot->activeSkinName = activeSkinName;
-        slot->isEmpty = false;
+        slot->Fill(definition, amount, itemHP, activeSkinName, _ammo);
         slot->iconPicture = definition->icon;
         slot->iconAlpha = 1;
         if (!activeSkinName.empty()) {
@@ -249,8 +241,8 @@ void InventorySync::TargetSendInventoryInfo(std::int32_t slotIndex, std::int32_t
             else
                 world.GetLog().Warning("Failed to load skin image: InvalidKey");
         }
-        slot->itemAmountText = definition->maximumAmount == 1 ? "" : std::to_string(amount);
-        slot->RedrawTexts();
+        slot->itemAmountText = std::to_string(amount);
+        slot->RedrawTexts();  // empties the amount of an unstackable item
         if (slot->IsEquipment() && clothAdder) {
             const ClothWithSlot* worn = clothAdder->GetClothWithSlot(slotIndex);
             const std::string& model = definition->itemTemplateForUsage;

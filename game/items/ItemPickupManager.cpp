@@ -147,21 +147,15 @@ void ItemPickupManager::CmdAddPickedUpItem(std::uint32_t itemNetworkId, std::int
     const Inventory_Script* kind = worldItem->item;
     const int take = std::min({targetAmount, worldItem->amount, inventory->RoomFor(*kind)});
     if (take < 1) return;
-    if (take < worldItem->amount) {
-        const int rest =
-            inventory->AddItem(kind, take, worldItem->durability, worldItem->activeSkinName, -1);
-        worldItem->amount -= take - rest;
+    // The loaded ammunition goes along only with the whole item.
+    const int ammo = take == worldItem->amount ? worldItem->ammo : -1;
+    const int rest =
+        inventory->AddItem(kind, take, worldItem->durability, worldItem->activeSkinName, ammo);
+    worldItem->amount -= take - rest;
+    if (worldItem->amount > 0)
         streaming->SyncItemAmount(object, worldItem->amount);
-        return;
-    }
-    const int rest = inventory->AddItem(kind, worldItem->amount, worldItem->durability,
-                                        worldItem->activeSkinName, worldItem->ammo);
-    worldItem->amount = rest;
-    if (rest > 0) {
-        streaming->SyncItemAmount(object, rest);
-        return;
-    }
-    WorldObjectStreaming::Remove(world, object);
+    else
+        WorldObjectStreaming::Remove(world, object);
 }
 
 }  // namespace game

@@ -1,12 +1,11 @@
 #include "game/items/ItemType.hpp"
 
-#include <array>
-#include <utility>
+#include "game/items/NameTable.hpp"
 
 namespace game {
 
 namespace {
-constexpr std::array<std::pair<ItemType, std::string_view>, 6> kNames{{
+constexpr NameTable<ItemType, 6> kNames{{
     {ItemType::Default, "Default"},
     {ItemType::Food, "Food"},
     {ItemType::Resource, "Resource"},
@@ -17,15 +16,11 @@ constexpr std::array<std::pair<ItemType, std::string_view>, 6> kNames{{
 }  // namespace
 
 std::string_view ItemTypeName(ItemType type) {
-    for (const auto& [value, name] : kNames)
-        if (value == type) return name;
-    return {};
+    return NameIn(kNames, type);
 }
 
 std::optional<ItemType> ParseItemType(std::string_view name) {
-    for (const auto& [value, text] : kNames)
-        if (text == name) return value;
-    return std::nullopt;
+    return ValueNamed(kNames, name);
 }
 
 }  // namespace game

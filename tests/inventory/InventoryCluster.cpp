@@ -1,17 +1,16 @@
 #include "tests/inventory/InventoryCluster.hpp"
 
-#include "game/core/HUDMessage.hpp"
-
-#include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ComponentTypes.hpp"
-#include "engine/assets/FieldReader.hpp"
-#include "engine/physics/SphereCollider.hpp"
+#include "engine/core/ReadFileText.hpp"
+#include "engine/physics/PhysicsComponents.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/CoreComponents.hpp"
+#include "game/core/HUDMessage.hpp"
 #include "game/items/InventoryComponents.hpp"
 #include "game/items/Item.hpp"
 #include "game/world/GameManager.hpp"
@@ -20,24 +19,11 @@
 namespace game::test {
 namespace {
 
-// A sphere collider with its authored fields, standing in for the physics layer's own template
-// type in these tests.
-class AuthoredSphereCollider : public engine::SphereCollider {
-public:
-    void Configure(const engine::FieldReader& fields) override {
-        bool trigger = false;
-        if (fields.Read("isTrigger", trigger)) SetTrigger(trigger);
-        engine::Vec3 center{0};
-        if (fields.Read("center", center)) SetCenter(center);
-        float radius = 0.5f;
-        if (fields.Read("radius", radius)) SetRadius(radius);
-    }
-};
-
 nlohmann::json ReadJson(const std::string& path) {
-    std::ifstream in(std::string(FH_SOURCE_DIR) + "/" + path);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    return nlohmann::json::parse(in);
+    const std::optional<std::string> text =
+        engine::ReadFileText(std::string(FH_SOURCE_DIR) + "/" + path);
+    if (!text) throw std::runtime_error("cannot read " + path);
+    return nlohmann::json::parse(*text);
 }
 
 std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
@@ -48,10 +34,10 @@ std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
             templates["templates"].push_back(worldItem);
         return engine::testing::TestCatalogue(
             [](engine::ComponentTypes& types) {
+                engine::RegisterPhysicsComponents(types);
                 RegisterCoreComponents(types);
                 RegisterInventoryComponents(types);
                 types.Register<ItemStreamer>("ItemStreamer");
-                types.Register<AuthoredSphereCollider>("SphereCollider");
             },
             templates);
     }();
@@ -148,17 +134,24 @@ const Inventory_Script& InventoryCluster::ItemNamed(const std::string& name) con
     return *item;
 }
 
+std::vector<Stack> InventoryCluster::FullOfOthers() {
+    return {{"Stones", 5},  {"Apple", 2}, {"Rock", 1, 50},
+            {"Bandage", 1}, {"Cloth", 9}, {"Scrap", 3}};
+}
+
 void InventoryCluster::SetSlots(const std::vector<Stack>& stacks, std::size_t i) {
     InventoryManager& inventory = ServerInventory(i);
     for (std::size_t s = 0; s < inventory.slots.size(); ++s) {
         InventorySlot& slot = *inventory.slots[s];
         slot.Clear();
         if (s >= stacks.size() || stacks[s].item.empty()) continue;
-        slot.item = &ItemNamed(stacks[s].item);
-        slot.amount = stacks[s].amount;
-        slot.durability = stacks[s].durability;
-        slot.isEmpty = false;
+        slot.Fill(&ItemNamed(stacks[s].item), stacks[s].amount, stacks[s].durability, "", -1);
     }
+}
+
+std::vector<Stack> InventoryCluster::Padded(std::vector<Stack> stacks) {
+    stacks.resize(SlotCount);
+    return stacks;
 }
 
 std::vector<Stack> InventoryCluster::Stacks(const InventoryManager& inventory) {

@@ -65,8 +65,12 @@ public:
     ItemPickupManager& PhonePickup(std::size_t i = 0);
 
     const Inventory_Script& ItemNamed(const std::string& name) const;
+    // Every ordinary slot taken by a stack of an item the tests do not add.
+    static std::vector<Stack> FullOfOthers();
     // Sets the server's slots directly (no push) from stacks, the rest left empty.
     void SetSlots(const std::vector<Stack>& stacks, std::size_t i = 0);
+    // Stacks for the first slots, the rest empty: a whole inventory to compare with.
+    static std::vector<Stack> Padded(std::vector<Stack> stacks);
     // The server's (or phone's) slots as stacks.
     static std::vector<Stack> Stacks(const InventoryManager& inventory);
     // Moves both copies of a character.

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "game/core/HUDMessage.hpp"
 #include "game/items/Item.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
 
@@ -30,15 +29,6 @@ struct Case {
     int answer = 0;                // what AddItemOrDrop (units dropped) or the deduction returns
 };
 
-// Six ordinary slots, then head, body armour, leg armour, feet.
-const std::vector<Stack> FullOfOthers = {{"Stones", 5},  {"Apple", 2}, {"Rock", 1, 50},
-                                         {"Bandage", 1}, {"Cloth", 9}, {"Scrap", 3}};
-
-std::vector<Stack> Padded(std::vector<Stack> stacks) {
-    stacks.resize(IC::SlotCount);
-    return stacks;
-}
-
 const Case Cases[] = {
     // The stack takes only the room it had: 400 + 1250 fills three stacks and leaves 150.
     {"AddTopsUpTheStackFillsEmptySlotsAndDropsTheRest",
@@ -60,12 +50,12 @@ const Case Cases[] = {
      {{}, {"Wood", 1000}},
      {"+Wood(990)"}},
     {"AddToAFullInventoryDropsEverythingAtTheFeet",
-     FullOfOthers,
+     IC::FullOfOthers(),
      Op::Add,
      "Wood",
      300,
      0,
-     FullOfOthers,
+     IC::FullOfOthers(),
      {"+Wood(300)"},
      Stack{"Wood", 300},
      300},
@@ -81,12 +71,12 @@ const Case Cases[] = {
      50},
     {"AddOfNothingChangesNothing", {{"Wood", 10}}, Op::Add, "Wood", 0, 0, {{"Wood", 10}}, {}},
     {"AddNeverFillsEquipmentSlots",
-     FullOfOthers,
+     IC::FullOfOthers(),
      Op::Add,
      "Cloth Hood",
      1,
      0,
-     FullOfOthers,
+     IC::FullOfOthers(),
      {"+Cloth Hood(1)"},
      Stack{"Cloth Hood", 1, -1},
      1},
@@ -209,7 +199,7 @@ const Case Cases[] = {
      "",
      0,
      IC::HeadSlot,
-     Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      {}},
     {"AHoodDoesNotGoIntoTheBodyArmourSlot",
      {{"Cloth Hood", 1}},
@@ -228,7 +218,7 @@ const Case Cases[] = {
      {{"Wood", 1}},
      {}},
     {"AWornHoodComesOffOntoAnEmptySlot",
-     Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      Op::Exchange,
      "",
      IC::HeadSlot,
@@ -236,20 +226,20 @@ const Case Cases[] = {
      {{}, {}, {"Cloth Hood", 1}},
      {}},
     {"AWornHoodDoesNotSwapWithWood",
-     Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      Op::Exchange,
      "",
      IC::HeadSlot,
      0,
-     Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      {}},
     {"AHoodSwapsWithTheWornOne",
-     Padded({{"Metal Facemask", 1}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Padded({{"Metal Facemask", 1}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
      Op::Exchange,
      "",
      0,
      IC::HeadSlot,
-     Padded({{"Cloth Hood", 1}, {}, {}, {}, {}, {}, {"Metal Facemask", 1}}),
+     IC::Padded({{"Cloth Hood", 1}, {}, {}, {}, {}, {}, {"Metal Facemask", 1}}),
      {}},
 
     {"SplitOfTheWholeStackDoesNothing", {{"Wood", 5}}, Op::Split, "", 5, 0, {{"Wood", 5}}, {}},
@@ -272,12 +262,12 @@ const Case Cases[] = {
      {{}, {"Wood", 5}},
      {}},
     {"SplitWithoutAnEmptyOrdinarySlotDoesNothing",
-     FullOfOthers,
+     IC::FullOfOthers(),
      Op::Split,
      "",
      2,
      0,
-     FullOfOthers,
+     IC::FullOfOthers(),
      {}},
     {"SplitBeyondTheListIsDropped",
      {{"Wood", 5}},
@@ -320,7 +310,7 @@ TEST_P(InventoryOperation, ChangesTheServerAndTheOwnersCopyAlike) {
     }
     ic.Settle();
 
-    const std::vector<Stack> expected = Padded(c.after);
+    const std::vector<Stack> expected = IC::Padded(c.after);
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), expected);
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), expected);
     const auto& shown = InventoryCluster::Notices(ic.Phone(0));

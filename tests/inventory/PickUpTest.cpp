@@ -2,7 +2,6 @@
 // a player who touches them and moved into the inventory by the server, as much as fits.
 #include <gtest/gtest.h>
 
-#include "game/core/HUDMessage.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/Item.hpp"
 #include "game/items/ItemButtonInfo.hpp"
@@ -13,9 +12,6 @@ namespace {
 
 using IC = InventoryCluster;
 
-const std::vector<Stack> FullOfOthers = {{"Stones", 5},  {"Apple", 2}, {"Rock", 1, 50},
-                                         {"Bandage", 1}, {"Cloth", 9}, {"Scrap", 3}};
-
 class PickUp : public ::testing::Test {
 protected:
     explicit PickUp(std::size_t clients = 2, double frame = 1.0 / 60) : ic(clients, frame) {
@@ -23,9 +19,9 @@ protected:
     }
 
     Item& Drop(const std::string& name, int amount, const engine::Vec3& at, int durability = -1,
-               const std::string& skin = "") {
+               const std::string& skin = "", int ammo = -1) {
         engine::GameObject* dropped = ic.ServerSync().SpawnItem(
-            ic.ItemNamed(name).id, amount, durability, skin, -1, at.x, at.y, at.z);
+            ic.ItemNamed(name).id, amount, durability, skin, ammo, at.x, at.y, at.z);
         EXPECT_NE(dropped, nullptr);
         ic.Settle();
         return *dropped->GetComponent<Item>();
@@ -56,10 +52,6 @@ protected:
         ic.SetSlots(stacks);
         ic.ServerInventory().InventoryOneUpdate();
         ic.Settle();
-    }
-    std::vector<Stack> Expected(std::vector<Stack> stacks) {
-        stacks.resize(IC::SlotCount);
-        return stacks;
     }
 
     InventoryCluster ic;
@@ -92,8 +84,8 @@ TEST_F(PickUp, AnItemInReachIsListedAndTakenWholeWithOneTap) {
 
     Tap(*button);
     EXPECT_TRUE(ic.Phone(0).GetLog().Contains("Try pick up"));
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected({{"Wood", 50}}));
-    EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), Expected({{"Wood", 50}}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded({{"Wood", 50}}));
+    EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), IC::Padded({{"Wood", 50}}));
     EXPECT_EQ(InventoryCluster::Notices(ic.Phone(0)).back(), "+Wood(50)");
     EXPECT_TRUE(ic.ServerWorldItems().empty());
     EXPECT_TRUE(ic.Phone(0).FindObjectsOfType<Item>().empty());
@@ -108,13 +100,13 @@ TEST_F(PickUp, AnItemOutOfReachIsNotListedAndTheServerRefusesIt) {
     Ask(far, 50);
     ic.Settle();
     EXPECT_EQ(far.amount, 50);
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected({}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded({}));
 
     // A little beyond the volume is allowed for the owner's latency.
     Item& near = Drop("Stones", 5, engine::Vec3(3, 0, 0));
     Ask(near, 5);
     ic.Settle();
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected({{"Stones", 5}}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded({{"Stones", 5}}));
 }
 
 TEST_F(PickUp, OnlyItemsThePlayerStreamsAndRealAmountsAreAccepted) {
@@ -132,12 +124,12 @@ TEST_F(PickUp, OnlyItemsThePlayerStreamsAndRealAmountsAreAccepted) {
     ic.SendRaw<ItemPickupManager>("CmdAddPickedUpItem", Args(99999u, 50));
     ic.Settle();
     EXPECT_EQ(wood.amount, 50);
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory(0)), Expected({}));
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory(1)), Expected({}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory(0)), IC::Padded({}));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory(1)), IC::Padded({}));
 }
 
 TEST_F(PickUp, AFullInventoryShowsItsPanelForTwoSecondsAndAsksNothing) {
-    Fill(FullOfOthers);
+    Fill(IC::FullOfOthers());
     Item& wood = Drop("Wood", 50, engine::Vec3(1, 0, 0));
     ASSERT_NE(OnlyButton(), nullptr);
     Tap(*OnlyButton());
@@ -148,11 +140,11 @@ TEST_F(PickUp, AFullInventoryShowsItsPanelForTwoSecondsAndAsksNothing) {
     ic.Settle(0.2);
     EXPECT_FALSE(ic.PhonePickup().InventoryIsFullPunelShown);
     EXPECT_EQ(wood.amount, 50);
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(FullOfOthers));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(IC::FullOfOthers()));
 }
 
 TEST_F(PickUp, WhatDoesNotFitStaysOnTheGroundAndEveryStreamingPlayerSeesIt) {
-    std::vector<Stack> almostFull = FullOfOthers;
+    std::vector<Stack> almostFull = IC::FullOfOthers();
     almostFull[4] = {"Wood", 960};
     Fill(almostFull);
     ic.MoveCharacter(engine::Vec3(5, 0, 0), 1);  // streams the item, out of its reach
@@ -164,18 +156,18 @@ TEST_F(PickUp, WhatDoesNotFitStaysOnTheGroundAndEveryStreamingPlayerSeesIt) {
     EXPECT_EQ(CopyOn(0, wood)->amount, 10);
     EXPECT_EQ(CopyOn(1, wood)->amount, 10);
     almostFull[4] = {"Wood", 1000};
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(almostFull));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(almostFull));
     EXPECT_EQ(InventoryCluster::Notices(ic.Phone(0)).back(), "+Wood(40)");
 
     // Asking for more than fits takes only what fits: nothing now.
     Ask(wood, 1000);
     ic.Settle();
     EXPECT_EQ(wood.amount, 10);
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(almostFull));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(almostFull));
 }
 
 TEST_F(PickUp, AskingForMoreThanFitsLeavesTheRestOnTheGround) {
-    std::vector<Stack> almostFull = FullOfOthers;
+    std::vector<Stack> almostFull = IC::FullOfOthers();
     almostFull[4] = {"Wood", 990};
     Fill(almostFull);
     Item& wood = Drop("Wood", 50, engine::Vec3(1, 0, 0));
@@ -184,7 +176,7 @@ TEST_F(PickUp, AskingForMoreThanFitsLeavesTheRestOnTheGround) {
     EXPECT_EQ(wood.amount, 40);
     EXPECT_EQ(CopyOn(0, wood)->amount, 40);
     almostFull[4] = {"Wood", 1000};
-    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), Expected(almostFull));
+    EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(almostFull));
 }
 
 TEST_F(PickUp, AToolMovesWithItsDurabilityAndSkinAndItsButtonShowsNoAmount) {
@@ -196,6 +188,16 @@ TEST_F(PickUp, AToolMovesWithItsDurabilityAndSkinAndItsButtonShowsNoAmount) {
     EXPECT_EQ(slot.item, &ic.ItemNamed("Rock"));
     EXPECT_EQ(slot.durability, 20);
     EXPECT_EQ(slot.activeSkinName, "TestSkin");
+    EXPECT_TRUE(ic.ServerWorldItems().empty());
+}
+
+TEST_F(PickUp, AGunTakenWholeKeepsItsLoadedAmmunition) {
+    Drop("Revolver", 1, engine::Vec3(0, 0, 1), 200, "", 5);
+    ASSERT_NE(OnlyButton(), nullptr);
+    Tap(*OnlyButton());
+    const InventorySlot& slot = *ic.ServerInventory().slots[0];
+    EXPECT_EQ(slot.item, &ic.ItemNamed("Revolver"));
+    EXPECT_EQ(slot.ammo, 5);
     EXPECT_TRUE(ic.ServerWorldItems().empty());
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/net/NetReader.hpp"
-#include "game/core/HUDMessage.hpp"
 #include "game/items/MoveAndDropItem.hpp"
 #include "game/player/ClothAdder.hpp"
 #include "game/player/QuickslotInventory.hpp"
@@ -257,8 +256,7 @@ TEST(InventoryCommands, NullifyAndDeductionFromThePhoneActOnlyOnWhatTheyName) {
     ic.SendRaw<InventorySync>("CmdNullifySlot", Args(1));
     ic.SendRaw<InventorySync>("CmdDeductionOfSlot", Args(std::string("Wood"), 40));
     ic.Settle();
-    std::vector<Stack> expected(IC::SlotCount);
-    expected[0] = {"Wood", 60};
+    const std::vector<Stack> expected = IC::Padded({{"Wood", 60}});
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), expected);
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), expected);
     EXPECT_EQ(InventoryCluster::Notices(ic.Phone(0)).back(), "-Wood(40)");
@@ -279,8 +277,7 @@ TEST(InventoryCommands, ADragOnThePhoneAsksForTheExchangeOfTwoDifferentSlots) {
 
     handle.ExchangeSlotData(*phone.slots[2]);
     ic.Settle();
-    std::vector<Stack> expected(IC::SlotCount);
-    expected[2] = {"Wood", 100};
+    const std::vector<Stack> expected = IC::Padded({{}, {}, {"Wood", 100}});
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), expected);
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), expected);
     EXPECT_EQ(ic.ServerInventory().currentSlotIndex, 2);

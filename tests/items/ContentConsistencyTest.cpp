@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -161,6 +163,37 @@ TEST_F(RealContent, AuthoredPointsLieOnTheMap) {
     };
     for (const auto& point : tables->recyclerSpawnPoints) EXPECT_TRUE(onMap(point.position));
     for (const auto& entry : tables->objectsToSpawn) EXPECT_TRUE(onMap(entry.spawnPoint));
+}
+
+// A dropped item is built from its itemTemplate, which must exist and carry that very item.
+TEST_F(RealContent, EveryWorldTemplateOfAnItemCarriesThatItem) {
+    ASSERT_TRUE(tables);
+    const std::optional<std::string> text = engine::ReadFileText(
+        std::string(FH_SOURCE_DIR) + "/data/templates/streaming/WorldItems.json");
+    ASSERT_TRUE(text);
+    const nlohmann::json file = nlohmann::json::parse(*text);
+    std::map<std::string, nlohmann::json> templates;
+    for (const auto& entry : file["templates"]) templates[entry["key"]] = entry;
+    for (const auto& item : tables->allItems) {
+        if (item->itemTemplate.empty()) continue;
+        auto found = templates.find(item->itemTemplate);
+        ASSERT_NE(found, templates.end()) << item->itemName;
+        const nlohmann::json& entry = found->second;
+        EXPECT_EQ(entry.value("tag", ""), "ItemPickup") << item->itemTemplate;
+        int worldItems = 0, despawns = 0;
+        for (const auto& component : entry["components"]) {
+            if (component["type"] == "AutoDespawnItem") ++despawns;
+            if (component["type"] != "Item") continue;
+            ++worldItems;
+            EXPECT_EQ(component.value("item", ""), item->itemName) << item->itemTemplate;
+            EXPECT_EQ(component.value("assetReferenceName", ""), item->itemTemplate);
+        }
+        EXPECT_EQ(worldItems, 1) << item->itemTemplate;
+        EXPECT_EQ(despawns, 1) << item->itemTemplate;
+        templates.erase(found);
+    }
+    // No world template is left that no item drops as.
+    for (const auto& [key, entry] : templates) ADD_FAILURE() << key << " belongs to no item";
 }
 
 TEST_F(RealContent, LookupsByIdAreRangeChecked) {
