@@ -1,10 +1,10 @@
 #include "apps/tools/NodeGenerator.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include "apps/tools/CellRandom.hpp"
+#include "apps/tools/WriteFileBytes.hpp"
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapJson.hpp"
 #include "game/terrain/NodeKind.hpp"
@@ -54,9 +54,7 @@ const char* RockKey(double rockiness, double roll) {
 }
 
 void WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    WriteFileBytes(file, text.data(), text.size());
 }
 }  // namespace
 
