@@ -1,21 +1,11 @@
 #include "apps/tools/MapGenerator.hpp"
 
-#include <fstream>
-#include <stdexcept>
-
+#include "apps/tools/WriteFileBytes.hpp"
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapTileIndex.hpp"
 #include "game/terrain/TerrainPads.hpp"
 
 namespace game {
-
-namespace {
-void WriteBytes(const std::filesystem::path& file, const void* data, std::size_t size) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out) throw std::runtime_error("cannot write " + file.string());
-}
-}  // namespace
 
 TerrainModel MapGenerator::Model(const GameTables& tables, std::uint32_t seed) {
     return TerrainModel(seed, TerrainPads::FromPoints(TerrainPads::AuthoredPoints(tables)));
@@ -53,12 +43,12 @@ void MapGenerator::Write(const TerrainModel& model, const std::filesystem::path&
         for (int ix = 0; ix < MapBounds::TilesX; ++ix) {
             MapTileIndex::Entry entry = MapTileIndex::ForGrid(ix, iz);
             std::vector<std::uint8_t> bytes = BuildTile(model, ix, iz).Serialize();
-            WriteBytes(mapDir / entry.file, bytes.data(), bytes.size());
+            WriteFileBytes(mapDir / entry.file, bytes.data(), bytes.size());
             index.tiles.push_back(std::move(entry));
         }
     }
     std::string text = index.Serialize();
-    WriteBytes(mapDir / MapTileIndex::File, text.data(), text.size());
+    WriteFileBytes(mapDir / MapTileIndex::File, text.data(), text.size());
 }
 
 }  // namespace game

@@ -1,10 +1,10 @@
 #include "apps/tools/NodeGenerator.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 #include "apps/tools/CellRandom.hpp"
+#include "apps/tools/WriteFileBytes.hpp"
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapJson.hpp"
 #include "game/terrain/NodeKind.hpp"
@@ -53,10 +53,17 @@ const char* RockKey(double rockiness, double roll) {
     return roll < stone + (1 - stone) * 0.6 ? "Node_IronOre" : "Node_SulfurOre";
 }
 
+bool NearAny(const std::vector<engine::Vec3>& points, float x, float z, float radius) {
+    for (const engine::Vec3& p : points) {
+        float dx = p.x - x;
+        float dz = p.z - z;
+        if (dx * dx + dz * dz < radius * radius) return true;
+    }
+    return false;
+}
+
 void WriteText(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    WriteFileBytes(file, text.data(), text.size());
 }
 }  // namespace
 
@@ -72,16 +79,6 @@ std::optional<NodeGenerator::Site> NodeGenerator::Probe(double x, double z) cons
     auto layers = ground.LayersAt(fx, fz);
     if (!height || !slope || !layers) return std::nullopt;
     return Site{fx, static_cast<float>(MapJson::Hundredths(*height)), fz, *slope, *layers};
-}
-
-bool NodeGenerator::NearAny(const std::vector<engine::Vec3>& points, float x, float z,
-                            float radius) const {
-    for (const engine::Vec3& p : points) {
-        float dx = p.x - x;
-        float dz = p.z - z;
-        if (dx * dx + dz * dz < radius * radius) return true;
-    }
-    return false;
 }
 
 std::vector<engine::Vec3> NodeGenerator::SpawnPoints() const {

@@ -50,7 +50,6 @@ private:
     };
 
     std::optional<Site> Probe(double x, double z) const;
-    bool NearAny(const std::vector<engine::Vec3>& points, float x, float z, float radius) const;
     std::vector<engine::Vec3> SpawnPoints() const;
 
     const TerrainModel& model;

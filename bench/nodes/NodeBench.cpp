@@ -65,8 +65,8 @@ std::shared_ptr<const ResourceNodeTable> Table(int nodes, int spreadOnly = 0) {
                                   random.Range(MapBounds::MinZ, MapBounds::MaxZ))
                    : engine::Vec3(random.Range(MapBounds::MinX, MapBounds::MinX + 1000), 0,
                                   random.Range(MapBounds::MinZ, MapBounds::MinZ + 1000));
-        table->nodes.push_back(
-            {i, std::string(kinds[std::size_t(i) % kinds.size()].key), at, 0, 500});
+        const NodeKind& kind = kinds[std::size_t(i) % kinds.size()];
+        table->nodes.push_back({i, std::string(kind.key), at, 0, kind.startHealth});
     }
     return table;
 }

@@ -92,14 +92,13 @@ void MCAdditionController::TurnBodyToward(const Vec3& point, float t) {
 
 void MCAdditionController::Update() {
     const float dt = static_cast<float>(GetWorld().GetClock().DeltaTime());
+    mouseWorldPosition = GetMouseWorldPosition();
     if (isRotatingToTarget) {
-        mouseWorldPosition = GetMouseWorldPosition();
         TurnBodyToward(mouseWorldPosition, std::min(rotateElapsed / kInitialTurnTime, 1.0f));
         rotateElapsed += 4 * dt;
         if (rotateElapsed >= kInitialTurnTime) isRotatingToTarget = false;
         return;
     }
-    mouseWorldPosition = GetMouseWorldPosition();
     if (engine::GameObject* marker = debugTransform.Get())
         marker->GetTransform().SetPosition(mouseWorldPosition);
     TurnBodyToward(mouseWorldPosition, std::clamp(dt * 20, 0.0f, 1.0f));

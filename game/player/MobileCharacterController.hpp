@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/core/Layers.hpp"
 #include "engine/core/Math.hpp"
@@ -144,6 +145,8 @@ private:
     void IdleStep(float dt);
     void LadderStep(float dt);
     void TravelAndMove(float dt);
+    // The main camera's flat forward and right axes; world z and x without a camera.
+    std::pair<engine::Vec3, engine::Vec3> CameraAxes() const;
     void SetAimAddition(bool on);
     bool AimingNow() const;
     float Height() const;

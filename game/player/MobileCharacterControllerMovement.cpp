@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
@@ -100,11 +101,7 @@ void MobileCharacterController::Run(float h, float v) {
         SetAnimFloat("x", Toward(AnimFloat("x"), 0, t));
         SetAnimFloat("y", Toward(AnimFloat("y"), scaledV, t));
         SetAnimBool("Run", true);
-        Vec3 forward(0, 0, 1), right(1, 0, 0);
-        if (engine::GameObject* camera = mainCamera.Get()) {
-            forward = FlatDirection(camera->GetTransform().Forward());
-            right = FlatDirection(camera->GetTransform().Right());
-        }
+        const auto [forward, right] = CameraAxes();
         const Vec3 wanted = forward * scaledV + right * scaledH;
         if (glm::length(wanted) > 0.1f) TurnForwardToward(GetTransform(), wanted, Ease(dt, 10));
     } else {
@@ -141,12 +138,15 @@ void MobileCharacterController::LadderStep(float dt) {
         controller->Move(direction * dt * kClimbStep);
 }
 
+std::pair<Vec3, Vec3> MobileCharacterController::CameraAxes() const {
+    const engine::GameObject* camera = mainCamera.Get();
+    if (!camera) return {Vec3(0, 0, 1), Vec3(1, 0, 0)};
+    return {FlatDirection(camera->GetTransform().Forward()),
+            FlatDirection(camera->GetTransform().Right())};
+}
+
 void MobileCharacterController::TravelAndMove(float dt) {
-    Vec3 forward(0, 0, 1), right(1, 0, 0);
-    if (engine::GameObject* camera = mainCamera.Get()) {
-        forward = FlatDirection(camera->GetTransform().Forward());
-        right = FlatDirection(camera->GetTransform().Right());
-    }
+    const auto [forward, right] = CameraAxes();
     const Vec3 direction = forward * vertical + right * horizontal;
     if (glm::length(direction) > 0) {
         Vec3 velocity = direction * currentSpeed;

@@ -14,8 +14,6 @@ public:
     static constexpr float kRunSpeed = 3.2f;   // faster than this runs
     static constexpr float kFallSpeed = 3.0f;  // sinking faster than this falls
 
-    float HorizontalSpeed() const { return horizontalSpeed; }
-
 protected:
     void Start() override;
     void Update() override;

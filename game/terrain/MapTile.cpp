@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <string>
 
+#include "engine/core/ReadFileText.hpp"
 #include "game/world/TableError.hpp"
 
 namespace game {
@@ -90,12 +91,11 @@ MapTile::MapTile(float originX, float originZ, float size, int samples, int laye
       layers(static_cast<std::size_t>(layerSamples * layerSamples), GroundWeights{255, 0, 0, 0}) {}
 
 MapTile MapTile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const std::optional<std::string> text = engine::ReadFileText(file);
+    if (!text)
         throw TableError(file.filename().string(), "", "", "cannot be read from " + file.string());
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    return Parse(bytes, file.filename().string());
+    return Parse({reinterpret_cast<const std::uint8_t*>(text->data()), text->size()},
+                 file.filename().string());
 }
 
 MapTile MapTile::Parse(std::span<const std::uint8_t> bytes, const std::string& name) {

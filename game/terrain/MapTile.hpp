@@ -40,8 +40,6 @@ public:
     float Size() const { return size; }
     int Samples() const { return samples; }
     float Spacing() const { return size / static_cast<float>(samples - 1); }
-    float HeightOffset() const { return heightOffset; }
-    float HeightScale() const { return heightScale; }
     int LayerSamples() const { return layerSamples; }
     float LayerSpacing() const { return size / static_cast<float>(layerSamples - 1); }
 

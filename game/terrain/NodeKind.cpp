@@ -5,18 +5,14 @@
 namespace game {
 
 namespace {
-// Full health equals the health a node returns with after its cool-down, so a node never comes
-// back stronger or weaker than it started.
-constexpr float FullHealth = 500.0f;
-
 constexpr std::array<NodeKind, 7> Kinds = {{
-    {"Node_Tree_Pine", "Tree", FullHealth},
-    {"Node_Tree_Spruce", "Tree", FullHealth},
-    {"Node_Tree_Birch", "Tree", FullHealth},
-    {"Node_Tree_Oak", "Tree", FullHealth},
-    {"Node_Stone", "Stone", FullHealth},
-    {"Node_IronOre", "IronOre", FullHealth},
-    {"Node_SulfurOre", "SulfureOre", FullHealth},
+    {"Node_Tree_Pine", "Tree", NodeKind::FullHealth},
+    {"Node_Tree_Spruce", "Tree", NodeKind::FullHealth},
+    {"Node_Tree_Birch", "Tree", NodeKind::FullHealth},
+    {"Node_Tree_Oak", "Tree", NodeKind::FullHealth},
+    {"Node_Stone", "Stone", NodeKind::FullHealth},
+    {"Node_IronOre", "IronOre", NodeKind::FullHealth},
+    {"Node_SulfurOre", "SulfureOre", NodeKind::FullHealth},
 }};
 }  // namespace
 

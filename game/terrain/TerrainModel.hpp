@@ -27,7 +27,6 @@ public:
     GroundWeights Layers(double x, double z) const;
 
     std::uint32_t Seed() const { return seed; }
-    const std::vector<TerrainPad>& Pads() const { return pads; }
 
 private:
     double NaturalHeight(double x, double z) const;

@@ -16,7 +16,6 @@ public:
     explicit NodeGrid(float cellSize = 450);
 
     void Add(std::int32_t index, const engine::Vec3& position);
-    void Clear() { cells.clear(); }
     // Appends every index whose cell touches the square of half-size `distance` around `point`
     // (a superset of the near nodes: callers apply the exact rule).
     void Candidates(const engine::Vec3& point, float distance,

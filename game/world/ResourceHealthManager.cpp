@@ -121,7 +121,6 @@ void ResourceHealthManager::UpdateTargetResourceInfo(std::int32_t index) {
 }
 
 engine::Routine ResourceHealthManager::CallResourceCoolDown(std::int32_t resourceIndex) {
-    if (ResourceInfo* row = Row(resourceIndex)) row->inCoolDown = true;
     co_await engine::WaitSeconds{CoolDownSeconds};
     ResourceInfo* row = Row(resourceIndex);
     if (!row) co_return;
@@ -177,12 +176,12 @@ void ResourceHealthManager::StartFirstUpdate() {
 
 engine::Routine ResourceHealthManager::FirstUpdate() {
     if (const engine::GameObject* target = targetCharacter.Get()) {
-        candidates.clear();
-        grid.Candidates(target->GetTransform().Position(), targetDistance, candidates);
-        // Table order, as the rows are listed.
-        std::sort(candidates.begin(), candidates.end());
-        const std::vector<std::int32_t> order = candidates;
         const engine::Vec3 point = target->GetTransform().Position();
+        // Its own list, since periodic passes reuse the scratch; in table order, as the rows
+        // are listed.
+        std::vector<std::int32_t> order;
+        grid.Candidates(point, targetDistance, order);
+        std::sort(order.begin(), order.end());
         for (std::int32_t index : order) {
             ResourceInfo* row = Row(index);
             if (!row || !Near(*row, point)) continue;

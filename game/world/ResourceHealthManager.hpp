@@ -10,6 +10,7 @@
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 #include "game/terrain/BushEntry.hpp"
+#include "game/terrain/NodeKind.hpp"
 #include "game/world/NodeGrid.hpp"
 #include "game/world/ResourceInfo.hpp"
 
@@ -26,7 +27,7 @@ namespace game {
 class ResourceHealthManager : public engine::NetworkBehaviour {
 public:
     static constexpr double CoolDownSeconds = 1800;
-    static constexpr float ReturnHealth = 500;  // a node's health when its cool-down ends
+    static constexpr float ReturnHealth = NodeKind::FullHealth;  // when its cool-down ends
     static constexpr double PassInterval = 0.7;
     static constexpr double FirstPassPause = 2;  // between the first pass and the periodic ones
 

@@ -25,6 +25,14 @@ struct NodeHealthTest : ::testing::Test {
         Farming(nodes, 0).IntermediaryMethod(index, damage);
         nodes.Cluster().Advance(0.2);
     }
+    // Both clients hold node `index` with this health and cool-down.
+    void ExpectOnClients(std::int32_t index, float health, bool coolDown) {
+        for (std::size_t client : {0u, 1u}) {
+            const ResourceInfo* row = nodes.ClientNodes(client).Row(index);
+            EXPECT_FLOAT_EQ(row->currentHealth, health) << "client " << client;
+            EXPECT_EQ(row->inCoolDown, coolDown) << "client " << client;
+        }
+    }
 };
 
 }  // namespace
@@ -32,19 +40,13 @@ struct NodeHealthTest : ::testing::Test {
 TEST_F(NodeHealthTest, AHitLowersHealthOnEveryClient) {
     Hit(0, 20);
     EXPECT_FLOAT_EQ(nodes.ServerNodes().Row(0)->currentHealth, 480);
-    for (std::size_t client : {0u, 1u}) {
-        EXPECT_FLOAT_EQ(nodes.ClientNodes(client).Row(0)->currentHealth, 480);
-        EXPECT_FALSE(nodes.ClientNodes(client).Row(0)->inCoolDown);
-    }
+    ExpectOnClients(0, 480, false);
 }
 
 TEST_F(NodeHealthTest, AnEmptiedNodeCoolsDownAndReturnsWith500) {
     nodes.ServerNodes().Row(0)->currentHealth = 15;
     Hit(0, 25);
-    for (std::size_t client : {0u, 1u}) {
-        EXPECT_FLOAT_EQ(nodes.ClientNodes(client).Row(0)->currentHealth, -10);
-        EXPECT_TRUE(nodes.ClientNodes(client).Row(0)->inCoolDown);
-    }
+    ExpectOnClients(0, -10, true);
     // Hits while cooling change nothing and send nothing.
     nodes.ClientNodes(1).Row(0)->currentHealth = 123;
     Hit(0, 25);
@@ -56,10 +58,7 @@ TEST_F(NodeHealthTest, AnEmptiedNodeCoolsDownAndReturnsWith500) {
     nodes.Cluster().Advance(10);
     EXPECT_FALSE(nodes.ServerNodes().Row(0)->inCoolDown);
     EXPECT_FLOAT_EQ(nodes.ServerNodes().Row(0)->currentHealth, 500);
-    for (std::size_t client : {0u, 1u}) {
-        EXPECT_FLOAT_EQ(nodes.ClientNodes(client).Row(0)->currentHealth, 500);
-        EXPECT_FALSE(nodes.ClientNodes(client).Row(0)->inCoolDown);
-    }
+    ExpectOnClients(0, 500, false);
 }
 
 TEST_F(NodeHealthTest, AJoiningClientGetsEveryNodesState) {

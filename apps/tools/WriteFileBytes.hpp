@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+
+namespace game {
+
+// Replaces `file` with `size` bytes from `data`; throws std::runtime_error when it cannot.
+void WriteFileBytes(const std::filesystem::path& file, const void* data, std::size_t size);
+
+}  // namespace game
