@@ -36,14 +36,6 @@ std::optional<bool> FlagOf(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-std::optional<long long> IntegerOf(const std::string& text) {
-    long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
 const nlohmann::json& Child(const nlohmann::json& record, const char* key) {
     static const nlohmann::json none;
     auto found = record.find(key);
@@ -52,8 +44,16 @@ const nlohmann::json& Child(const nlohmann::json& record, const char* key) {
 
 }  // namespace
 
+std::optional<long long> ServerListUpdater::ParseInteger(const std::string& text) {
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<std::uint16_t> ServerListUpdater::ParsePort(const std::string& text) {
-    auto value = IntegerOf(text);
+    auto value = ParseInteger(text);
     if (!value || *value < 1 || *value > 65535) return std::nullopt;
     return static_cast<std::uint16_t>(*value);
 }
@@ -211,8 +211,8 @@ void ServerListUpdater::JoinChecked(const std::string& ip, const std::string& po
                                     const std::string& maxOnlineString,
                                     const std::string& onlineText) {
     engine::World& world = GetWorld();
-    auto online = IntegerOf(onlineText);
-    auto maxOnline = IntegerOf(maxOnlineString);
+    auto online = ParseInteger(onlineText);
+    auto maxOnline = ParseInteger(maxOnlineString);
     if (!online || !maxOnline) {
         world.GetLog().Warning("Server online count of '" + serverName + "' is not a number");
         return;
