@@ -1,7 +1,5 @@
 // World streaming of PlayerManager: the server's streamed set with its spawn, despawn and relay
 // calls, and the client's handlers of those calls.
-#include <cmath>
-
 #include "engine/core/GameObject.hpp"
 #include "engine/core/RoleGuard.hpp"
 #include "engine/core/World.hpp"
@@ -45,12 +43,6 @@ void ShowCodeLock(engine::GameObject& object, bool shown) {
     const auto* info = object.GetComponent<ObjectInfo>();
     if (engine::GameObject* model = info ? info->codeLockModel.Get() : nullptr)
         model->SetActive(shown);
-}
-
-bool Finite(std::initializer_list<float> values) {
-    for (float value : values)
-        if (!std::isfinite(value)) return false;
-    return true;
 }
 }  // namespace
 
@@ -261,6 +253,7 @@ void PlayerManager::SendOnOffCodeLock(engine::GameObject& target, bool isOn) {
 void PlayerManager::BuildCopy(std::uint32_t netId, const std::string& assetKey,
                               const engine::Vec3& position, const engine::Quat& rotation,
                               std::function<void(engine::GameObject&)> flags) {
+    // A yaw that is not a number makes a rotation that is not finite either.
     if (netId < 2 || !engine::IsFinite(position) || !engine::IsFinite(rotation)) {
         GetWorld().GetLog().Warning("streamed object with a bad id or pose dropped");
         return;
@@ -271,20 +264,17 @@ void PlayerManager::BuildCopy(std::uint32_t netId, const std::string& assetKey,
 
 void PlayerManager::TargetSpawnNewBlock(const std::string& blockAssetName, float Ox, float Oy,
                                         float Oz, float yRotation, std::uint32_t curNetId) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, blockAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
 }
 
 void PlayerManager::TargetSpawnNewGrave(const std::string& graveAssetName, float Ox, float Oy,
                                         float Oz, float yRotation, std::uint32_t curNetId) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, graveAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
 }
 
 void PlayerManager::TargetSpawnNewFurnace(const std::string& objectAssetName, float Ox, float Oy,
                                           float Oz, float yRotation, bool isOn,
                                           std::uint32_t curNetId) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation),
               [isOn](engine::GameObject& copy) {
                   if (isOn) SetFurnaceFire(copy, true);
@@ -293,7 +283,6 @@ void PlayerManager::TargetSpawnNewFurnace(const std::string& objectAssetName, fl
 
 void PlayerManager::TargetSpawnNewObject(const std::string& objectAssetName, float Ox, float Oy,
                                          float Oz, float yRotation, std::uint32_t curNetId) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
 }
 
@@ -307,7 +296,6 @@ void PlayerManager::TargetSpawnNewObjectFullRot(const std::string& objectAssetNa
 void PlayerManager::TargetSpawnNewDoor(const std::string& objectAssetName, float Ox, float Oy,
                                        float Oz, float yRotation, std::uint32_t curNetId,
                                        bool haveCodeLock, bool open) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation),
               [haveCodeLock, open](engine::GameObject& copy) {
                   if (haveCodeLock) ShowCodeLock(copy, true);
@@ -337,7 +325,6 @@ void PlayerManager::TargetSpawnNewBush(const std::string& itemAssetName, float O
 
 void PlayerManager::TargetSpawnNewLootBox(const std::string& itemAssetName, const engine::Vec3& pos,
                                           float rotationY, std::uint32_t curNetId) {
-    if (!Finite({rotationY})) return;
     BuildCopy(curNetId, itemAssetName, pos, YawRotation(rotationY), nullptr);
 }
 
