@@ -34,6 +34,26 @@ const std::string* KeyOf(const engine::GameObject& object) {
     return record ? &record->assetReferenceName : nullptr;
 }
 
+// The asset key of a streamed kind's copy, read from the kind's record component.
+const std::string* RecordKeyOf(StreamKind kind, const engine::GameObject& object) {
+    switch (kind) {
+        case StreamKind::Block:
+            return KeyOf<BlockInfo>(object);
+        case StreamKind::Grave:
+            return KeyOf<GraveLootScript>(object);
+        case StreamKind::Loot:
+            return KeyOf<GeneralLootScript>(object);
+        case StreamKind::Item:
+            return KeyOf<Item>(object);
+        case StreamKind::Bush:
+            return KeyOf<ResourceBush>(object);
+        case StreamKind::LootBox:
+            return KeyOf<BoxBreaker>(object);
+        default:
+            return KeyOf<ObjectInfo>(object);
+    }
+}
+
 // A furnace copy's fire is its second child.
 void SetFurnaceFire(engine::GameObject& furnace, bool isOn) {
     if (engine::GameObject* fire = furnace.Child(1)) fire->SetActive(isOn);
@@ -91,33 +111,10 @@ void PlayerManager::StreamEnter(engine::GameObject& other) {
     const std::uint32_t id = NetIdOf(other);
     if (id == 0) return;  // not spawned on the network (yet)
 
-    const std::string* key = nullptr;
-    switch (kind) {
-        case StreamKind::Block:
-            key = KeyOf<BlockInfo>(other);
-            break;
-        case StreamKind::Grave:
-            key = KeyOf<GraveLootScript>(other);
-            break;
-        case StreamKind::Loot:
-            key = KeyOf<GeneralLootScript>(other);
-            break;
-        case StreamKind::Item:
-            key = KeyOf<Item>(other);
-            break;
-        case StreamKind::Bush:
-            key = KeyOf<ResourceBush>(other);
-            break;
-        case StreamKind::LootBox:
-            key = KeyOf<BoxBreaker>(other);
-            break;
-        case StreamKind::Recycler:
-            break;
-        default:
-            key = KeyOf<ObjectInfo>(other);
-            break;
-    }
-    if (!key && kind != StreamKind::Recycler) {
+    // The networking layer shows recyclers: they only join the set.
+    const bool shownByNetwork = kind == StreamKind::Recycler;
+    const std::string* key = shownByNetwork ? nullptr : RecordKeyOf(kind, other);
+    if (!key && !shownByNetwork) {
         GetWorld().GetLog().Warning("object '" + other.Name() +
                                     "' is not streamed: its record component is missing");
         return;
