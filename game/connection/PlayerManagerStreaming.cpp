@@ -13,8 +13,6 @@
 #include "game/connection/StreamedCopies.hpp"
 #include "game/connection/Yaw.hpp"
 #include "game/containers/BoxBreaker.hpp"
-#include "game/containers/GeneralLootScript.hpp"
-#include "game/containers/GraveLootScript.hpp"
 #include "game/containers/InFurnaceScript.hpp"
 #include "game/items/Item.hpp"
 #include "game/world/ResourceBush.hpp"
@@ -25,33 +23,6 @@ namespace {
 std::uint32_t NetIdOf(const engine::GameObject& object) {
     const auto* identity = object.GetComponent<engine::NetworkIdentity>();
     return identity ? identity->NetId() : 0;
-}
-
-// The record component's asset key, or null when the object lacks the component.
-template <class Record>
-const std::string* KeyOf(const engine::GameObject& object) {
-    const Record* record = object.GetComponent<Record>();
-    return record ? &record->assetReferenceName : nullptr;
-}
-
-// The asset key of a streamed kind's copy, read from the kind's record component.
-const std::string* RecordKeyOf(StreamKind kind, const engine::GameObject& object) {
-    switch (kind) {
-        case StreamKind::Block:
-            return KeyOf<BlockInfo>(object);
-        case StreamKind::Grave:
-            return KeyOf<GraveLootScript>(object);
-        case StreamKind::Loot:
-            return KeyOf<GeneralLootScript>(object);
-        case StreamKind::Item:
-            return KeyOf<Item>(object);
-        case StreamKind::Bush:
-            return KeyOf<ResourceBush>(object);
-        case StreamKind::LootBox:
-            return KeyOf<BoxBreaker>(object);
-        default:
-            return KeyOf<ObjectInfo>(object);
-    }
 }
 
 // A furnace copy's fire is its second child.
@@ -113,7 +84,7 @@ void PlayerManager::StreamEnter(engine::GameObject& other) {
 
     // The networking layer shows recyclers: they only join the set.
     const bool shownByNetwork = kind == StreamKind::Recycler;
-    const std::string* key = shownByNetwork ? nullptr : RecordKeyOf(kind, other);
+    const std::string* key = shownByNetwork ? nullptr : StreamedAssetKey(kind, other);
     if (!key && !shownByNetwork) {
         GetWorld().GetLog().Warning("object '" + other.Name() +
                                     "' is not streamed: its record component is missing");
