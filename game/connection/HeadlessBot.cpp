@@ -20,7 +20,7 @@ constexpr std::string_view kToldLine = "Received online count: ";
 constexpr double kRetryAfter = 5;
 
 bool Joinable(const ServerInfo& info, const std::string& role) {
-    if (info.Maintenance || (info.ServerName == "LocalTest" && role != "Admin")) return false;
+    if (info.Maintenance || !ServerListUpdater::Lists(info, role)) return false;
     auto online = ServerListUpdater::ParseInteger(info.ServerOnline);
     auto maxOnline = ServerListUpdater::ParseInteger(info.MaxOnline);
     return online && maxOnline && *online < *maxOnline &&

@@ -44,6 +44,10 @@ const nlohmann::json& Child(const nlohmann::json& record, const char* key) {
 
 }  // namespace
 
+bool ServerListUpdater::Lists(const ServerInfo& info, const std::string& role) {
+    return info.ServerName != "LocalTest" || role == "Admin";
+}
+
 std::optional<long long> ServerListUpdater::ParseInteger(const std::string& text) {
     long long value = 0;
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -153,7 +157,7 @@ void ServerListUpdater::UpdateServerButtons() {
     for (std::size_t i = 0; i < parent->ChildCount(); ++i) world.Destroy(parent->Child(i));
     engine::Ref<ServerListUpdater> self(this);
     for (const ServerInfo& info : serverInfoList) {
-        if (info.ServerName == "LocalTest" && _role != "Admin") continue;
+        if (!Lists(info, _role)) continue;
         engine::GameObject* entry =
             engine::Assets::Of(world).Instantiate(serverButtonTemplate, parent);
         if (!entry) return;
