@@ -9,7 +9,6 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Routine.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 
 namespace engine {
