@@ -9,6 +9,7 @@
 #include "engine/present/ui/Text.hpp"
 #include "game/accounts/DevSignIn.hpp"
 #include "game/connection/MyNetworkManager.hpp"
+#include "game/connection/PlayerManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/ClientInfo.hpp"
 
@@ -16,7 +17,6 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kToldLine = "Received online count: ";
 constexpr double kRetryAfter = 5;
 
 bool Joinable(const ServerInfo& info, const std::string& role) {
@@ -65,8 +65,9 @@ void HeadlessBot::Awake() {
     std::weak_ptr<std::optional<int>> slot = told;
     GetWorld().GetLog().AddSink([slot](const engine::Log::Entry& entry) {
         auto target = slot.lock();
-        if (!target || entry.text.rfind(kToldLine, 0) != 0) return;
-        if (auto value = ServerListUpdater::ParseInteger(entry.text.substr(kToldLine.size())))
+        if (!target || entry.text.rfind(PlayerManager::kOnlineCountLine, 0) != 0) return;
+        if (auto value = ServerListUpdater::ParseInteger(
+                entry.text.substr(PlayerManager::kOnlineCountLine.size())))
             *target = static_cast<int>(*value);
     });
 }
