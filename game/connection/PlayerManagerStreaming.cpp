@@ -8,6 +8,7 @@
 #include "game/building/BlockInfo.hpp"
 #include "game/building/DoorInfo.hpp"
 #include "game/building/ObjectInfo.hpp"
+#include "game/connection/NetIdOf.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/StreamKind.hpp"
 #include "game/connection/StreamedCopies.hpp"
@@ -20,10 +21,6 @@
 namespace game {
 
 namespace {
-std::uint32_t NetIdOf(const engine::GameObject& object) {
-    const auto* identity = object.GetComponent<engine::NetworkIdentity>();
-    return identity ? identity->NetId() : 0;
-}
 
 // A furnace copy's fire is its second child.
 void SetFurnaceFire(engine::GameObject& furnace, bool isOn) {
