@@ -38,7 +38,9 @@ const char* const kKinds[] = {"Block_Foundation", "Block_Wall",         "Deploy_
 struct Results {
     double secondsPerStep = 0;
     double streamedPerPlayer = 0;
-    double changesPerStep = 0;  // entries and exits of streamed sets
+    // How far the streamed sets' total moved: entries and exits within one step that cancel
+    // out are not seen.
+    double changesPerStep = 0;
 };
 
 std::shared_ptr<const engine::AssetCatalogue> Catalogue() {

@@ -64,10 +64,7 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.findPlayerRecord = [this](const std::string& accountId) -> PlayerInfo* {
         auto* hub = GameMultiplayerManager::Instance(world);
-        if (!hub) return nullptr;
-        for (const auto& record : hub->playersInfoList)
-            if (record && record->accountId == accountId) return record.get();
-        return nullptr;
+        return hub ? hub->ByAccountId(accountId).get() : nullptr;
     };
     if (!manager.StartServer(std::move(transport), options, kWorldScene)) return false;
     world.Step(0.0);  // the world scene comes up before any connection is handled

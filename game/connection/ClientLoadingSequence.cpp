@@ -51,7 +51,6 @@ void ClientLoadingSequence::WaitForCharacter(std::uint32_t targetCharacterId, bo
 }
 
 void ClientLoadingSequence::WaitForCharacter1(std::uint32_t targetCharacterId, bool firstSpawn) {
-    fellStart = firstSpawn;
     StartRoutine(Wait(targetCharacterId, true, firstSpawn));
 }
 

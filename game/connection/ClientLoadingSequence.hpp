@@ -41,13 +41,12 @@ public:
     void WaitForCharacter(std::uint32_t targetCharacterId, bool deathChecker,
                           std::string lastCauseOfDeath);
     // After a respawn (TargetCheckPlayerCharacter1).
-    void WaitForCharacter1(std::uint32_t targetCharacterId, bool fellStart);
+    void WaitForCharacter1(std::uint32_t targetCharacterId, bool firstSpawn);
 
     // The character with that network id among this client's objects that carry ClientInfo.
     engine::GameObject* FindCharacter(std::uint32_t characterId) const;
 
     engine::Ref<engine::GameObject> character;  // the local player's character
-    bool fellStart = false;                     // the last respawn was the connection's first spawn
 
 private:
     engine::Routine Wait(std::uint32_t targetCharacterId, bool respawn, bool firstSpawn);

@@ -7,19 +7,13 @@
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
+#include "game/connection/NetIdOf.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
 #include "game/player/SleepingBagInfo.hpp"
 #include "game/ui/DeathPanelScript.hpp"
 
 namespace game {
-
-namespace {
-std::uint32_t NetIdOf(const engine::GameObject& object) {
-    const auto* identity = object.GetComponent<engine::NetworkIdentity>();
-    return identity ? identity->NetId() : 0;
-}
-}  // namespace
 
 GameMultiplayerManager::GameMultiplayerManager() {
     RegisterTargetRpc("TargetOpenNewDeathPanel", &GameMultiplayerManager::TargetOpenNewDeathPanel);

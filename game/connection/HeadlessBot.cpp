@@ -1,6 +1,5 @@
 #include "game/connection/HeadlessBot.hpp"
 
-#include <charconv>
 #include <cstdio>
 
 #include "engine/core/World.hpp"
@@ -10,6 +9,7 @@
 #include "engine/present/ui/Text.hpp"
 #include "game/accounts/DevSignIn.hpp"
 #include "game/connection/MyNetworkManager.hpp"
+#include "game/connection/PlayerManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/ClientInfo.hpp"
 
@@ -17,21 +17,12 @@ namespace game {
 
 namespace {
 
-constexpr std::string_view kToldLine = "Received online count: ";
 constexpr double kRetryAfter = 5;
 
-std::optional<long long> Integer(const std::string& text) {
-    long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
 bool Joinable(const ServerInfo& info, const std::string& role) {
-    if (info.Maintenance || (info.ServerName == "LocalTest" && role != "Admin")) return false;
-    auto online = Integer(info.ServerOnline);
-    auto maxOnline = Integer(info.MaxOnline);
+    if (info.Maintenance || !ServerListUpdater::Lists(info, role)) return false;
+    auto online = ServerListUpdater::ParseInteger(info.ServerOnline);
+    auto maxOnline = ServerListUpdater::ParseInteger(info.MaxOnline);
     return online && maxOnline && *online < *maxOnline &&
            ServerListUpdater::ParsePort(info.ServerPort);
 }
@@ -74,8 +65,9 @@ void HeadlessBot::Awake() {
     std::weak_ptr<std::optional<int>> slot = told;
     GetWorld().GetLog().AddSink([slot](const engine::Log::Entry& entry) {
         auto target = slot.lock();
-        if (!target || entry.text.rfind(kToldLine, 0) != 0) return;
-        if (auto value = Integer(entry.text.substr(kToldLine.size())))
+        if (!target || entry.text.rfind(PlayerManager::kOnlineCountLine, 0) != 0) return;
+        if (auto value = ServerListUpdater::ParseInteger(
+                entry.text.substr(PlayerManager::kOnlineCountLine.size())))
             *target = static_cast<int>(*value);
     });
 }

@@ -83,8 +83,6 @@ void MyNetworkManager::OnDestroy() {
     if (!installed) return;
     engine::World& world = GetWorld();
     if (world.GetRole() == engine::World::Role::Server) {
-        // The scene loader joins the frame before the server (see StartServer).
-        engine::SceneLoader::Of(world);
         auto& server = engine::NetworkServer::Of(world);
         server.onConnect = server.onAddPlayer = server.onDisconnect = nullptr;
         server.onError = nullptr;

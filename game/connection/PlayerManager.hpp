@@ -4,12 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Routine.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 
 namespace engine {
@@ -53,7 +53,8 @@ public:
     void CmdCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId);
 
     // Online count. Server: tells this player's client the server's player count; client:
-    // writes it into the joined server's backend record.
+    // logs it after this text and writes it into the joined server's backend record.
+    static constexpr std::string_view kOnlineCountLine = "Received online count: ";
     void SendOnlineCount(std::int32_t onlineCount);
     void TargetUpdateOnlineCount(std::int32_t onlineCount);
 

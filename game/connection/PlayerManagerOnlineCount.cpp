@@ -18,7 +18,7 @@ void PlayerManager::SendOnlineCount(std::int32_t onlineCount) {
 
 void PlayerManager::TargetUpdateOnlineCount(std::int32_t onlineCount) {
     engine::World& world = GetWorld();
-    world.GetLog().Info("Received online count: " + std::to_string(onlineCount));
+    world.GetLog().Info(std::string(kOnlineCountLine) + std::to_string(onlineCount));
     backend::BackendClient* backend = BackendAccess::Get(world);
     LoadingSceneManager* loading = LoadingSceneManager::Instance(world);
     if (!backend || !loading || loading->currentServerName.empty()) {

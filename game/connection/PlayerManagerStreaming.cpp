@@ -1,7 +1,5 @@
 // World streaming of PlayerManager: the server's streamed set with its spawn, despawn and relay
 // calls, and the client's handlers of those calls.
-#include <cmath>
-
 #include "engine/core/GameObject.hpp"
 #include "engine/core/RoleGuard.hpp"
 #include "engine/core/World.hpp"
@@ -10,13 +8,12 @@
 #include "game/building/BlockInfo.hpp"
 #include "game/building/DoorInfo.hpp"
 #include "game/building/ObjectInfo.hpp"
+#include "game/connection/NetIdOf.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/StreamKind.hpp"
 #include "game/connection/StreamedCopies.hpp"
 #include "game/connection/Yaw.hpp"
 #include "game/containers/BoxBreaker.hpp"
-#include "game/containers/GeneralLootScript.hpp"
-#include "game/containers/GraveLootScript.hpp"
 #include "game/containers/InFurnaceScript.hpp"
 #include "game/items/Item.hpp"
 #include "game/world/ResourceBush.hpp"
@@ -24,17 +21,6 @@
 namespace game {
 
 namespace {
-std::uint32_t NetIdOf(const engine::GameObject& object) {
-    const auto* identity = object.GetComponent<engine::NetworkIdentity>();
-    return identity ? identity->NetId() : 0;
-}
-
-// The record component's asset key, or null when the object lacks the component.
-template <class Record>
-const std::string* KeyOf(const engine::GameObject& object) {
-    const Record* record = object.GetComponent<Record>();
-    return record ? &record->assetReferenceName : nullptr;
-}
 
 // A furnace copy's fire is its second child.
 void SetFurnaceFire(engine::GameObject& furnace, bool isOn) {
@@ -45,12 +31,6 @@ void ShowCodeLock(engine::GameObject& object, bool shown) {
     const auto* info = object.GetComponent<ObjectInfo>();
     if (engine::GameObject* model = info ? info->codeLockModel.Get() : nullptr)
         model->SetActive(shown);
-}
-
-bool Finite(std::initializer_list<float> values) {
-    for (float value : values)
-        if (!std::isfinite(value)) return false;
-    return true;
 }
 }  // namespace
 
@@ -99,33 +79,10 @@ void PlayerManager::StreamEnter(engine::GameObject& other) {
     const std::uint32_t id = NetIdOf(other);
     if (id == 0) return;  // not spawned on the network (yet)
 
-    const std::string* key = nullptr;
-    switch (kind) {
-        case StreamKind::Block:
-            key = KeyOf<BlockInfo>(other);
-            break;
-        case StreamKind::Grave:
-            key = KeyOf<GraveLootScript>(other);
-            break;
-        case StreamKind::Loot:
-            key = KeyOf<GeneralLootScript>(other);
-            break;
-        case StreamKind::Item:
-            key = KeyOf<Item>(other);
-            break;
-        case StreamKind::Bush:
-            key = KeyOf<ResourceBush>(other);
-            break;
-        case StreamKind::LootBox:
-            key = KeyOf<BoxBreaker>(other);
-            break;
-        case StreamKind::Recycler:
-            break;
-        default:
-            key = KeyOf<ObjectInfo>(other);
-            break;
-    }
-    if (!key && kind != StreamKind::Recycler) {
+    // The networking layer shows recyclers: they only join the set.
+    const bool shownByNetwork = kind == StreamKind::Recycler;
+    const std::string* key = shownByNetwork ? nullptr : StreamedAssetKey(kind, other);
+    if (!key && !shownByNetwork) {
         GetWorld().GetLog().Warning("object '" + other.Name() +
                                     "' is not streamed: its record component is missing");
         return;
@@ -261,6 +218,7 @@ void PlayerManager::SendOnOffCodeLock(engine::GameObject& target, bool isOn) {
 void PlayerManager::BuildCopy(std::uint32_t netId, const std::string& assetKey,
                               const engine::Vec3& position, const engine::Quat& rotation,
                               std::function<void(engine::GameObject&)> flags) {
+    // A yaw that is not a number makes a rotation that is not finite either.
     if (netId < 2 || !engine::IsFinite(position) || !engine::IsFinite(rotation)) {
         GetWorld().GetLog().Warning("streamed object with a bad id or pose dropped");
         return;
@@ -271,20 +229,17 @@ void PlayerManager::BuildCopy(std::uint32_t netId, const std::string& assetKey,
 
 void PlayerManager::TargetSpawnNewBlock(const std::string& blockAssetName, float Ox, float Oy,
                                         float Oz, float yRotation, std::uint32_t curNetId) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, blockAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
 }
 
 void PlayerManager::TargetSpawnNewGrave(const std::string& graveAssetName, float Ox, float Oy,
                                         float Oz, float yRotation, std::uint32_t curNetId) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, graveAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
 }
 
 void PlayerManager::TargetSpawnNewFurnace(const std::string& objectAssetName, float Ox, float Oy,
                                           float Oz, float yRotation, bool isOn,
                                           std::uint32_t curNetId) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation),
               [isOn](engine::GameObject& copy) {
                   if (isOn) SetFurnaceFire(copy, true);
@@ -293,7 +248,6 @@ void PlayerManager::TargetSpawnNewFurnace(const std::string& objectAssetName, fl
 
 void PlayerManager::TargetSpawnNewObject(const std::string& objectAssetName, float Ox, float Oy,
                                          float Oz, float yRotation, std::uint32_t curNetId) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
 }
 
@@ -307,7 +261,6 @@ void PlayerManager::TargetSpawnNewObjectFullRot(const std::string& objectAssetNa
 void PlayerManager::TargetSpawnNewDoor(const std::string& objectAssetName, float Ox, float Oy,
                                        float Oz, float yRotation, std::uint32_t curNetId,
                                        bool haveCodeLock, bool open) {
-    if (!Finite({yRotation})) return;
     BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation),
               [haveCodeLock, open](engine::GameObject& copy) {
                   if (haveCodeLock) ShowCodeLock(copy, true);
@@ -337,7 +290,6 @@ void PlayerManager::TargetSpawnNewBush(const std::string& itemAssetName, float O
 
 void PlayerManager::TargetSpawnNewLootBox(const std::string& itemAssetName, const engine::Vec3& pos,
                                           float rotationY, std::uint32_t curNetId) {
-    if (!Finite({rotationY})) return;
     BuildCopy(curNetId, itemAssetName, pos, YawRotation(rotationY), nullptr);
 }
 

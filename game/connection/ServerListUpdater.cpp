@@ -36,14 +36,6 @@ std::optional<bool> FlagOf(const nlohmann::json& value) {
     return std::nullopt;
 }
 
-std::optional<long long> IntegerOf(const std::string& text) {
-    long long value = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return value;
-}
-
 const nlohmann::json& Child(const nlohmann::json& record, const char* key) {
     static const nlohmann::json none;
     auto found = record.find(key);
@@ -52,8 +44,20 @@ const nlohmann::json& Child(const nlohmann::json& record, const char* key) {
 
 }  // namespace
 
+bool ServerListUpdater::Lists(const ServerInfo& info, const std::string& role) {
+    return info.ServerName != "LocalTest" || role == "Admin";
+}
+
+std::optional<long long> ServerListUpdater::ParseInteger(const std::string& text) {
+    long long value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
 std::optional<std::uint16_t> ServerListUpdater::ParsePort(const std::string& text) {
-    auto value = IntegerOf(text);
+    auto value = ParseInteger(text);
     if (!value || *value < 1 || *value > 65535) return std::nullopt;
     return static_cast<std::uint16_t>(*value);
 }
@@ -153,7 +157,7 @@ void ServerListUpdater::UpdateServerButtons() {
     for (std::size_t i = 0; i < parent->ChildCount(); ++i) world.Destroy(parent->Child(i));
     engine::Ref<ServerListUpdater> self(this);
     for (const ServerInfo& info : serverInfoList) {
-        if (info.ServerName == "LocalTest" && _role != "Admin") continue;
+        if (!Lists(info, _role)) continue;
         engine::GameObject* entry =
             engine::Assets::Of(world).Instantiate(serverButtonTemplate, parent);
         if (!entry) return;
@@ -211,8 +215,8 @@ void ServerListUpdater::JoinChecked(const std::string& ip, const std::string& po
                                     const std::string& maxOnlineString,
                                     const std::string& onlineText) {
     engine::World& world = GetWorld();
-    auto online = IntegerOf(onlineText);
-    auto maxOnline = IntegerOf(maxOnlineString);
+    auto online = ParseInteger(onlineText);
+    auto maxOnline = ParseInteger(maxOnlineString);
     if (!online || !maxOnline) {
         world.GetLog().Warning("Server online count of '" + serverName + "' is not a number");
         return;

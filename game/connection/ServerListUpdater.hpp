@@ -49,6 +49,10 @@ public:
                          const std::string& maxOnlineString);
     void ExitGame();
 
+    // Whether the list shows `info` to an account of `role`: the test server only to admins.
+    static bool Lists(const ServerInfo& info, const std::string& role);
+    // Decimal text of a whole number (as the server records write counts); none otherwise.
+    static std::optional<long long> ParseInteger(const std::string& text);
     // Decimal text of an unsigned 16-bit port other than 0; none otherwise.
     static std::optional<std::uint16_t> ParsePort(const std::string& text);
 

@@ -10,7 +10,6 @@ namespace game {
 // the player object reads the account id from it when it starts.
 struct SignedInUser {
     std::string userId;
-    std::string displayName;
 
     static SignedInUser& Of(engine::World& world) { return world.Statics<SignedInUser>(); }
 };

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+
+namespace engine {
+class GameObject;
+}
 
 namespace game {
 
@@ -24,5 +29,9 @@ enum class StreamKind {
 };
 
 StreamKind StreamKindOf(std::string_view tag, int layer);
+
+// The asset key a streamed object of `kind` is sent under: the one its kind's record component
+// carries; null when the object lacks that component.
+const std::string* StreamedAssetKey(StreamKind kind, const engine::GameObject& object);
 
 }  // namespace game

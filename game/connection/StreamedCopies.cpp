@@ -14,7 +14,7 @@ StreamedCopies& StreamedCopies::Of(engine::World& world) {
 void StreamedCopies::Build(std::uint32_t netId, const std::string& assetKey,
                            const engine::Vec3& position, const engine::Quat& rotation, Change flags,
                            engine::Component& requester) {
-    if (Find(netId) || loading.contains(netId)) {
+    if (Find(netId) || IsLoading(netId)) {
         world.GetLog().Warning("streamed object " + std::to_string(netId) +
                                " sent twice; the second copy is not built");
         return;
@@ -24,9 +24,7 @@ void StreamedCopies::Build(std::uint32_t netId, const std::string& assetKey,
         assetKey, engine::Ref<engine::Component>(requester),
         [this, netId, assetKey, position, rotation,
          flags = std::move(flags)](engine::GameObject* copy) {
-            auto found = loading.find(netId);
-            std::vector<Change> changes = std::move(found->second.changes);
-            loading.erase(found);
+            std::vector<Change> changes = EndLoading(netId);
             if (!copy) {
                 world.GetLog().Error("streamed object " + std::to_string(netId) +
                                      " not built: asset '" + assetKey + "' failed to load");
@@ -45,6 +43,13 @@ void StreamedCopies::Place(std::uint32_t netId, engine::GameObject& copy,
     copies[netId] = &copy;
 }
 
+std::vector<StreamedCopies::Change> StreamedCopies::EndLoading(std::uint32_t netId) {
+    auto found = loading.find(netId);
+    std::vector<Change> changes = std::move(found->second.changes);
+    loading.erase(found);
+    return changes;
+}
+
 void StreamedCopies::Rebuild(std::uint32_t netId, const std::string& assetKey, Change built,
                              engine::Component& requester) {
     if (auto pending = loading.find(netId); pending != loading.end()) {
@@ -60,9 +65,7 @@ void StreamedCopies::Rebuild(std::uint32_t netId, const std::string& assetKey, C
     loading[netId].request = engine::Assets::Of(world).InstantiateAsync(
         assetKey, engine::Ref<engine::Component>(requester),
         [this, netId, assetKey, built = std::move(built)](engine::GameObject* copy) {
-            auto found = loading.find(netId);
-            std::vector<Change> changes = std::move(found->second.changes);
-            loading.erase(found);
+            std::vector<Change> changes = EndLoading(netId);
             engine::GameObject* previous = Find(netId);
             if (!copy) {
                 world.GetLog().Error("streamed object " + std::to_string(netId) +

@@ -56,6 +56,8 @@ private:
 
     void Place(std::uint32_t netId, engine::GameObject& copy, const engine::Vec3& position,
                const engine::Quat& rotation);
+    // Ends the build in flight for `netId`; the changes that waited for it.
+    std::vector<Change> EndLoading(std::uint32_t netId);
 
     engine::World& world;
     std::map<std::uint32_t, engine::Ref<engine::GameObject>> copies;

@@ -18,7 +18,7 @@ class TeamPanelScript;
 // hands it after a respawn. Drawing the tag comes with its own work.
 class EnemyNameTag : public engine::Component {
 public:
-    // Builds the tag again under the current canvas with `currNick` and switches it on.
+    // Switches the tag on with the references just handed over (drawing it comes later).
     void ReInitEnemyName() { SetEnabled(true); }
 
     std::string currNick;

@@ -1,6 +1,5 @@
 #include "game/ui/ScreenScaleControl.hpp"
 
-#include <cfenv>
 #include <cmath>
 
 #include "engine/assets/FieldReader.hpp"
@@ -18,7 +17,6 @@ int ScreenScaleControl::CappedHeight(int displayWidth, int screenWidth, int scre
     if (displayWidth <= targetWidth || screenWidth <= 0 || screenHeight <= 0) return 0;
     double aspect = static_cast<double>(screenWidth) / screenHeight;
     // The default rounding mode rounds halves to even.
-    std::fesetround(FE_TONEAREST);
     return static_cast<int>(std::nearbyint(targetWidth / aspect));
 }
 

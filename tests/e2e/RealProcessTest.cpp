@@ -65,30 +65,25 @@ protected:
             folder / "server.log");
         ASSERT_TRUE(server->WaitFor("listening on port", seconds(60))) << server->Output();
     }
-    ProgramProcess& StartBot(const std::string& name) {
+    // A bot signed in as the development account `name`, with `options` added to its own.
+    ProgramProcess& StartBot(const std::string& name,
+                             const std::vector<std::string>& options = {"--headless"}) {
         auto admin = Backend();
         admin.insert(admin.end(), {"admin", "dev-account", name, "--protected",
                                    (folder / name).string(), "--role", "Admin"});
         EXPECT_EQ(ProgramProcess::RunToEnd(admin), 0);
-        bots.push_back(std::make_unique<ProgramProcess>(
-            std::vector<std::string>{kApps + "/client/farhollow", "--headless", "--bot",
-                                     "--dev-account", name, "--data", kData, "--backend",
-                                     "127.0.0.1:" + backendPort, "--protected",
-                                     (folder / name).string()},
-            folder / (name + ".log")));
-        return *bots.back();
-    }
-    ProgramProcess& StartWindowBot(const std::string& name, const std::filesystem::path& shot) {
-        auto admin = Backend();
-        admin.insert(admin.end(), {"admin", "dev-account", name, "--protected",
-                                   (folder / name).string(), "--role", "Admin"});
-        EXPECT_EQ(ProgramProcess::RunToEnd(admin), 0);
-        bots.push_back(std::make_unique<ProgramProcess>(
-            std::vector<std::string>{kApps + "/client/farhollow", "--bot", "--dev-account", name,
-                                     "--data", kData, "--backend", "127.0.0.1:" + backendPort,
-                                     "--protected", (folder / name).string(), "--screenshot",
-                                     shot.string()},
-            folder / (name + ".log")));
+        std::vector<std::string> arguments{kApps + "/client/farhollow",
+                                           "--bot",
+                                           "--dev-account",
+                                           name,
+                                           "--data",
+                                           kData,
+                                           "--backend",
+                                           "127.0.0.1:" + backendPort,
+                                           "--protected",
+                                           (folder / name).string()};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        bots.push_back(std::make_unique<ProgramProcess>(arguments, folder / (name + ".log")));
         return *bots.back();
     }
 
@@ -129,7 +124,7 @@ TEST_F(RealProcesses, TheClientWindowShowsItsPlayerOnTheGroundOfMap1WithANotice)
     StartBackendAndServer();
     const auto shot = std::filesystem::path(FH_BINARY_DIR) / "client_map1.png";
     std::filesystem::remove(shot);
-    ProgramProcess& window = StartWindowBot("eve", shot);
+    ProgramProcess& window = StartBot("eve", {"--screenshot", shot.string()});
     ASSERT_TRUE(window.WaitFor("screenshot written", seconds(120))) << window.Output();
     // A picture of sky, ground, the character, the controls and the notice; kept as an
     // artefact of the build.

@@ -10,7 +10,7 @@ namespace game::testing {
 
 // Every component type of the engine and the game, as the programs register them.
 engine::ComponentTypes GameComponentTypes();
-// The authored templates under data/templates with those types, and `moreTemplates` (a
+// The authored templates and scenes under data with those types, and `moreTemplates` (a
 // {"templates": [...]} document) when given.
 std::shared_ptr<const engine::AssetCatalogue> GameCatalogue(
     const nlohmann::json& moreTemplates = nullptr);

@@ -9,20 +9,13 @@
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/SphereCollider.hpp"
-#include "game/building/BlockInfo.hpp"
-#include "game/building/ObjectInfo.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/StreamKind.hpp"
-#include "game/containers/BoxBreaker.hpp"
-#include "game/containers/GeneralLootScript.hpp"
-#include "game/containers/GraveLootScript.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/items/InventoryManager.hpp"
-#include "game/items/Item.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/terrain/PlayerSpawnPoints.hpp"
-#include "game/world/ResourceBush.hpp"
 #include "tests/join/GameCatalogue.hpp"
 
 namespace game::testing {
@@ -63,30 +56,6 @@ TEST_F(Templates, ThePlayerObjectSpawnsAtTheGeneratedPointsAndCarriesAStreamingV
     EXPECT_EQ(player.Layer(), engine::Layers::PlayerManager);
 }
 
-// The asset key its record component sends, or null without one.
-const std::string* SentKey(const engine::GameObject& object, StreamKind kind) {
-    auto key = [&]<class Record>() -> const std::string* {
-        const Record* record = object.GetComponent<Record>();
-        return record ? &record->assetReferenceName : nullptr;
-    };
-    switch (kind) {
-        case StreamKind::Block:
-            return key.operator()<BlockInfo>();
-        case StreamKind::Grave:
-            return key.operator()<GraveLootScript>();
-        case StreamKind::Loot:
-            return key.operator()<GeneralLootScript>();
-        case StreamKind::Item:
-            return key.operator()<Item>();
-        case StreamKind::Bush:
-            return key.operator()<ResourceBush>();
-        case StreamKind::LootBox:
-            return key.operator()<BoxBreaker>();
-        default:
-            return key.operator()<ObjectInfo>();
-    }
-}
-
 TEST_F(Templates, EveryStreamedObjectIsSentUnderItsOwnAssetKey) {
     int streamed = 0;
     for (const std::string& key : catalogue->TemplateKeys()) {
@@ -97,7 +66,7 @@ TEST_F(Templates, EveryStreamedObjectIsSentUnderItsOwnAssetKey) {
         EXPECT_NE(kind, StreamKind::None) << key;
         EXPECT_NE(object.GetComponent<engine::NetworkIdentity>(), nullptr) << key;
         EXPECT_NE(object.GetComponent<engine::Collider>(), nullptr) << key;
-        const std::string* sent = SentKey(object, kind);
+        const std::string* sent = StreamedAssetKey(kind, object);
         ASSERT_NE(sent, nullptr) << key;
         EXPECT_EQ(*sent, key);
         ++streamed;

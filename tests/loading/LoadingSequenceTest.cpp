@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,7 +39,8 @@ using engine::testing::TestCluster;
 std::shared_ptr<const engine::AssetCatalogue> SequenceCatalogue() {
     engine::ComponentTypes types = test::LoadingTypes();
     types.Register<engine::testing::Probe>("Probe");
-    auto catalogue = std::make_shared<engine::AssetCatalogue>(std::move(types));
+    auto catalogue = std::make_shared<engine::AssetCatalogue>(
+        *engine::AssetCatalogue::Load(test::DataDir(), std::move(types)));
     catalogue->AddTemplates(nlohmann::json::parse(R"({"templates": [
         {"key": "TestPlayer", "components": [{"type": "NetworkIdentity"}, {"type": "Probe"}]},
         {"key": "LoadingCharacter",
@@ -52,20 +51,6 @@ std::shared_ptr<const engine::AssetCatalogue> SequenceCatalogue() {
                       {"name": "PlayerHUD", "active": false, "components": [{"type": "Canvas"}]}]}
     ]})"),
                             "sequence templates");
-    for (const auto& entry :
-         std::filesystem::recursive_directory_iterator(test::DataDir() / "templates"))
-        if (entry.path().extension() == ".json")
-            catalogue->AddTemplates(nlohmann::json::parse(std::ifstream(entry.path())),
-                                    entry.path().string());
-    catalogue->AddScene(
-        nlohmann::json::parse(std::ifstream(test::DataDir() / "scenes" / "MainMenu.json")),
-        "MainMenu.json");
-    catalogue->AddScene(
-        nlohmann::json::parse(std::ifstream(test::DataDir() / "scenes" / "LobbyScene.json")),
-        "LobbyScene.json");
-    catalogue->AddScene(
-        nlohmann::json::parse(std::ifstream(test::DataDir() / "scenes" / "Map1.json")),
-        "Map1.json");
     return catalogue;
 }
 

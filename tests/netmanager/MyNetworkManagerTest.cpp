@@ -8,44 +8,25 @@
 #include "engine/net/MemoryClientTransport.hpp"
 #include "engine/net/MemoryServerTransport.hpp"
 #include "engine/present/anim/Animator.hpp"
-#include "game/connection/ConnectionComponents.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/core/ClientInfo.hpp"
-#include "game/core/CoreComponents.hpp"
 #include "game/core/PlayerInfo.hpp"
 #include "game/core/PlayerRegistry.hpp"
 #include "tests/cluster/TestCatalogue.hpp"
 #include "tests/cluster/TestCluster.hpp"
+#include "tests/netmanager/GameClusterOptions.hpp"
 
 namespace {
 
-using engine::testing::ClusterOptions;
 using engine::testing::TestCluster;
 using game::MyNetworkManager;
 
-ClusterOptions GameOptions(std::size_t clients) {
-    ClusterOptions options;
-    options.clients = clients;
-    options.connectClients = false;
-    options.catalogue = engine::testing::TestCatalogue(
-        [](engine::ComponentTypes& types) {
-            game::RegisterCoreComponents(types);
-            game::RegisterConnectionComponents(types);
-        },
-        nlohmann::json::parse(R"({"templates": [
-            {"key": "PlayerManager",
-             "components": [{"type": "NetworkIdentity"}, {"type": "PlayerManager"}]},
-            {"key": "GameCharacter",
-             "components": [{"type": "NetworkIdentity"}, {"type": "ClientInfo"}]}]})"));
-    options.server.playerTemplate = "PlayerManager";
-    return options;
-}
-
 // A server whose network manager is ours, with its wall clock at 22:30 UTC on new year's eve.
 struct ManagedCluster {
-    explicit ManagedCluster(std::size_t clients) : cluster(GameOptions(clients)) {
+    explicit ManagedCluster(std::size_t clients)
+        : cluster(netmanager_test::GameClusterOptions(clients)) {
         using namespace std::chrono;
         cluster.Server().GetClock().UseSimulatedWallClock(
             sys_days{year{2023} / 12 / 31} + hours(22) + minutes(30), minutes(0));

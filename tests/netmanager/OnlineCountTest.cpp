@@ -1,32 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "game/accounts/BackendAccess.hpp"
-#include "game/connection/ConnectionComponents.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
-#include "game/core/CoreComponents.hpp"
-#include "tests/cluster/TestCatalogue.hpp"
 #include "tests/cluster/TestCluster.hpp"
+#include "tests/netmanager/GameClusterOptions.hpp"
 #include "tests/netmanager/SharedBackend.hpp"
 
 namespace {
 
 using namespace netmanager_test;
-
-engine::testing::ClusterOptions Options() {
-    engine::testing::ClusterOptions options;
-    options.clients = 3;
-    options.connectClients = false;
-    options.catalogue = engine::testing::TestCatalogue(
-        [](engine::ComponentTypes& types) {
-            game::RegisterCoreComponents(types);
-            game::RegisterConnectionComponents(types);
-        },
-        nlohmann::json::parse(R"({"templates": [{"key": "PlayerManager",
-            "components": [{"type": "NetworkIdentity"}, {"type": "PlayerManager"}]}]})"));
-    options.server.playerTemplate = "PlayerManager";
-    return options;
-}
 
 // Three clients of one server, each with a backend client; `signedIn` of them have accounts.
 struct CountCluster {
@@ -66,7 +49,7 @@ struct CountCluster {
     }
 
     std::string server = FreshName("Count");
-    engine::testing::TestCluster cluster{Options()};
+    engine::testing::TestCluster cluster{GameClusterOptions(3)};
     // Declared after the cluster: they go before its worlds.
     std::vector<std::unique_ptr<backend::BackendClient>> backends;
 };

@@ -33,10 +33,6 @@ engine::GameObject* SpawnWorldObject(JoinCluster& join, const std::string& key,
         .Spawn(key, position, YawRotation(yaw), {.hidden = true});
 }
 
-std::uint32_t NetIdOf(const engine::GameObject& object) {
-    return object.GetComponent<engine::NetworkIdentity>()->NetId();
-}
-
 engine::Vec3 CharacterPosition(JoinCluster& join, std::size_t client) {
     return join.ClientManager(client)->character->GetTransform().Position();
 }

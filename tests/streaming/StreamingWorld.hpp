@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.hpp"
+#include "game/connection/NetIdOf.hpp"
 #include "tests/join/JoinCluster.hpp"
 
 namespace game::testing {
@@ -18,7 +19,6 @@ std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue();
 // Server: an object made from its template and spawned hidden from the networking layer.
 engine::GameObject* SpawnWorldObject(JoinCluster& join, const std::string& key,
                                      const engine::Vec3& position, float yaw = 0);
-std::uint32_t NetIdOf(const engine::GameObject& object);
 
 // Walks the client's own character to `to` (the pose travels through the owner's route).
 void Walk(JoinCluster& join, std::size_t client, const engine::Vec3& to, float speed = 40);
