@@ -191,11 +191,8 @@ void World::DestroyPending() {
         components.swap(pendingComponents);
         for (Component* c : components) {
             if (c->destroyed || c->owner->destroying) continue;  // goes with its object
-            c->StopAllRoutines();
-            c->RunDisable();
-            c->destroyed = true;
-            if (c->awoken) c->OnDestroy();
-            c->EndLife();
+            c->Halt();
+            c->RunDestroy();
             auto& owned = c->owner->components;
             auto it = std::find_if(owned.begin(), owned.end(),
                                    [&](const auto& p) { return p.get() == c; });
@@ -230,18 +227,10 @@ void World::DestroyPending() {
 void World::DestroyNow(GameObject& root) {
     // Disable the whole subtree first, then destroy it, parents before children.
     root.VisitSubtree([](GameObject& o) {
-        for (std::size_t i = 0; i < o.components.size(); ++i) {
-            o.components[i]->StopAllRoutines();
-            o.components[i]->RunDisable();
-        }
+        for (std::size_t i = 0; i < o.components.size(); ++i) o.components[i]->Halt();
     });
     root.VisitSubtree([](GameObject& o) {
-        for (std::size_t i = 0; i < o.components.size(); ++i) {
-            Component& c = *o.components[i];
-            c.destroyed = true;
-            if (c.awoken) c.OnDestroy();
-            c.EndLife();
-        }
+        for (std::size_t i = 0; i < o.components.size(); ++i) o.components[i]->RunDestroy();
         o.EndLife();
     });
 }
