@@ -49,6 +49,8 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    Vec3 LocalFromWorldPosition(const Vec3& value) const;
+    Quat LocalFromWorldRotation(const Quat& value) const;
     void Changed();
     void DetachFromParent();
 
