@@ -117,7 +117,6 @@ void World::Step(double dt) {
     while (fixedAccumulator + 1e-9 >= clock.FixedDeltaTime() && steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator -= clock.FixedDeltaTime();
         ++steps;
-        clock.BeginFixedStep();
         RunPhase(fixedList, &Component::wantsFixedUpdate, &Component::FixedUpdate);
         for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(*this);
         RunPendingStarts();
