@@ -56,8 +56,7 @@ void World::KeepAcrossScenes(GameObject& object) {
 
 GameObject* World::FindObject(std::string_view objectName) const {
     for (const auto& [id, object] : objects)
-        if (object->name == objectName && object->ActiveInHierarchy() && !object->destroying)
-            return object.get();
+        if (object->name == objectName && Findable(*object, false)) return object.get();
     return nullptr;
 }
 
