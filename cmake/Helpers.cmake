@@ -19,8 +19,7 @@ function(fh_test name)
     target_compile_definitions(${name} PRIVATE FH_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                                FH_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                         WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-                         PROPERTIES ENVIRONMENT "FH_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+                         WORKING_DIRECTORY ${PROJECT_BINARY_DIR})
 endfunction()
 
 # fh_fuzz(name SOURCES ... DEPS ...): a libFuzzer target, built only in the clang fuzz build.

@@ -1,22 +1,22 @@
 #include "engine/assets/AssetCatalogue.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <set>
+#include <optional>
 
 #include "engine/assets/AssetError.hpp"
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/Layers.hpp"
+#include "engine/core/ReadFileText.hpp"
 
 namespace engine {
 
 namespace {
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) throw AssetError(path.string() + ": cannot be read");
+    const std::optional<std::string> text = ReadFileText(path);
+    if (!text) throw AssetError(path.string() + ": cannot be read");
     try {
-        return nlohmann::json::parse(in);
+        return nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         throw AssetError(path.string() + ": malformed JSON: " + e.what());
     }

@@ -15,36 +15,26 @@ bool Assets::Contains(std::string_view key) const {
     return catalogue && catalogue->FindTemplate(key);
 }
 
-GameObject* Assets::Instantiate(std::string_view key, GameObject* parent) {
+const Template* Assets::Find(std::string_view key) const {
     const Template* source = catalogue ? catalogue->FindTemplate(key) : nullptr;
-    if (!source) {
-        world.GetLog().Error("unknown asset key '" + std::string(key) + "'");
-        return nullptr;
-    }
-    return &Instantiate(*source, parent, true);
+    if (!source) world.GetLog().Error("unknown asset key '" + std::string(key) + "'");
+    return source;
+}
+
+GameObject* Assets::Instantiate(std::string_view key, GameObject* parent) {
+    const Template* source = Find(key);
+    return source ? &Instantiate(*source, parent, true) : nullptr;
 }
 
 GameObject* Assets::Instantiate(std::string_view key, const Vec3& position, const Quat& rotation,
                                 GameObject* parent) {
-    const Template* source = catalogue ? catalogue->FindTemplate(key) : nullptr;
-    if (!source) {
-        world.GetLog().Error("unknown asset key '" + std::string(key) + "'");
-        return nullptr;
-    }
+    const Template* source = Find(key);
+    if (!source) return nullptr;
     GameObject& made = Build(source->root, parent, true);
     made.GetTransform().SetLocalPosition(position);
     made.GetTransform().SetLocalRotation(rotation);
     made.SetActive(source->root.active);
     return &made;
-}
-
-GameObject* Assets::InstantiateInactive(std::string_view key, GameObject* parent) {
-    const Template* source = catalogue ? catalogue->FindTemplate(key) : nullptr;
-    if (!source) {
-        world.GetLog().Error("unknown asset key '" + std::string(key) + "'");
-        return nullptr;
-    }
-    return &Instantiate(*source, parent, false);
 }
 
 GameObject& Assets::Instantiate(const Template& source, GameObject* parent, bool activate) {

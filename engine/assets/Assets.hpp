@@ -31,8 +31,7 @@ public:
     GameObject* Instantiate(std::string_view key, GameObject* parent = nullptr);
     GameObject* Instantiate(std::string_view key, const Vec3& position, const Quat& rotation,
                             GameObject* parent = nullptr);
-    // The same, left inactive whatever the template says (pools, loads that finish later).
-    GameObject* InstantiateInactive(std::string_view key, GameObject* parent = nullptr);
+    // A copy of `source`; left inactive unless `activate` (pools activate their copies later).
     GameObject& Instantiate(const Template& source, GameObject* parent, bool activate);
 
     // Makes the copy on a later frame and hands it to `done` (null for an unknown key). Nothing
@@ -45,6 +44,8 @@ public:
     void Release(GameObject* instance);
 
 private:
+    // The template under `key`; an unknown key logs an error and gives null.
+    const Template* Find(std::string_view key) const;
     GameObject& Build(const TemplateNode& node, GameObject* parent, bool keepInactive);
 
     World& world;

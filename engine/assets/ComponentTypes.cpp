@@ -7,10 +7,6 @@ std::unique_ptr<Component> ComponentTypes::Create(std::string_view name) const {
     return found == factories.end() ? nullptr : found->second();
 }
 
-}  // namespace engine
-
-namespace engine {
-
 std::vector<std::string> ComponentTypes::Names() const {
     std::vector<std::string> names;
     for (const auto& [name, factory] : factories) names.push_back(name);

@@ -25,7 +25,6 @@ public:
     template <class T>
     void Require(std::string_view name, T& out) const;
     const nlohmann::json& Raw() const { return fields; }
-    const std::string& Context() const { return context; }
 
     // Every field present was read: a misspelt field is an error, not a silent default.
     void CheckAllRead() const;

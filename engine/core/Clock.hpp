@@ -16,28 +16,24 @@ public:
     std::int64_t TimeNanos() const { return timeNanos; }
     double DeltaTime() const { return deltaTime; }
     double FixedDeltaTime() const { return fixedDeltaTime; }
-    double FixedTime() const { return fixedTime; }
     std::uint64_t FrameCount() const { return frameCount; }
     void SetFixedDeltaTime(double seconds) { fixedDeltaTime = seconds; }
 
     WallTime UtcNow() const;
     // Local civil time, as seen by this world's clock (its time zone offset applied).
     WallTime LocalNow() const { return UtcNow() + utcOffset; }
-    std::chrono::minutes UtcOffset() const { return utcOffset; }
 
     void UseSimulatedWallClock(WallTime startUtc, std::chrono::minutes offset);
     void UseRealWallClock();
 
     // Driven by World::Step.
     void BeginFrame(double dt);
-    void BeginFixedStep() { fixedTime += fixedDeltaTime; }
 
 private:
     // Whole nanoseconds, so that frame times add up exactly (ten 0.1 s frames are 1 s).
     std::int64_t timeNanos = 0;
     double deltaTime = 0;
     double fixedDeltaTime = 0.02;
-    double fixedTime = 0;
     std::uint64_t frameCount = 0;
     bool simulated = false;
     WallTime simulatedStart{};

@@ -83,4 +83,15 @@ void Component::RunDisable() {
     OnDisable();
 }
 
+void Component::Halt() {
+    StopAllRoutines();
+    RunDisable();
+}
+
+void Component::RunDestroy() {
+    destroyed = true;
+    if (awoken) OnDestroy();
+    EndLife();
+}
+
 }  // namespace engine

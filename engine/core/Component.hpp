@@ -73,6 +73,10 @@ private:
     void RunAwake();
     void RunEnable();
     void RunDisable();
+    // Stops its routines and runs OnDisable: on deactivation, and first when it is destroyed.
+    void Halt();
+    // Runs OnDestroy (if it woke) and lets its Refs expire.
+    void RunDestroy();
     bool HandleEvent(std::string_view name, const EventArgs& args);
 
     GameObject* owner = nullptr;

@@ -60,11 +60,7 @@ void GameObject::Activate() {
 
 void GameObject::Deactivate() {
     VisitActiveSubtree(*this, [](GameObject& o) {
-        for (std::size_t i = 0; i < o.components.size(); ++i) {
-            Component& c = *o.components[i];
-            c.StopAllRoutines();
-            c.RunDisable();
-        }
+        for (std::size_t i = 0; i < o.components.size(); ++i) o.components[i]->Halt();
     });
 }
 

@@ -93,9 +93,8 @@ public:
     void SetTransformWatched(bool value) { transformWatched = value; }
     bool TransformWatched() const { return transformWatched; }
 
-    // Scene membership: the scene this root object was made in, or kept across scene loads.
+    // Scene membership: the scene this root object was made in.
     int Scene() const { return scene; }
-    bool KeptAcrossScenes() const { return keptAcrossScenes; }
 
 private:
     friend class World;

@@ -21,7 +21,6 @@ public:
         return std::uniform_int_distribution<int>(min, maxExclusive - 1)(engine);
     }
     float Value() { return Range(0.0f, 1.0f); }
-    std::mt19937_64& Engine() { return engine; }
 
 private:
     std::mt19937_64 engine;

@@ -41,20 +41,30 @@ Quat Transform::Rotation() const {
     return parent ? parent->GetTransform().Rotation() * localRotation : localRotation;
 }
 
+Vec3 Transform::LocalFromWorldPosition(const Vec3& value) const {
+    return parent ? parent->GetTransform().InverseTransformPoint(value) : value;
+}
+
+Quat Transform::LocalFromWorldRotation(const Quat& value) const {
+    Quat q = glm::normalize(value);
+    return parent ? glm::inverse(parent->GetTransform().Rotation()) * q : q;
+}
+
 void Transform::SetPosition(const Vec3& value) {
-    localPosition = parent ? parent->GetTransform().InverseTransformPoint(value) : value;
+    localPosition = LocalFromWorldPosition(value);
     Changed();
 }
 
 void Transform::SetRotation(const Quat& value) {
-    Quat q = glm::normalize(value);
-    localRotation = parent ? glm::inverse(parent->GetTransform().Rotation()) * q : q;
+    localRotation = LocalFromWorldRotation(value);
     Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
-    SetPosition(position);
-    SetRotation(rotation);
+    // Both at once, so that the subtree is told of the change once.
+    localPosition = LocalFromWorldPosition(position);
+    localRotation = LocalFromWorldRotation(rotation);
+    Changed();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {
@@ -85,8 +95,7 @@ void Transform::SetParent(GameObject* newParent, bool keepWorldPose) {
     parent = newParent;
     if (parent) parent->GetTransform().children.push_back(&owner);
     if (keepWorldPose) {
-        SetPosition(worldPosition);
-        SetRotation(worldRotation);
+        SetPositionAndRotation(worldPosition, worldRotation);
     } else {
         localPosition = Vec3(0);
         localRotation = Identity();

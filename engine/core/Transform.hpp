@@ -34,7 +34,6 @@ public:
     const Mat4& LocalToWorld() const;
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
-    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
 
     GameObject* Parent() const { return parent; }
     // Re-parents; keeps the world pose, or else puts the object at local zero under the parent.
@@ -49,6 +48,8 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    Vec3 LocalFromWorldPosition(const Vec3& value) const;
+    Quat LocalFromWorldRotation(const Quat& value) const;
     void Changed();
     void DetachFromParent();
 

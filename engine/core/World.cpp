@@ -56,8 +56,7 @@ void World::KeepAcrossScenes(GameObject& object) {
 
 GameObject* World::FindObject(std::string_view objectName) const {
     for (const auto& [id, object] : objects)
-        if (object->name == objectName && object->ActiveInHierarchy() && !object->destroying)
-            return object.get();
+        if (object->name == objectName && Findable(*object, false)) return object.get();
     return nullptr;
 }
 
@@ -117,7 +116,6 @@ void World::Step(double dt) {
     while (fixedAccumulator + 1e-9 >= clock.FixedDeltaTime() && steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator -= clock.FixedDeltaTime();
         ++steps;
-        clock.BeginFixedStep();
         RunPhase(fixedList, &Component::wantsFixedUpdate, &Component::FixedUpdate);
         for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(*this);
         RunPendingStarts();
@@ -191,11 +189,8 @@ void World::DestroyPending() {
         components.swap(pendingComponents);
         for (Component* c : components) {
             if (c->destroyed || c->owner->destroying) continue;  // goes with its object
-            c->StopAllRoutines();
-            c->RunDisable();
-            c->destroyed = true;
-            if (c->awoken) c->OnDestroy();
-            c->EndLife();
+            c->Halt();
+            c->RunDestroy();
             auto& owned = c->owner->components;
             auto it = std::find_if(owned.begin(), owned.end(),
                                    [&](const auto& p) { return p.get() == c; });
@@ -230,18 +225,10 @@ void World::DestroyPending() {
 void World::DestroyNow(GameObject& root) {
     // Disable the whole subtree first, then destroy it, parents before children.
     root.VisitSubtree([](GameObject& o) {
-        for (std::size_t i = 0; i < o.components.size(); ++i) {
-            o.components[i]->StopAllRoutines();
-            o.components[i]->RunDisable();
-        }
+        for (std::size_t i = 0; i < o.components.size(); ++i) o.components[i]->Halt();
     });
     root.VisitSubtree([](GameObject& o) {
-        for (std::size_t i = 0; i < o.components.size(); ++i) {
-            Component& c = *o.components[i];
-            c.destroyed = true;
-            if (c.awoken) c.OnDestroy();
-            c.EndLife();
-        }
+        for (std::size_t i = 0; i < o.components.size(); ++i) o.components[i]->RunDestroy();
         o.EndLife();
     });
 }

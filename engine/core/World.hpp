@@ -100,6 +100,9 @@ private:
     friend class GameObject;
     friend class Component;
 
+    static bool Findable(const GameObject& object, bool includeInactive) {
+        return !object.IsDestroying() && (includeInactive || object.ActiveInHierarchy());
+    }
     void Register(Component& component);
     void QueueStart(Component& component);
     void RunPendingStarts();
@@ -139,7 +142,7 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
     for (const auto& [id, object] : objects) {
-        if (object->IsDestroying() || (!includeInactive && !object->ActiveInHierarchy())) continue;
+        if (!Findable(*object, includeInactive)) continue;
         for (T* component : object->template GetComponents<T>()) found.push_back(component);
     }
     return found;
@@ -147,8 +150,12 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
-    auto found = FindObjectsOfType<T>(includeInactive);
-    return found.empty() ? nullptr : found.front();
+    // Stops at the first match; callers look for one every frame until it exists.
+    for (const auto& [id, object] : objects) {
+        if (!Findable(*object, includeInactive)) continue;
+        if (T* found = object->template GetComponent<T>()) return found;
+    }
+    return nullptr;
 }
 
 template <class T, class... Args>

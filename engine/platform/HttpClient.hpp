@@ -33,11 +33,11 @@ public:
     void Get(const std::string& url, std::chrono::milliseconds timeout, const Lifetime& owner,
              Completion done);
 
+private:
     // The synchronous form the threads run; `abort` is polled while waiting.
     static HttpResponse Fetch(const std::string& url, std::chrono::milliseconds timeout,
                               const std::atomic<bool>& abort);
 
-private:
     struct Request {
         std::thread thread;
         std::shared_ptr<std::atomic<bool>> finished;

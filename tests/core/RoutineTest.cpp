@@ -128,10 +128,6 @@ TEST_F(RoutineFixture, FailingRoutineIsLoggedAndDropped) {
     EXPECT_EQ(world.Routines().Count(), 0u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(RoutineFixture, WaitUntilConditionMayOwnWhatItCaptures) {
     auto token = std::make_shared<int>(3);
     auto routine = [](Host& h, std::shared_ptr<int> owned) -> Routine {

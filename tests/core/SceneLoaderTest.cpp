@@ -25,7 +25,7 @@ TEST(SceneLoader, ReplacesTheSceneWithProgressAndKeepsPersistentObjects) {
 
     auto& kept = world.CreateObject("Manager");
     world.KeepAcrossScenes(kept);
-    auto& lobbyOnly = world.CreateObject("LobbyThing");
+    world.CreateObject("LobbyThing");
 
     auto load = loader.LoadScene("Map1");
     ASSERT_TRUE(load);
@@ -39,8 +39,7 @@ TEST(SceneLoader, ReplacesTheSceneWithProgressAndKeepsPersistentObjects) {
     EXPECT_EQ(world.ObjectCount(), 12u);  // ten rocks, the sun, the kept manager
     EXPECT_NE(world.FindObject("Manager"), nullptr);
     EXPECT_EQ(world.FindObject("LobbyThing"), nullptr);
-    EXPECT_EQ(world.FindObject("Sun")->Name(), "Sun");
-    (void)lobbyOnly;
+    EXPECT_NE(world.FindObject("Sun"), nullptr);
 
     EXPECT_EQ(loader.LoadScene("Nowhere"), nullptr);
     EXPECT_TRUE(world.GetLog().Contains("unknown scene 'Nowhere'"));
