@@ -47,7 +47,8 @@ void GameObject::HierarchyActivityMayHaveChanged(bool wasActive) {
 
 void GameObject::Activate() {
     VisitActiveSubtree(*this, [](GameObject& o) {
-        if (o.destroying) return;
+        // An Awake above may have deactivated this part of the tree again.
+        if (o.destroying || !o.ActiveInHierarchy()) return;
         for (std::size_t i = 0; i < o.components.size(); ++i) {
             Component& c = *o.components[i];
             c.RunAwake();

@@ -146,4 +146,19 @@ TEST(Lifecycle, NamedEventsReachBoundHandlers) {
     EXPECT_FLOAT_EQ(listener.weight, 0.5f);
 }
 
+TEST(Lifecycle, ObjectThatHidesItselfInAwakeKeepsItsChildrenAsleep) {
+    struct HidesOnAwake : engine::Component {
+        void Awake() override { GetGameObject().SetActive(false); }
+    };
+    Journal journal;
+    World world(World::Role::Client, {.logEcho = false});
+    auto& parent = world.CreateObject("p", nullptr, false);
+    parent.AddComponent<HidesOnAwake>();
+    world.CreateObject("c", &parent).AddComponent<test::Recorder>(journal, "c");
+    parent.SetActive(true);
+    world.Step(0.02);
+    EXPECT_FALSE(parent.ActiveSelf());
+    EXPECT_EQ(journal, Journal{});
+}
+
 }  // namespace
