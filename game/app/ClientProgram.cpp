@@ -9,6 +9,7 @@
 #include "engine/platform/AppQuit.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/present/Presentation.hpp"
+#include "engine/present/input/Input.hpp"
 #include "engine/present/render/FollowView.hpp"
 #include "engine/present/ui/Canvas.hpp"
 #include "game/accounts/BackendAccess.hpp"
@@ -110,7 +111,11 @@ bool ClientProgram::Start() {
 
 void ClientProgram::Run(const std::atomic<bool>& stop) {
     const std::atomic<bool>& quit = engine::AppQuit::Flag(world);
-    engine::FrameLoop(world, settings.framesPerSecond).Run(stop, [&quit] { return quit.load(); });
+    const engine::Input& input = engine::Presentation::Of(world).GetInput();
+    // A quit button asks through AppQuit; closing the window asks through the input.
+    engine::FrameLoop(world, settings.framesPerSecond).Run(stop, [&quit, &input] {
+        return quit.load() || input.QuitRequested();
+    });
 }
 
 }  // namespace game

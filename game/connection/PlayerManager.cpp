@@ -13,6 +13,7 @@
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
+#include "game/connection/PlayerItemStreaming.hpp"
 #include "game/connection/SignedInUser.hpp"
 #include "game/connection/StreamedCopies.hpp"
 #include "game/core/ClientInfo.hpp"
@@ -71,6 +72,7 @@ void PlayerManager::Configure(const engine::FieldReader& fields) {
 void PlayerManager::Awake() {
     if (GetWorld().ServerActive()) {
         PlayerRegistry::RegisterPlayer(GetWorld(), this);
+        PlayerItemStreaming::InstallIn(GetWorld());
         return;
     }
     // The streaming volume works on the server only.
