@@ -78,12 +78,11 @@ bool ListenerHub::Refresh(ListenerStream& stream, StorageTransaction& transactio
     }
     Json stored = data.Get(stream.Path());
     if (stream.GetKind() == ListenerStream::Kind::Value) {
-        if (first || !stream.sentValue || stored != stream.lastValue) {
+        if (first || stored != stream.lastValue) {
             stream.Push("value", {{"exists", !stored.is_null()},
                                   {"value", JsonTree::ForOutput(stored)},
                                   {"children", JsonTree::OrderedKeys(stored)}});
             stream.lastValue = std::move(stored);
-            stream.sentValue = true;
         }
         return true;
     }
