@@ -128,10 +128,7 @@ void TreeService::Write(const RequestAuth& auth, std::vector<std::pair<TreePath,
     }
     std::vector<TreePath> changed;
     for (const auto& [path, value] : writes) {
-        std::vector<LeafRow> rows;
-        JsonTree::Flatten(value, path, rows);
-        transaction->Clear(path);
-        transaction->Insert(rows);
+        transaction->Replace(path, value);
         changed.push_back(path);
     }
     transaction->Commit();
