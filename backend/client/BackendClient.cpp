@@ -26,16 +26,16 @@ BackendClient::~BackendClient() {
     stopping.clear();
 }
 
-template <class T>
-void BackendClient::Deliver(const CallOwner& owner, const Completion<T>& done,
-                            BackendResult<T> result, Delivery delivery) {
+template <class Callback, class Value>
+void BackendClient::Deliver(const CallOwner& owner, const Callback& done, Value value,
+                            Delivery delivery) {
     if (!done) return;
     if (delivery == Delivery::Worker) {
-        if (owner.Alive()) done(result);
+        if (owner.Alive()) done(value);
         return;
     }
-    world.Post([owner, done, result = std::move(result)] {
-        if (owner.Alive()) done(result);
+    world.Post([owner, done, value = std::move(value)] {
+        if (owner.Alive()) done(value);
     });
 }
 
@@ -180,14 +180,7 @@ void BackendClient::Call(const std::string& operation, const nlohmann::json& arg
 ListenerHandle BackendClient::Listen(const std::string& path, bool children, CallOwner owner,
                                      ListenerCallback callback, Delivery delivery) {
     ListenerConnection::Emit emit = [this, owner, callback, delivery](const ListenerEvent& event) {
-        if (!callback) return;
-        if (delivery == Delivery::Worker) {
-            if (owner.Alive()) callback(event);
-            return;
-        }
-        world.Post([owner, callback, event] {
-            if (owner.Alive()) callback(event);
-        });
+        Deliver(owner, callback, event, delivery);
     };
     auto connection = std::make_shared<ListenerConnection>(transport, session, options, path,
                                                            children, owner, std::move(emit));
