@@ -3,29 +3,8 @@
 namespace backend {
 
 namespace {
-constexpr int kTokenExpired = 5;  // the service's code for an expired session token
-
 BackendUser UserOf(const nlohmann::json& json) {
     return {json.value("uid", ""), json.value("displayName", ""), json.value("email", "")};
-}
-
-DataSnapshot SnapshotOf(const std::string& key, const nlohmann::json& json) {
-    DataSnapshot snapshot;
-    snapshot.key = key;
-    snapshot.exists = json.value("exists", false);
-    snapshot.value = json.value("value", nlohmann::json());
-    if (json.contains("children") && json["children"].is_array())
-        for (const auto& child : json["children"])
-            if (child.is_string()) snapshot.children.push_back(child.get<std::string>());
-    return snapshot;
-}
-
-std::string LastKey(const std::string& path) {
-    auto end = path.find_last_not_of('/');
-    if (end == std::string::npos) return {};
-    auto slash = path.find_last_of('/', end);
-    std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(start, end - start + 1);
 }
 }  // namespace
 
@@ -47,16 +26,16 @@ BackendClient::~BackendClient() {
     stopping.clear();
 }
 
-template <class T>
-void BackendClient::Deliver(const CallOwner& owner, const Completion<T>& done,
-                            BackendResult<T> result, Delivery delivery) {
+template <class Callback, class Value>
+void BackendClient::Deliver(const CallOwner& owner, const Callback& done, Value value,
+                            Delivery delivery) {
     if (!done) return;
     if (delivery == Delivery::Worker) {
-        if (owner.Alive()) done(result);
+        if (owner.Alive()) done(value);
         return;
     }
-    world.Post([owner, done, result = std::move(result)] {
-        if (owner.Alive()) done(result);
+    world.Post([owner, done, value = std::move(value)] {
+        if (owner.Alive()) done(value);
     });
 }
 
@@ -66,8 +45,7 @@ BackendResult<nlohmann::json> BackendClient::Authorized(httplib::Client& client,
                                                         const nlohmann::json* body) {
     std::string authorization = session.Authorization(client);
     auto answer = HttpTransport::Send(client, method, target, body, authorization);
-    if (!answer.Ok() && answer.error->httpStatus == 401 && answer.error->code == kTokenExpired &&
-        !session.Refresh(client, authorization.size() > 7 ? authorization.substr(7) : ""))
+    if (!answer.Ok() && session.Renewed(client, *answer.error, authorization))
         answer = HttpTransport::Send(client, method, target, body, session.Authorization(client));
     return answer;
 }
@@ -136,7 +114,7 @@ void BackendClient::Get(const std::string& path, CallOwner owner, Completion<Dat
             Authorized(client, "GET", "/v1/db" + HttpTransport::EncodePath(path), nullptr);
         BackendResult<DataSnapshot> result;
         result.error = answer.error;
-        if (answer.Ok()) result.value = SnapshotOf(LastKey(path), answer.value);
+        if (answer.Ok()) result.value = DataSnapshot::FromAnswer(path, answer.value);
         Deliver(owner, done, std::move(result), delivery);
     });
 }
@@ -202,14 +180,7 @@ void BackendClient::Call(const std::string& operation, const nlohmann::json& arg
 ListenerHandle BackendClient::Listen(const std::string& path, bool children, CallOwner owner,
                                      ListenerCallback callback, Delivery delivery) {
     ListenerConnection::Emit emit = [this, owner, callback, delivery](const ListenerEvent& event) {
-        if (!callback) return;
-        if (delivery == Delivery::Worker) {
-            if (owner.Alive()) callback(event);
-            return;
-        }
-        world.Post([owner, callback, event] {
-            if (owner.Alive()) callback(event);
-        });
+        Deliver(owner, callback, event, delivery);
     };
     auto connection = std::make_shared<ListenerConnection>(transport, session, options, path,
                                                            children, owner, std::move(emit));

@@ -84,9 +84,9 @@ public:
                                   Delivery delivery = Delivery::MainLoop);
 
 private:
-    template <class T>
-    void Deliver(const CallOwner& owner, const Completion<T>& done, BackendResult<T> result,
-                 Delivery delivery);
+    // Hands `value` to `done` as `delivery` says, unless its owner is gone by then.
+    template <class Callback, class Value>
+    void Deliver(const CallOwner& owner, const Callback& done, Value value, Delivery delivery);
     // One request with the session's credential; an expired token is refreshed and the request
     // sent once more.
     BackendResult<nlohmann::json> Authorized(httplib::Client& client, const std::string& method,

@@ -13,6 +13,9 @@ struct DataSnapshot {
     bool exists = false;
     nlohmann::json value;
     std::vector<std::string> children;
+
+    // The service's {"exists", "value", "children"} for `path`; the key is its last one.
+    static DataSnapshot FromAnswer(const std::string& path, const nlohmann::json& answer);
 };
 
 }  // namespace backend

@@ -52,10 +52,11 @@ BackendResult<nlohmann::json> HttpTransport::Send(httplib::Client& client,
         answer.error = ErrorOf(result->status, result->body);
         return answer;
     }
+    // Every answer of the service is an object; callers read its fields without looking first.
     answer.value = nlohmann::json::parse(result->body, nullptr, false);
-    if (answer.value.is_discarded())
-        answer.error =
-            BackendError{BackendError::kInvalidResponse, "the answer is not JSON", result->status};
+    if (!answer.value.is_object())
+        answer.error = BackendError{BackendError::kInvalidResponse,
+                                    "the answer is not a JSON object", result->status};
     return answer;
 }
 

@@ -4,18 +4,6 @@
 
 namespace backend {
 
-namespace {
-constexpr int kTokenExpired = 5;  // the service's code for an expired session token
-
-std::string LastKey(const std::string& path) {
-    auto end = path.find_last_not_of('/');
-    if (end == std::string::npos) return {};
-    auto start = path.find_last_of('/', end);
-    return path.substr(start == std::string::npos ? 0 : start + 1,
-                       end - (start == std::string::npos ? 0 : start + 1) + 1);
-}
-}  // namespace
-
 ListenerConnection::ListenerConnection(const HttpTransport& transport, SessionKeeper& session,
                                        const BackendClientOptions& options, std::string path,
                                        bool children, CallOwner owner, Emit emit)
@@ -53,12 +41,7 @@ void ListenerConnection::Handle(const std::string& event, const std::string& dat
     ListenerEvent out;
     if (event == "value") {
         out.type = ListenerEvent::Type::Value;
-        out.snapshot.key = LastKey(path);
-        out.snapshot.exists = json.value("exists", false);
-        out.snapshot.value = json.value("value", nlohmann::json());
-        if (json.contains("children") && json["children"].is_array())
-            for (const auto& key : json["children"])
-                if (key.is_string()) out.snapshot.children.push_back(key.get<std::string>());
+        out.snapshot = DataSnapshot::FromAnswer(path, json);
         emit(out);
     } else if (event == "child_added") {
         std::string key = json.value("key", "");
@@ -140,9 +123,7 @@ void ListenerConnection::Run() {
         if (refused) break;
         if (result && status != 200) {
             BackendError error = HttpTransport::ErrorOf(status, errorBody);
-            if (status == 401 && error.code == kTokenExpired &&
-                !session.Refresh(*client, authorization.size() > 7 ? authorization.substr(7) : ""))
-                continue;
+            if (session.Renewed(*client, error, authorization)) continue;
             if (status < 500) {
                 ListenerEvent out;
                 out.type = ListenerEvent::Type::Error;

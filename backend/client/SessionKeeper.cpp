@@ -21,12 +21,17 @@ SessionKeeper::SessionKeeper(std::shared_ptr<engine::ProtectedStorage> storage,
     auto json = nlohmann::json::parse(*saved, nullptr, false);
     if (!json.is_object() || !json.contains("refreshToken") || !json["refreshToken"].is_string())
         return;
-    State loaded;
-    loaded.user = {json.value("uid", ""), json.value("displayName", ""), json.value("email", "")};
-    loaded.idToken = json.value("idToken", "");
-    loaded.expiresAt = json.value("expiresAt", std::int64_t{0});
-    loaded.refreshToken = json["refreshToken"].get<std::string>();
+    State loaded = StateOf(json);
     if (!loaded.user.uid.empty()) state = std::move(loaded);
+}
+
+SessionKeeper::State SessionKeeper::StateOf(const nlohmann::json& json) {
+    State value;
+    value.user = {json.value("uid", ""), json.value("displayName", ""), json.value("email", "")};
+    value.idToken = json.value("idToken", "");
+    value.expiresAt = json.value("expiresAt", std::int64_t{0});
+    value.refreshToken = json.value("refreshToken", "");
+    return value;
 }
 
 void SessionKeeper::Save(const State& value) {
@@ -38,11 +43,7 @@ void SessionKeeper::Save(const State& value) {
 }
 
 void SessionKeeper::Adopt(const nlohmann::json& grant) {
-    State value;
-    value.user = {grant.value("uid", ""), grant.value("displayName", ""), grant.value("email", "")};
-    value.idToken = grant.value("idToken", "");
-    value.expiresAt = grant.value("expiresAt", std::int64_t{0});
-    value.refreshToken = grant.value("refreshToken", "");
+    State value = StateOf(grant);
     std::lock_guard lock(mutex);
     ++generation;
     Save(value);
@@ -51,6 +52,10 @@ void SessionKeeper::Adopt(const nlohmann::json& grant) {
 
 void SessionKeeper::Clear() {
     std::lock_guard lock(mutex);
+    Forget();
+}
+
+void SessionKeeper::Forget() {
     ++generation;
     state.reset();
     if (storage) storage->Erase(kStorageName);
@@ -84,6 +89,12 @@ std::string SessionKeeper::Authorization(httplib::Client& client) {
     return token.empty() ? std::string() : "Bearer " + token;
 }
 
+bool SessionKeeper::Renewed(httplib::Client& client, const BackendError& error,
+                            const std::string& authorization) {
+    if (error.httpStatus != 401 || error.code != BackendError::kTokenExpired) return false;
+    return !Refresh(client, authorization.size() > 7 ? authorization.substr(7) : "");
+}
+
 std::optional<BackendError> SessionKeeper::Refresh(httplib::Client& client,
                                                    const std::string& replacing) {
     std::lock_guard refreshing(refreshMutex);
@@ -103,11 +114,7 @@ std::optional<BackendError> SessionKeeper::Refresh(httplib::Client& client,
     // A sign-in or sign-out while the refresh ran wins over it.
     if (generation != startedAt || !state) return std::nullopt;
     if (!answer.Ok()) {
-        if (answer.error->httpStatus == 401) {
-            ++generation;
-            state.reset();
-            if (storage) storage->Erase(kStorageName);
-        }
+        if (answer.error->httpStatus == 401) Forget();
         return answer.error;
     }
     state->idToken = answer.value.value("idToken", "");

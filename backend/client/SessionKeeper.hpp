@@ -36,6 +36,10 @@ public:
     // Replaces the session token `replacing` (any token when empty) with a fresh one, unless
     // another thread already did; a refused refresh token ends the session.
     std::optional<BackendError> Refresh(httplib::Client& client, const std::string& replacing = {});
+    // After `error` answered a request sent with `authorization`: true when the session token had
+    // expired and a fresh one has replaced it, so the request is worth sending again.
+    bool Renewed(httplib::Client& client, const BackendError& error,
+                 const std::string& authorization);
 
 private:
     struct State {
@@ -44,7 +48,10 @@ private:
         std::int64_t expiresAt = 0;
         std::string refreshToken;
     };
+    static State StateOf(const nlohmann::json& json);
     void Save(const State& value);
+    // Ends the session; the caller holds `mutex`.
+    void Forget();
 
     std::shared_ptr<engine::ProtectedStorage> storage;
     std::chrono::seconds margin;

@@ -147,9 +147,10 @@ SessionGrant AuthService::Refresh(const std::string& refreshToken) {
     auto account = accountId ? accounts.FindById(*accountId) : std::nullopt;
     if (!account)
         throw ApiError(401, ErrorCode::InvalidRefreshToken, "the refresh token is not valid");
-    auto issued = issuer.Issue(account->id, DisplayName(*account));
-    return {account->id,  DisplayName(*account), account->email,
-            issued.token, issued.expiresAt,      refreshToken};
+    // The display name may be read from the tree: once is enough.
+    std::string name = DisplayName(*account);
+    auto issued = issuer.Issue(account->id, name);
+    return {account->id, name, account->email, issued.token, issued.expiresAt, refreshToken};
 }
 
 void AuthService::SignOut(const std::string& refreshToken) {

@@ -4,24 +4,22 @@
 #include <sys/stat.h>
 
 #include <chrono>
-#include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include "backend/service/TestOperations.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
+#include "backend/shared/ReadFirstLine.hpp"
 
 namespace backend {
 
 namespace {
 std::string ReadServiceKey(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot read service key file " + file.string());
-    std::string key;
-    std::getline(in, key);
-    while (!key.empty() && (key.back() == '\r' || key.back() == ' ')) key.pop_back();
-    if (key.size() < 32) throw std::runtime_error("the service key must be at least 32 characters");
-    return key;
+    auto key = ReadFirstLine(file);
+    if (!key) throw std::runtime_error("cannot read service key file " + file.string());
+    if (key->size() < 32)
+        throw std::runtime_error("the service key must be at least 32 characters");
+    return *key;
 }
 }  // namespace
 

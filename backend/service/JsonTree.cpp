@@ -55,9 +55,10 @@ Json JsonTree::Normalize(const Json& value, std::size_t depthLeft) {
 
 Json JsonTree::ForOutput(const Json& stored) {
     if (!stored.is_object()) return stored;
+    auto keys = OrderedKeys(stored);
     bool isList = true;
     std::size_t index = 0;
-    for (const auto& key : OrderedKeys(stored)) {
+    for (const auto& key : keys) {
         auto number = CanonicalInteger(key);
         if (!number || static_cast<std::size_t>(*number) != index++) {
             isList = false;
@@ -66,7 +67,7 @@ Json JsonTree::ForOutput(const Json& stored) {
     }
     if (isList) {
         Json list = Json::array();
-        for (const auto& key : OrderedKeys(stored)) list.push_back(ForOutput(stored[key]));
+        for (const auto& key : keys) list.push_back(ForOutput(stored[key]));
         return list;
     }
     Json object = Json::object();

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "backend/service/ErrorCode.hpp"
-#include "backend/service/StoredTreeView.hpp"
 
 namespace backend {
 
@@ -22,7 +21,8 @@ std::shared_ptr<ListenerStream> ListenerHub::Subscribe(ListenerStream::Kind kind
     auto stream = std::make_shared<ListenerStream>(kind, path, auth);
     tree.WhileWritesWait([&] {
         auto transaction = tree.GetStorage().BeginRead();
-        if (Refresh(*stream, *transaction, true)) {
+        StoredTreeView data(*transaction);
+        if (Refresh(*stream, data, true)) {
             std::lock_guard lock(mutex);
             streams.push_back(stream);
         }
@@ -60,13 +60,14 @@ void ListenerHub::OnCommitted(const std::vector<TreePath>& changed) {
     }
     if (affected.empty()) return;
     // The rules are checked again with every change a listener sees.
+    // One view for all of them: listeners of the same place read it once.
     auto transaction = tree.GetStorage().BeginRead();
+    StoredTreeView data(*transaction);
     for (const auto& stream : affected)
-        if (!Refresh(*stream, *transaction, false)) Unsubscribe(stream);
+        if (!Refresh(*stream, data, false)) Unsubscribe(stream);
 }
 
-bool ListenerHub::Refresh(ListenerStream& stream, StorageTransaction& transaction, bool first) {
-    StoredTreeView data(transaction);
+bool ListenerHub::Refresh(ListenerStream& stream, StoredTreeView& data, bool first) {
     const RequestAuth& auth = stream.Auth();
     if (!auth.service &&
         !tree.GetRules().CanRead(auth, data, stream.Path(), TreeService::NowMs())) {
@@ -78,12 +79,11 @@ bool ListenerHub::Refresh(ListenerStream& stream, StorageTransaction& transactio
     }
     Json stored = data.Get(stream.Path());
     if (stream.GetKind() == ListenerStream::Kind::Value) {
-        if (first || !stream.sentValue || stored != stream.lastValue) {
+        if (first || stored != stream.lastValue) {
             stream.Push("value", {{"exists", !stored.is_null()},
                                   {"value", JsonTree::ForOutput(stored)},
                                   {"children", JsonTree::OrderedKeys(stored)}});
             stream.lastValue = std::move(stored);
-            stream.sentValue = true;
         }
         return true;
     }

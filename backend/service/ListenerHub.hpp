@@ -6,6 +6,7 @@
 
 #include "backend/service/ChangeObserver.hpp"
 #include "backend/service/ListenerStream.hpp"
+#include "backend/service/StoredTreeView.hpp"
 #include "backend/service/TreeService.hpp"
 
 namespace backend {
@@ -31,7 +32,7 @@ public:
 
 private:
     // Brings one stream up to date with the stored tree; false when it was closed.
-    bool Refresh(ListenerStream& stream, StorageTransaction& transaction, bool first);
+    bool Refresh(ListenerStream& stream, StoredTreeView& data, bool first);
 
     TreeService& tree;
     std::mutex mutex;

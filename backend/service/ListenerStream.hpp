@@ -36,7 +36,6 @@ public:
 
     // Last state sent; touched only while writes wait.
     Json lastValue;
-    bool sentValue = false;
     std::set<std::string> lastKeys;
 
 private:

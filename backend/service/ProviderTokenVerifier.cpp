@@ -6,18 +6,9 @@ namespace backend {
 
 std::optional<ProviderTokenVerifier::Identity> ProviderTokenVerifier::Verify(
     std::string_view token, std::chrono::system_clock::time_point now) const {
-    auto claims = SignedToken::Open(token, key);
+    auto claims = SignedToken::OpenChecked(token, key, issuer, audience, now);
     if (!claims) return std::nullopt;
     const auto& c = *claims;
-    if (c.value("iss", nlohmann::json()) != issuer || !SignedToken::HasAudience(c, audience))
-        return std::nullopt;
-    if (!c.contains("exp") || !c["exp"].is_number_integer()) return std::nullopt;
-    if (std::chrono::system_clock::time_point(std::chrono::seconds(c["exp"].get<std::int64_t>())) <=
-        now)
-        return std::nullopt;
-    if (!c.contains("sub") || !c["sub"].is_string() ||
-        c["sub"].get_ref<const std::string&>().empty())
-        return std::nullopt;
     Identity identity;
     identity.subject = issuer + "|" + c["sub"].get<std::string>();
     if (c.contains("email") && c["email"].is_string() &&

@@ -197,68 +197,42 @@ private:
         return node;
     }
 
+    struct BinaryOp {
+        std::string_view symbol;
+        Op op;
+    };
+    using Level = std::unique_ptr<Node> (Parser::*)();
+
+    // One precedence level: `operand` joined left to right by any of `ops`.
+    std::unique_ptr<Node> Binary(Level operand, std::initializer_list<BinaryOp> ops) {
+        auto left = (this->*operand)();
+        for (;;) {
+            auto match = std::find_if(ops.begin(), ops.end(), [&](const BinaryOp& candidate) {
+                return IsSymbol(candidate.symbol);
+            });
+            if (match == ops.end()) return left;
+            Advance();
+            left = Make(match->op, std::move(left), (this->*operand)());
+        }
+    }
+
     std::unique_ptr<Node> Or() {
         Depth guard(*this);
-        auto left = And();
-        while (IsSymbol("||")) {
-            Advance();
-            left = Make(Op::Or, std::move(left), And());
-        }
-        return left;
+        return Binary(&Parser::And, {{"||", Op::Or}});
     }
-    std::unique_ptr<Node> And() {
-        auto left = Equality();
-        while (IsSymbol("&&")) {
-            Advance();
-            left = Make(Op::And, std::move(left), Equality());
-        }
-        return left;
-    }
+    std::unique_ptr<Node> And() { return Binary(&Parser::Equality, {{"&&", Op::And}}); }
     std::unique_ptr<Node> Equality() {
-        auto left = Relation();
-        for (;;) {
-            Op op;
-            if (IsSymbol("==") || IsSymbol("==="))
-                op = Op::Equal;
-            else if (IsSymbol("!=") || IsSymbol("!=="))
-                op = Op::NotEqual;
-            else
-                return left;
-            Advance();
-            left = Make(op, std::move(left), Relation());
-        }
+        return Binary(
+            &Parser::Relation,
+            {{"==", Op::Equal}, {"===", Op::Equal}, {"!=", Op::NotEqual}, {"!==", Op::NotEqual}});
     }
     std::unique_ptr<Node> Relation() {
-        auto left = Sum();
-        for (;;) {
-            Op op;
-            if (IsSymbol("<"))
-                op = Op::Less;
-            else if (IsSymbol("<="))
-                op = Op::LessEqual;
-            else if (IsSymbol(">"))
-                op = Op::Greater;
-            else if (IsSymbol(">="))
-                op = Op::GreaterEqual;
-            else
-                return left;
-            Advance();
-            left = Make(op, std::move(left), Sum());
-        }
+        return Binary(
+            &Parser::Sum,
+            {{"<", Op::Less}, {"<=", Op::LessEqual}, {">", Op::Greater}, {">=", Op::GreaterEqual}});
     }
     std::unique_ptr<Node> Sum() {
-        auto left = Unary();
-        for (;;) {
-            Op op;
-            if (IsSymbol("+"))
-                op = Op::Add;
-            else if (IsSymbol("-"))
-                op = Op::Subtract;
-            else
-                return left;
-            Advance();
-            left = Make(op, std::move(left), Unary());
-        }
+        return Binary(&Parser::Unary, {{"+", Op::Add}, {"-", Op::Subtract}});
     }
     std::unique_ptr<Node> Unary() {
         Depth guard(*this);
@@ -272,6 +246,17 @@ private:
         }
         return Postfix();
     }
+    // Comma-separated expressions appended to `node`'s operands, then `close`.
+    void ListUntil(Node& node, std::string_view close) {
+        if (!IsSymbol(close)) {
+            node.args.push_back(Or());
+            while (IsSymbol(",")) {
+                Advance();
+                node.args.push_back(Or());
+            }
+        }
+        Expect(close);
+    }
     std::unique_ptr<Node> Postfix() {
         auto node = Primary();
         while (IsSymbol(".")) {
@@ -284,14 +269,7 @@ private:
             if (IsSymbol("(")) {
                 Advance();
                 member->op = Op::Call;
-                if (!IsSymbol(")")) {
-                    member->args.push_back(Or());
-                    while (IsSymbol(",")) {
-                        Advance();
-                        member->args.push_back(Or());
-                    }
-                }
-                Expect(")");
+                ListUntil(*member, ")");
             } else {
                 member->op = Op::Member;
             }
@@ -331,14 +309,7 @@ private:
                 if (IsSymbol("[")) {
                     Advance();
                     node->op = Op::List;
-                    if (!IsSymbol("]")) {
-                        node->args.push_back(Or());
-                        while (IsSymbol(",")) {
-                            Advance();
-                            node->args.push_back(Or());
-                        }
-                    }
-                    Expect("]");
+                    ListUntil(*node, "]");
                     return Measured(std::move(node));
                 }
                 Fail("unexpected '" + current.text + "'");

@@ -31,9 +31,11 @@ void Run(sqlite3_stmt* statement) {
     use.Step();
 }
 
-// The range of paths strictly below `prefix`: ["prefix/", "prefix0").
-std::pair<std::string, std::string> Below(const std::string& prefix) {
-    return {prefix + "/", prefix + "0"};
+// Binds ?1 to `path` and ?2, ?3 to the range of paths strictly below it: ["path/", "path0").
+void BindSubtree(StatementUse& use, const std::string& path) {
+    use.Bind(1, path);
+    use.Bind(2, path + "/");
+    use.Bind(3, path + "0");
 }
 }  // namespace
 
@@ -65,12 +67,8 @@ public:
             while (use.Step() == SQLITE_ROW) rows.emplace_back(use.Text(0), use.Text(1));
             return rows;
         }
-        std::string text = path.Text();
-        auto [low, high] = Below(text);
         StatementUse use(connection->subtree);
-        use.Bind(1, text);
-        use.Bind(2, low);
-        use.Bind(3, high);
+        BindSubtree(use, path.Text());
         while (use.Step() == SQLITE_ROW) rows.emplace_back(use.Text(0), use.Text(1));
         return rows;
     }
@@ -101,13 +99,9 @@ public:
             Run(connection->clearAll);
             return;
         }
-        std::string text = path.Text();
-        auto [low, high] = Below(text);
         {
             StatementUse use(connection->clearRange);
-            use.Bind(1, text);
-            use.Bind(2, low);
-            use.Bind(3, high);
+            BindSubtree(use, path.Text());
             use.Step();
         }
         for (TreePath ancestor = path.Parent(); !ancestor.IsRoot(); ancestor = ancestor.Parent()) {

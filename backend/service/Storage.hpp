@@ -25,6 +25,14 @@ public:
     virtual void Clear(const TreePath& path) = 0;
     virtual void Insert(const std::vector<LeafRow>& rows) = 0;
     virtual void Commit() = 0;
+
+    // Puts a normalized value at `path` in place of whatever was at, below or above it.
+    void Replace(const TreePath& path, const Json& normalized) {
+        std::vector<LeafRow> rows;
+        JsonTree::Flatten(normalized, path, rows);
+        Clear(path);
+        Insert(rows);
+    }
 };
 
 // Where the tree lives. Writes are serialised by the caller (one write transaction at a time);

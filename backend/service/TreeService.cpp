@@ -102,12 +102,17 @@ void TreeService::Update(const RequestAuth& auth, const TreePath& path, const Js
         if (relative.IsRoot()) throw ApiError(400, ErrorCode::InvalidPath, "empty path in update");
         writes.emplace_back(path.Joined(relative), JsonTree::Normalize(value));
     }
-    for (std::size_t i = 0; i < writes.size(); ++i)
-        for (std::size_t j = 0; j < writes.size(); ++j)
-            if (i != j && writes[i].first.IsAncestorOrSelfOf(writes[j].first))
-                throw ApiError(400, ErrorCode::InvalidPath,
-                               "update paths overlap: '" + writes[i].first.Text() + "' and '" +
-                                   writes[j].first.Text() + "'");
+    // In key order a path's descendants follow it directly, so neighbours tell every overlap
+    // (a large update must not cost the square of its size).
+    std::vector<const TreePath*> sorted;
+    for (const auto& write : writes) sorted.push_back(&write.first);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const TreePath* a, const TreePath* b) { return a->Keys() < b->Keys(); });
+    for (std::size_t i = 1; i < sorted.size(); ++i)
+        if (sorted[i - 1]->IsAncestorOrSelfOf(*sorted[i]))
+            throw ApiError(400, ErrorCode::InvalidPath,
+                           "update paths overlap: '" + sorted[i - 1]->Text() + "' and '" +
+                               sorted[i]->Text() + "'");
     if (writes.empty()) return;
     Write(auth, std::move(writes));
 }
@@ -128,10 +133,7 @@ void TreeService::Write(const RequestAuth& auth, std::vector<std::pair<TreePath,
     }
     std::vector<TreePath> changed;
     for (const auto& [path, value] : writes) {
-        std::vector<LeafRow> rows;
-        JsonTree::Flatten(value, path, rows);
-        transaction->Clear(path);
-        transaction->Insert(rows);
+        transaction->Replace(path, value);
         changed.push_back(path);
     }
     transaction->Commit();

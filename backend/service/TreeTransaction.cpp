@@ -7,11 +7,7 @@ TreeSnapshot TreeTransaction::Get(const TreePath& path) {
 }
 
 void TreeTransaction::Set(const TreePath& path, const Json& value) {
-    Json normalized = JsonTree::Normalize(value);
-    std::vector<LeafRow> rows;
-    JsonTree::Flatten(normalized, path, rows);
-    transaction.Clear(path);
-    transaction.Insert(rows);
+    transaction.Replace(path, JsonTree::Normalize(value));
     changed.push_back(path);
 }
 

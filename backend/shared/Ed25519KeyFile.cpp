@@ -4,22 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include "backend/shared/Base64Url.hpp"
+#include "backend/shared/ReadFirstLine.hpp"
 
 namespace backend {
 
 namespace {
 template <std::size_t N>
 std::optional<std::array<unsigned char, N>> ReadKey(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    std::string line;
-    std::getline(in, line);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    auto bytes = Base64Url::Decode(line);
+    auto line = ReadFirstLine(file);
+    if (!line) return std::nullopt;
+    auto bytes = Base64Url::Decode(*line);
     if (!bytes || bytes->size() != N) return std::nullopt;
     std::array<unsigned char, N> key{};
     std::copy(bytes->begin(), bytes->end(), key.begin());

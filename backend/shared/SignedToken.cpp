@@ -7,6 +7,17 @@
 namespace backend {
 
 namespace {
+// True when the "aud" claim is `audience` or an array holding it.
+bool HasAudience(const nlohmann::json& claims, std::string_view audience) {
+    auto found = claims.find("aud");
+    if (found == claims.end()) return false;
+    if (found->is_string()) return found->get_ref<const std::string&>() == audience;
+    if (!found->is_array()) return false;
+    for (const auto& entry : *found)
+        if (entry.is_string() && entry.get_ref<const std::string&>() == audience) return true;
+    return false;
+}
+
 const std::string& HeaderPart() {
     static const std::string part = Base64Url::Encode(R"({"alg":"EdDSA","typ":"JWT"})");
     return part;
@@ -49,14 +60,24 @@ std::optional<nlohmann::json> SignedToken::Open(std::string_view token,
     return claimsJson;
 }
 
-bool SignedToken::HasAudience(const nlohmann::json& claims, std::string_view audience) {
-    auto found = claims.find("aud");
-    if (found == claims.end()) return false;
-    if (found->is_string()) return found->get_ref<const std::string&>() == audience;
-    if (!found->is_array()) return false;
-    for (const auto& entry : *found)
-        if (entry.is_string() && entry.get_ref<const std::string&>() == audience) return true;
-    return false;
+std::optional<nlohmann::json> SignedToken::OpenChecked(std::string_view token,
+                                                       const Ed25519PublicKey& publicKey,
+                                                       const std::string& issuer,
+                                                       std::string_view audience,
+                                                       std::chrono::system_clock::time_point now) {
+    auto claims = Open(token, publicKey);
+    if (!claims) return std::nullopt;
+    const auto& c = *claims;
+    if (c.value("iss", nlohmann::json()) != issuer || !HasAudience(c, audience))
+        return std::nullopt;
+    if (!c.contains("exp") || !c["exp"].is_number_integer()) return std::nullopt;
+    if (std::chrono::system_clock::time_point(std::chrono::seconds(c["exp"].get<std::int64_t>())) <=
+        now)
+        return std::nullopt;
+    if (!c.contains("sub") || !c["sub"].is_string() ||
+        c["sub"].get_ref<const std::string&>().empty())
+        return std::nullopt;
+    return claims;
 }
 
 }  // namespace backend

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -22,8 +23,14 @@ public:
     // The claims object when the signature holds for `publicKey`; claims are not checked here.
     static std::optional<nlohmann::json> Open(std::string_view token,
                                               const Ed25519PublicKey& publicKey);
-    // True when the "aud" claim is `audience` or an array holding it.
-    static bool HasAudience(const nlohmann::json& claims, std::string_view audience);
+    // Open, then the claims every verifier needs: "iss" is `issuer`, "aud" is `audience` (or an
+    // array holding it), "exp" is a whole number of seconds after `now`, "sub" is a non-empty
+    // text.
+    static std::optional<nlohmann::json> OpenChecked(std::string_view token,
+                                                     const Ed25519PublicKey& publicKey,
+                                                     const std::string& issuer,
+                                                     std::string_view audience,
+                                                     std::chrono::system_clock::time_point now);
 };
 
 }  // namespace backend

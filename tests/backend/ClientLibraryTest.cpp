@@ -188,6 +188,23 @@ TEST_F(ClientLibraryTest, ErrorsCarryTheServicesCodes) {
     EXPECT_EQ(weak.error->code, 11);
 }
 
+TEST_F(ClientLibraryTest, AnAnswerThatIsNotAnObjectFailsTheCall) {
+    httplib::Server odd;
+    odd.Get(R"(/v1/db/.*)", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("[1, 2]", "application/json");
+    });
+    backend::BackendClientOptions options;
+    options.port = odd.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { odd.listen_after_bind(); });
+    while (!odd.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    BackendClient other(world, options);
+    auto read = Wait<DataSnapshot>([&](auto done) { other.Get("open", {}, done); });
+    odd.stop();
+    serving.join();
+    ASSERT_FALSE(read.Ok());
+    EXPECT_EQ(read.error->code, backend::BackendError::kInvalidResponse);
+}
+
 TEST_F(ClientLibraryTest, ACallWithoutAServiceFailsAtOnceWithANetworkError) {
     backend.Stop();
     auto started = std::chrono::steady_clock::now();

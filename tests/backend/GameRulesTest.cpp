@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "engine/core/ReadFileText.hpp"
 #include "engine/platform/ProtectedStorage.hpp"
 #include "tests/backend/BackendProcess.hpp"
 #include "tests/backend/TestHttp.hpp"
@@ -11,8 +11,8 @@
 namespace {
 
 nlohmann::json GameRules() {
-    std::ifstream in(std::string(FH_SOURCE_DIR) + "/data/backend/rules.json");
-    return nlohmann::json::parse(in);
+    auto text = engine::ReadFileText(std::string(FH_SOURCE_DIR) + "/data/backend/rules.json");
+    return nlohmann::json::parse(text.value_or(""));
 }
 
 // Runs an operator task of the real program on `data`; answers its exit status.

@@ -65,6 +65,11 @@ TEST_F(TreeFixture, WritesGiveTheExpectedTree) {
          {{Step::Set, "a", R"({"b": {"x": 1}})"}, {Step::Update, "a", R"({"b/y": 2, "c/z": 3})"}},
          "a",
          R"({"b": {"x": 1, "y": 2}, "c": {"z": 3}})"},
+        {"update of places sharing a text prefix",
+         {{Step::Set, "a", R"({"b": {"x": 1}})"},
+          {Step::Update, "a", R"({"b/x": 2, "b/xy": 3, "bx": 4})"}},
+         "a",
+         R"({"b": {"x": 2, "xy": 3}, "bx": 4})"},
         {"update with null deletes one child",
          {{Step::Set, "a", R"({"b": 1, "c": 2})"}, {Step::Update, "a", R"({"b": null})"}},
          "a",
@@ -170,6 +175,11 @@ TEST_F(TreeFixture, AFailedUpdateWritesNothing) {
     EXPECT_THROW(tree.Update(user, TreePath::Parse("a"), Json::parse(R"({"y": 2, "bad.key": 3})")),
                  ApiError);
     EXPECT_THROW(tree.Update(user, TreePath::Parse("a"), Json::parse(R"({"b": 1, "b/c": 2})")),
+                 ApiError);
+    EXPECT_THROW(
+        tree.Update(user, TreePath::Parse("a"), Json::parse(R"({"b": 1, "m": 2, "b/c/d": 3})")),
+        ApiError);
+    EXPECT_THROW(tree.Update(user, TreePath::Parse("a"), Json::parse(R"({"/b": 1, "b": 2})")),
                  ApiError);
     EXPECT_THROW(tree.Update(user, TreePath::Parse("a"), Json::parse("[1]")), ApiError);
     EXPECT_EQ(Value("a"), Json::parse(R"({"x": 1})"));
