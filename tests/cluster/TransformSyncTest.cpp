@@ -66,6 +66,27 @@ TEST(TransformSync, TheOwnersPoseReachesTheServerAndOtherClientsSmoothly) {
     EXPECT_NEAR(owned.Position().x, 5, 1e-6);
 }
 
+TEST(TransformSync, ClientsDropRelayedPosesFarFromTheirOwnCharacter) {
+    TestCluster cluster;
+    Character character = SpawnCharacter(cluster, 0);
+    Character far = SpawnCharacter(cluster, 1, Vec3(1300, 0, 0));
+    Transform& owned = cluster.ClientNet(0).Find(character.id)->GetTransform();
+    for (int frame = 1; frame <= 30; ++frame) {
+        owned.SetPosition(Vec3(frame * 0.1f, 0, 0));
+        cluster.Step();
+    }
+    cluster.Advance(2);
+    EXPECT_NEAR(character.server->GetTransform().Position().x, 3, 1e-4);
+    EXPECT_NEAR(cluster.ClientNet(1).Find(character.id)->GetTransform().Position().x, 0, 1e-6);
+    // Once client 1's character is gone it has nothing to measure from and drops them all.
+    cluster.ServerNet().Destroy(*far.server);
+    cluster.Advance(0.1);
+    owned.SetPosition(Vec3(3.5f, 0, 0));
+    cluster.Advance(2);
+    EXPECT_NEAR(character.server->GetTransform().Position().x, 3.5f, 1e-4);
+    EXPECT_NEAR(cluster.ClientNet(1).Find(character.id)->GetTransform().Position().x, 0, 1e-6);
+}
+
 TEST(TransformSync, TheServerRefusesImpossibleOrNonFinitePoses) {
     TestCluster cluster;
     Character character = SpawnCharacter(cluster, 0);
