@@ -14,7 +14,8 @@
 namespace engine {
 
 namespace {
-std::vector<std::uint8_t> Message(MessageType type, const std::function<void(NetWriter&)>& body) {
+template <class Body>
+std::vector<std::uint8_t> Message(MessageType type, const Body& body) {
     NetWriter writer;
     writer.WriteByte(static_cast<std::uint8_t>(type));
     body(writer);
@@ -414,9 +415,8 @@ void NetworkServer::Unspawn(NetworkIdentity& identity) {
     identity.isServer = false;
     if (identity.hidden || !transport) return;
     const std::uint32_t netId = identity.netId;
-    for (ConnectionId id : bindOrder)
-        Queue(connections[id], Channel::Reliable,
-              Message(MessageType::Destroy, [&](NetWriter& w) { w.WriteUInt32(netId); }));
+    const auto destroy = Message(MessageType::Destroy, [&](NetWriter& w) { w.WriteUInt32(netId); });
+    for (ConnectionId id : bindOrder) Queue(connections[id], Channel::Reliable, destroy);
 }
 
 NetworkIdentity* NetworkServer::Find(std::uint32_t netId) const {
