@@ -109,10 +109,7 @@ bool NetworkBehaviour::DeliverTarget(ConnectionId connection, const RemoteCall& 
 
 bool NetworkBehaviour::DeliverRpc(const RemoteCall& call, const NetWriter& args) {
     if (!ServerCanSend(call, args)) return false;
-    NetworkServer& server = NetworkServer::Of(GetWorld());
-    const std::uint32_t netId = NetId();
-    for (ConnectionId connection : server.Connections())
-        server.SendCall(connection, netId, call, args);
+    NetworkServer::Of(GetWorld()).SendCallToAll(NetId(), call, args);
     return true;
 }
 
