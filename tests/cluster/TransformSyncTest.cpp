@@ -7,10 +7,6 @@
 namespace engine::testing {
 namespace {
 
-std::uint32_t NetIdOf(GameObject* object) {
-    return object->GetComponent<NetworkIdentity>()->NetId();
-}
-
 TEST(TransformSync, PoseChangeThresholds) {
     struct Case {
         Vec3 move;
