@@ -1,5 +1,7 @@
 #include "engine/net/NetworkClient.hpp"
 
+#include <utility>
+
 #include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
@@ -68,8 +70,7 @@ void NetworkClient::Closed() {
     connectionId = kNoConnection;
     world.SetClientActive(false);
     // Objects the server showed go; scene objects stay, no longer bound.
-    auto shown = spawned;
-    spawned.clear();
+    auto shown = std::exchange(spawned, {});
     pendingScene.clear();
     for (auto& [netId, identity] : shown) {
         identity->isClient = false;
