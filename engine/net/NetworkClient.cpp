@@ -115,13 +115,7 @@ void NetworkClient::Bind(NetworkIdentity& identity, std::uint32_t netId, bool ow
 
 void NetworkClient::SendCall(MessageType type, std::uint32_t netId, const RemoteCall& call,
                              const NetWriter& arguments) {
-    if (!connected) return;
-    NetWriter writer;
-    writer.WriteByte(static_cast<std::uint8_t>(type));
-    writer.WriteUInt32(netId);
-    writer.WriteUInt32(call.id);
-    writer.WriteBytes(arguments.Bytes());
-    outgoing.push_back({call.channel, writer.Take()});
+    if (connected) outgoing.push_back({call.channel, EncodeCall(type, netId, call.id, arguments)});
 }
 
 void NetworkClient::BeforeFrame(World&) {

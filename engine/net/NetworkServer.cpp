@@ -22,15 +22,6 @@ std::vector<std::uint8_t> Message(MessageType type, const Body& body) {
     return writer.Take();
 }
 
-std::vector<std::uint8_t> CallMessage(std::uint32_t netId, const RemoteCall& call,
-                                      const NetWriter& arguments) {
-    return Message(MessageType::ClientCall, [&](NetWriter& w) {
-        w.WriteUInt32(netId);
-        w.WriteUInt32(call.id);
-        w.WriteBytes(arguments.Bytes());
-    });
-}
-
 // Two components of one object that declare calls with the same wire key would shadow each
 // other; say so when the object is spawned.
 void CheckCallKeys(World& world, GameObject& object) {
@@ -353,12 +344,13 @@ void NetworkServer::SendCall(ConnectionId id, std::uint32_t netId, const RemoteC
     Connection* connection = FindConnection(id);
     if (!connection || !connection->bound) return;
     if (connection->closing) return;
-    Queue(*connection, call.channel, CallMessage(netId, call, arguments));
+    Queue(*connection, call.channel,
+          EncodeCall(MessageType::ClientCall, netId, call.id, arguments));
 }
 
 void NetworkServer::SendCallToAll(std::uint32_t netId, const RemoteCall& call,
                                   const NetWriter& arguments) {
-    const auto message = CallMessage(netId, call, arguments);
+    const auto message = EncodeCall(MessageType::ClientCall, netId, call.id, arguments);
     for (ConnectionId id : bindOrder) {
         Connection& connection = connections[id];
         if (!connection.closing) Queue(connection, call.channel, message);
