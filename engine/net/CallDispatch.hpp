@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/MessageType.hpp"
 #include "engine/net/NetReader.hpp"
+#include "engine/net/NetWriter.hpp"
 
 namespace engine {
 
@@ -20,5 +22,10 @@ enum class DispatchResult {
 // command came from (server); clients pass kNoConnection.
 DispatchResult DispatchCall(NetworkIdentity& identity, MessageType type, std::uint32_t callId,
                             NetReader& arguments, ConnectionId sender);
+
+// The message of one outgoing remote call: its type, the object, the call's key, then the
+// arguments as the sender wrote them.
+std::vector<std::uint8_t> EncodeCall(MessageType type, std::uint32_t netId, std::uint32_t callId,
+                                     const NetWriter& arguments);
 
 }  // namespace engine

@@ -57,14 +57,10 @@ void EnetClientTransport::Poll(std::vector<TransportEvent>& events) {
                 peer = nullptr;
                 events.push_back(TransportEvent::Disconnected(0));
                 break;
-            case ENET_EVENT_TYPE_RECEIVE: {
-                const auto* bytes = event.packet->data;
-                events.push_back(TransportEvent::Data(
-                    0, event.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
-                    std::vector<std::uint8_t>(bytes, bytes + event.packet->dataLength)));
+            case ENET_EVENT_TYPE_RECEIVE:
+                events.push_back(ReceivedData(0, event));
                 enet_packet_destroy(event.packet);
                 break;
-            }
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
@@ -72,12 +68,7 @@ void EnetClientTransport::Poll(std::vector<TransportEvent>& events) {
 }
 
 void EnetClientTransport::Send(Channel channel, std::span<const std::uint8_t> data) {
-    if (!peer || !connected) return;
-    const bool reliable = channel == Channel::Reliable;
-    ENetPacket* packet =
-        enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (packet && enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) < 0)
-        enet_packet_destroy(packet);
+    if (peer && connected) SendPacket(peer, channel, data);
 }
 
 void EnetClientTransport::Disconnect() {

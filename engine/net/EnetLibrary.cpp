@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,21 @@ void EnsureEnetInitialised() {
         if (enet_initialize() != 0) throw std::runtime_error("libenet failed to initialise");
         std::atexit(enet_deinitialize);
     });
+}
+
+TransportEvent ReceivedData(std::uint32_t peer, const ENetEvent& event) {
+    const auto* bytes = event.packet->data;
+    return TransportEvent::Data(peer,
+                                event.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
+                                std::vector<std::uint8_t>(bytes, bytes + event.packet->dataLength));
+}
+
+void SendPacket(ENetPeer* peer, Channel channel, std::span<const std::uint8_t> data) {
+    const bool reliable = channel == Channel::Reliable;
+    ENetPacket* packet =
+        enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (packet && enet_peer_send(peer, static_cast<enet_uint8>(channel), packet) < 0)
+        enet_packet_destroy(packet);
 }
 
 }  // namespace engine

@@ -64,12 +64,7 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& events) {
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 const std::uint32_t id = PeerId(event.peer);
-                if (id && peers.contains(id)) {
-                    const auto* bytes = event.packet->data;
-                    events.push_back(TransportEvent::Data(
-                        id, event.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
-                        std::vector<std::uint8_t>(bytes, bytes + event.packet->dataLength)));
-                }
+                if (id && peers.contains(id)) events.push_back(ReceivedData(id, event));
                 enet_packet_destroy(event.packet);
                 break;
             }
@@ -82,12 +77,7 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& events) {
 void EnetServerTransport::Send(std::uint32_t peer, Channel channel,
                                std::span<const std::uint8_t> data) {
     auto found = peers.find(peer);
-    if (found == peers.end()) return;
-    const bool reliable = channel == Channel::Reliable;
-    ENetPacket* packet =
-        enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (packet && enet_peer_send(found->second, static_cast<enet_uint8>(channel), packet) < 0)
-        enet_packet_destroy(packet);
+    if (found != peers.end()) SendPacket(found->second, channel, data);
 }
 
 void EnetServerTransport::Disconnect(std::uint32_t peer) {

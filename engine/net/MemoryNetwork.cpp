@@ -73,12 +73,7 @@ void MemoryNetwork::SendToServer(std::uint32_t client, Channel channel,
     Endpoint* self = Find(client);
     if (!self || !links.contains(self->clientLink)) return;
     const Link& link = links[self->clientLink];
-    TransportEvent event = TransportEvent::Data(
-        link.peer, channel, std::vector<std::uint8_t>(data.begin(), data.end()));
-    const bool unreliable = channel == Channel::Unreliable;
-    if (unreliable && options.unreliableLoss > 0 && random.Value() < options.unreliableLoss) return;
-    Deliver(link.server, self->clientLink, std::move(event),
-            unreliable ? options.unreliableLatency : 0);
+    Carry(link.server, self->clientLink, link.peer, channel, data);
 }
 
 void MemoryNetwork::SendToClient(std::uint32_t server, std::uint32_t peer, Channel channel,
@@ -86,12 +81,17 @@ void MemoryNetwork::SendToClient(std::uint32_t server, std::uint32_t peer, Chann
     Endpoint* self = Find(server);
     if (!self || !self->peerLinks.contains(peer)) return;
     const std::uint32_t linkId = self->peerLinks[peer];
-    TransportEvent event =
-        TransportEvent::Data(0, channel, std::vector<std::uint8_t>(data.begin(), data.end()));
+    Carry(links[linkId].client, linkId, 0, channel, data);
+}
+
+void MemoryNetwork::Carry(std::uint32_t to, std::uint32_t link, std::uint32_t peer, Channel channel,
+                          std::span<const std::uint8_t> data) {
     const bool unreliable = channel == Channel::Unreliable;
     if (unreliable && options.unreliableLoss > 0 && random.Value() < options.unreliableLoss) return;
-    Deliver(links[linkId].client, linkId, std::move(event),
-            unreliable ? options.unreliableLatency : 0);
+    Deliver(
+        to, link,
+        TransportEvent::Data(peer, channel, std::vector<std::uint8_t>(data.begin(), data.end())),
+        unreliable ? options.unreliableLatency : 0);
 }
 
 void MemoryNetwork::DisconnectClient(std::uint32_t client) {

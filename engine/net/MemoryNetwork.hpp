@@ -62,6 +62,9 @@ private:
         std::uint32_t clientLink = 0;                      // client: its link
     };
 
+    // Data over a link, as the channel carries it: unreliable data may be lost or late.
+    void Carry(std::uint32_t to, std::uint32_t link, std::uint32_t peer, Channel channel,
+               std::span<const std::uint8_t> data);
     void Deliver(std::uint32_t to, std::uint32_t link, TransportEvent event, double delay);
     void Close(std::uint32_t link, std::uint32_t notify);
     Endpoint* Find(std::uint32_t endpoint);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
@@ -20,6 +21,12 @@ constexpr double kLongestGap = 1.0;      // seconds of movement one pose may cov
 constexpr float kSpeedTolerance = 1.0f;  // units, for latency jitter
 constexpr float kBelowRescue = 0.001f;   // a rescued body was strictly below the rescue height
 constexpr double kIntervalSlack = 1e-6;  // seconds: frame times that add up to the interval
+
+// The world's synchronised objects, in the order they woke: a relayed pose looks for the local
+// character among them rather than through every object of the world.
+struct Syncs {
+    std::vector<MyTransformSync*> all;
+};
 }  // namespace
 
 MyTransformSync::MyTransformSync() {
@@ -54,6 +61,11 @@ bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRota
 
 void MyTransformSync::Awake() {
     currentTransformComponent = &GetTransform();
+    GetWorld().Statics<Syncs>().all.push_back(this);
+}
+
+void MyTransformSync::OnDestroy() {
+    std::erase(GetWorld().Statics<Syncs>().all, this);
 }
 
 void MyTransformSync::Start() {
@@ -140,9 +152,12 @@ void MyTransformSync::SetTarget(const Vec3& position, const Quat& rotation) {
 
 bool MyTransformSync::NearLocalCharacter(const Vec3& position) const {
     // The local character is the synchronised object this client owns.
-    for (MyTransformSync* sync : GetWorld().FindObjectsOfType<MyTransformSync>())
+    for (const MyTransformSync* sync : GetWorld().Statics<Syncs>().all) {
+        const GameObject& object = sync->GetGameObject();
+        if (sync->IsDestroyed() || object.IsDestroying() || !object.ActiveInHierarchy()) continue;
         if (sync->IsOwned())
             return glm::length(sync->GetTransform().Position() - position) < broadcastDropDistance;
+    }
     return false;
 }
 

@@ -63,6 +63,7 @@ protected:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnDestroy() override;
 
 private:
     // Whether the owner may move the server's copy from `from` to `to` after `gap` seconds: under

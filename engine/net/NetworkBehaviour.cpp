@@ -11,12 +11,6 @@
 
 namespace engine {
 
-namespace {
-const char* KindName(CallKind kind) {
-    return kind == CallKind::Command ? "Command" : "RPC";
-}
-}  // namespace
-
 NetworkIdentity* NetworkBehaviour::NetIdentity() const {
     return GetGameObject().GetComponent<NetworkIdentity>();
 }
@@ -86,43 +80,36 @@ bool NetworkBehaviour::DeliverCommand(const RemoteCall& call, const NetWriter& a
     return true;
 }
 
-bool NetworkBehaviour::DeliverTarget(ConnectionId connection, const RemoteCall& call,
-                                     const NetWriter& args) {
+bool NetworkBehaviour::ServerCanSend(const RemoteCall& call, const NetWriter& args) const {
     World& world = GetWorld();
-    NetworkServer& server = NetworkServer::Of(world);
-    const NetworkIdentity* identity = NetIdentity();
-    if (args.Failed()) {
-        world.GetLog().Error(std::string(KindName(call.kind)) + " " + call.name +
-                             " not sent: " + args.Error());
-        return false;
-    }
-    if (!server.Active() || !identity || !identity->IsServer()) {
-        world.GetLog().Warning("RPC " + call.name + " not sent: no active server");
-        return false;
-    }
-    if (!server.IsConnected(connection)) {
-        world.GetLog().Warning("RPC " + call.name + " not sent: connection " +
-                               std::to_string(connection) + " is not connected");
-        return false;
-    }
-    server.SendCall(connection, identity->NetId(), call, args);
-    return true;
-}
-
-bool NetworkBehaviour::DeliverRpc(const RemoteCall& call, const NetWriter& args) {
-    World& world = GetWorld();
-    NetworkServer& server = NetworkServer::Of(world);
     const NetworkIdentity* identity = NetIdentity();
     if (args.Failed()) {
         world.GetLog().Error("RPC " + call.name + " not sent: " + args.Error());
         return false;
     }
-    if (!server.Active() || !identity || !identity->IsServer()) {
+    if (!NetworkServer::Of(world).Active() || !identity || !identity->IsServer()) {
         world.GetLog().Warning("RPC " + call.name + " not sent: no active server");
         return false;
     }
-    for (ConnectionId connection : server.Connections())
-        server.SendCall(connection, identity->NetId(), call, args);
+    return true;
+}
+
+bool NetworkBehaviour::DeliverTarget(ConnectionId connection, const RemoteCall& call,
+                                     const NetWriter& args) {
+    if (!ServerCanSend(call, args)) return false;
+    NetworkServer& server = NetworkServer::Of(GetWorld());
+    if (!server.IsConnected(connection)) {
+        GetWorld().GetLog().Warning("RPC " + call.name + " not sent: connection " +
+                                    std::to_string(connection) + " is not connected");
+        return false;
+    }
+    server.SendCall(connection, NetId(), call, args);
+    return true;
+}
+
+bool NetworkBehaviour::DeliverRpc(const RemoteCall& call, const NetWriter& args) {
+    if (!ServerCanSend(call, args)) return false;
+    NetworkServer::Of(GetWorld()).SendCallToAll(NetId(), call, args);
     return true;
 }
 

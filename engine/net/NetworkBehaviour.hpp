@@ -115,6 +115,8 @@ private:
     void AddCall(RemoteCall call);
     void NotRegistered(const std::string& typeName) const;
     bool DeliverCommand(const RemoteCall& call, const NetWriter& args);
+    // The checks of both server sends; false (and a log line) when the call cannot go.
+    bool ServerCanSend(const RemoteCall& call, const NetWriter& args) const;
     bool DeliverTarget(ConnectionId connection, const RemoteCall& call, const NetWriter& args);
     bool DeliverRpc(const RemoteCall& call, const NetWriter& args);
 

@@ -1,5 +1,7 @@
 #include "engine/net/NetworkClient.hpp"
 
+#include <utility>
+
 #include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
@@ -68,8 +70,7 @@ void NetworkClient::Closed() {
     connectionId = kNoConnection;
     world.SetClientActive(false);
     // Objects the server showed go; scene objects stay, no longer bound.
-    auto shown = spawned;
-    spawned.clear();
+    auto shown = std::exchange(spawned, {});
     pendingScene.clear();
     for (auto& [netId, identity] : shown) {
         identity->isClient = false;
@@ -114,13 +115,7 @@ void NetworkClient::Bind(NetworkIdentity& identity, std::uint32_t netId, bool ow
 
 void NetworkClient::SendCall(MessageType type, std::uint32_t netId, const RemoteCall& call,
                              const NetWriter& arguments) {
-    if (!connected) return;
-    NetWriter writer;
-    writer.WriteByte(static_cast<std::uint8_t>(type));
-    writer.WriteUInt32(netId);
-    writer.WriteUInt32(call.id);
-    writer.WriteBytes(arguments.Bytes());
-    outgoing.push_back({call.channel, writer.Take()});
+    if (connected) outgoing.push_back({call.channel, EncodeCall(type, netId, call.id, arguments)});
 }
 
 void NetworkClient::BeforeFrame(World&) {

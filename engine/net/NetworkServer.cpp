@@ -14,7 +14,8 @@
 namespace engine {
 
 namespace {
-std::vector<std::uint8_t> Message(MessageType type, const std::function<void(NetWriter&)>& body) {
+template <class Body>
+std::vector<std::uint8_t> Message(MessageType type, const Body& body) {
     NetWriter writer;
     writer.WriteByte(static_cast<std::uint8_t>(type));
     body(writer);
@@ -343,11 +344,17 @@ void NetworkServer::SendCall(ConnectionId id, std::uint32_t netId, const RemoteC
     Connection* connection = FindConnection(id);
     if (!connection || !connection->bound) return;
     if (connection->closing) return;
-    Queue(*connection, call.channel, Message(MessageType::ClientCall, [&](NetWriter& w) {
-        w.WriteUInt32(netId);
-        w.WriteUInt32(call.id);
-        w.WriteBytes(arguments.Bytes());
-    }));
+    Queue(*connection, call.channel,
+          EncodeCall(MessageType::ClientCall, netId, call.id, arguments));
+}
+
+void NetworkServer::SendCallToAll(std::uint32_t netId, const RemoteCall& call,
+                                  const NetWriter& arguments) {
+    const auto message = EncodeCall(MessageType::ClientCall, netId, call.id, arguments);
+    for (ConnectionId id : bindOrder) {
+        Connection& connection = connections[id];
+        if (!connection.closing) Queue(connection, call.channel, message);
+    }
 }
 
 // Objects --------------------------------------------------------------------------------------
@@ -414,9 +421,8 @@ void NetworkServer::Unspawn(NetworkIdentity& identity) {
     identity.isServer = false;
     if (identity.hidden || !transport) return;
     const std::uint32_t netId = identity.netId;
-    for (ConnectionId id : bindOrder)
-        Queue(connections[id], Channel::Reliable,
-              Message(MessageType::Destroy, [&](NetWriter& w) { w.WriteUInt32(netId); }));
+    const auto destroy = Message(MessageType::Destroy, [&](NetWriter& w) { w.WriteUInt32(netId); });
+    for (ConnectionId id : bindOrder) Queue(connections[id], Channel::Reliable, destroy);
 }
 
 NetworkIdentity* NetworkServer::Find(std::uint32_t netId) const {

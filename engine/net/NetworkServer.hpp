@@ -83,6 +83,8 @@ public:
     void Unspawn(NetworkIdentity& identity);
     void SendCall(ConnectionId connection, std::uint32_t netId, const RemoteCall& call,
                   const NetWriter& arguments);
+    // The same call to every bound connection, encoded once.
+    void SendCallToAll(std::uint32_t netId, const RemoteCall& call, const NetWriter& arguments);
 
     void BeforeFrame(World& world) override;
     void AfterFrame(World& world) override;

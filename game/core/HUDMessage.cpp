@@ -81,8 +81,9 @@ void HUDMessage::Pass(std::vector<MessageInstance>& messages, double now, float 
     for (std::size_t i = messages.size(); i-- > 0;) {
         MessageInstance& notice = messages[i];
         const double elapsed = now - notice.startTime;
-        notice.alpha =
-            elapsed < FadeInSeconds ? static_cast<float>(std::clamp(2 * elapsed, 0.0, 1.0)) : 1.0f;
+        notice.alpha = elapsed < FadeInSeconds
+                           ? static_cast<float>(std::clamp(elapsed / FadeInSeconds, 0.0, 1.0))
+                           : 1.0f;
         notice.style.textColor = engine::Color::White().WithAlpha(notice.alpha);
         notice.rect.y = (screenHeight * 0.35f - notice.rect.height) / 2 - offset;
         notice.rect.x = (screenWidth - notice.rect.width) / 2;

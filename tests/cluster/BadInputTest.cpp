@@ -12,10 +12,6 @@
 namespace engine::testing {
 namespace {
 
-std::uint32_t NetIdOf(GameObject* object) {
-    return object->GetComponent<NetworkIdentity>()->NetId();
-}
-
 std::vector<std::uint8_t> Garbage(std::mt19937& random, bool validType) {
     std::vector<std::uint8_t> bytes(random() % 40);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(random());

@@ -6,10 +6,6 @@
 namespace engine::testing {
 namespace {
 
-std::uint32_t NetIdOf(GameObject* object) {
-    return object->GetComponent<NetworkIdentity>()->NetId();
-}
-
 // The join, spawn and call scenario over real ENet sockets on loopback.
 TEST(EnetCluster, JoinSpawnAndCallsOverLoopback) {
     ClusterOptions options;

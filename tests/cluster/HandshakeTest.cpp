@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/net/TestSessionVerifier.hpp"
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
+#include "tests/cluster/TestSessionVerifier.hpp"
 
 namespace engine::testing {
 namespace {

@@ -10,10 +10,6 @@
 namespace engine::testing {
 namespace {
 
-std::uint32_t NetIdOf(GameObject* object) {
-    return object->GetComponent<NetworkIdentity>()->NetId();
-}
-
 // Client `c`'s copy of the player object of client `owner`.
 Probe* PlayerProbe(TestCluster& cluster, std::size_t c, std::size_t owner) {
     return cluster.OnClient<Probe>(c, NetIdOf(cluster.ServerPlayer(owner)));

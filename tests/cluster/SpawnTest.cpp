@@ -9,10 +9,6 @@
 namespace engine::testing {
 namespace {
 
-std::uint32_t NetIdOf(GameObject* object) {
-    return object->GetComponent<NetworkIdentity>()->NetId();
-}
-
 TEST(Spawn, EachConnectionGetsAPlayerObjectShownEverywhereOwnedByItsClient) {
     TestCluster cluster;
     const std::uint32_t first = NetIdOf(cluster.ServerPlayer(0));

@@ -91,4 +91,9 @@ private:
     std::vector<std::unique_ptr<World>> clients;
 };
 
+// The network id of a spawned object.
+inline std::uint32_t NetIdOf(GameObject* object) {
+    return object->GetComponent<NetworkIdentity>()->NetId();
+}
+
 }  // namespace engine::testing

@@ -7,10 +7,6 @@
 namespace engine::testing {
 namespace {
 
-std::uint32_t NetIdOf(GameObject* object) {
-    return object->GetComponent<NetworkIdentity>()->NetId();
-}
-
 TEST(TransformSync, PoseChangeThresholds) {
     struct Case {
         Vec3 move;
@@ -64,6 +60,27 @@ TEST(TransformSync, TheOwnersPoseReachesTheServerAndOtherClientsSmoothly) {
     EXPECT_LT(glm::length(seen.Rotation() - EulerDegrees(0, 60, 0)), 1e-3);
     // The owner's copy is never pulled back by relayed poses.
     EXPECT_NEAR(owned.Position().x, 5, 1e-6);
+}
+
+TEST(TransformSync, ClientsDropRelayedPosesFarFromTheirOwnCharacter) {
+    TestCluster cluster;
+    Character character = SpawnCharacter(cluster, 0);
+    Character far = SpawnCharacter(cluster, 1, Vec3(1300, 0, 0));
+    Transform& owned = cluster.ClientNet(0).Find(character.id)->GetTransform();
+    for (int frame = 1; frame <= 30; ++frame) {
+        owned.SetPosition(Vec3(frame * 0.1f, 0, 0));
+        cluster.Step();
+    }
+    cluster.Advance(2);
+    EXPECT_NEAR(character.server->GetTransform().Position().x, 3, 1e-4);
+    EXPECT_NEAR(cluster.ClientNet(1).Find(character.id)->GetTransform().Position().x, 0, 1e-6);
+    // Once client 1's character is gone it has nothing to measure from and drops them all.
+    cluster.ServerNet().Destroy(*far.server);
+    cluster.Advance(0.1);
+    owned.SetPosition(Vec3(3.5f, 0, 0));
+    cluster.Advance(2);
+    EXPECT_NEAR(character.server->GetTransform().Position().x, 3.5f, 1e-4);
+    EXPECT_NEAR(cluster.ClientNet(1).Find(character.id)->GetTransform().Position().x, 0, 1e-6);
 }
 
 TEST(TransformSync, TheServerRefusesImpossibleOrNonFinitePoses) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
 
 #include "game/core/GeneratedNetworkCode.hpp"
 
@@ -13,8 +13,8 @@ using engine::NetReader;
 using engine::NetWriter;
 using G = game::GeneratedNetworkCode;
 
-template <class Read, class Write>
-void Check(const std::uint8_t* data, std::size_t size, Read read, Write write) {
+template <auto read, auto write>
+void Check(const std::uint8_t* data, std::size_t size) {
     NetReader reader(std::span<const std::uint8_t>(data, size));
     auto value = read(reader);
     if (reader.Failed()) return;
@@ -31,48 +31,25 @@ void Check(const std::uint8_t* data, std::size_t size, Read read, Write write) {
         std::abort();
 }
 
+// The first byte picks the reader.
+constexpr void (*kChecks[])(const std::uint8_t*, std::size_t) = {
+    Check<G::_Read_SlotData, G::_Write_SlotData>,
+    Check<G::_Read_MemberInfo, G::_Write_MemberInfo>,
+    Check<G::_Read_TeamInfoClient, G::_Write_TeamInfoClient>,
+    Check<G::_Read_ClothWithSlotForSync, G::_Write_ClothWithSlotForSync>,
+    Check<G::_Read_SleepingBagInfoForClient, G::_Write_SleepingBagInfoForClient>,
+    Check<G::ReadSlotDataList, G::WriteSlotDataList>,
+    Check<G::ReadMemberInfoList, G::WriteMemberInfoList>,
+    Check<G::ReadClothList, G::WriteClothList>,
+    Check<G::ReadSleepingBagList, G::WriteSleepingBagList>,
+    Check<G::ReadIntArray, G::WriteIntArray>,
+    Check<G::ReadPointList, G::WritePointList>,
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
-    const std::uint8_t which = data[0] % 11;
-    ++data;
-    --size;
-    switch (which) {
-        case 0:
-            Check(data, size, G::_Read_SlotData, G::_Write_SlotData);
-            break;
-        case 1:
-            Check(data, size, G::_Read_MemberInfo, G::_Write_MemberInfo);
-            break;
-        case 2:
-            Check(data, size, G::_Read_TeamInfoClient, G::_Write_TeamInfoClient);
-            break;
-        case 3:
-            Check(data, size, G::_Read_ClothWithSlotForSync, G::_Write_ClothWithSlotForSync);
-            break;
-        case 4:
-            Check(data, size, G::_Read_SleepingBagInfoForClient,
-                  G::_Write_SleepingBagInfoForClient);
-            break;
-        case 5:
-            Check(data, size, G::ReadSlotDataList, G::WriteSlotDataList);
-            break;
-        case 6:
-            Check(data, size, G::ReadMemberInfoList, G::WriteMemberInfoList);
-            break;
-        case 7:
-            Check(data, size, G::ReadClothList, G::WriteClothList);
-            break;
-        case 8:
-            Check(data, size, G::ReadSleepingBagList, G::WriteSleepingBagList);
-            break;
-        case 9:
-            Check(data, size, G::ReadIntArray, G::WriteIntArray);
-            break;
-        case 10:
-            Check(data, size, G::ReadPointList, G::WritePointList);
-            break;
-    }
+    kChecks[data[0] % std::size(kChecks)](data + 1, size - 1);
     return 0;
 }
