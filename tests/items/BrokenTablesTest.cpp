@@ -2,9 +2,11 @@
 // the field at fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/world/GameTables.hpp"
 #include "game/world/TableError.hpp"
@@ -137,6 +139,37 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenTable, ::testing::ValuesIn(kCases), [](
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
+
+// Faults the check after reading finds, in all three files: reported together, each one whole.
+TEST(BrokenTables, EveryFaultOfTheCheckIsReportedTogether) {
+    const std::string together[] = {"id differs from position",        "armour above 100 %",
+                                    "gun that never fires again",      "negative damage column",
+                                    "recipe id differs from position", "blueprint missing",
+                                    "preview names no block"};
+    TableJson tables = TableJson::Real();
+    std::vector<const Broken*> picked;
+    for (const Broken& c : kCases)
+        if (std::find(std::begin(together), std::end(together), c.what) != std::end(together)) {
+            c.change(tables);
+            picked.push_back(&c);
+        }
+    ASSERT_EQ(picked.size(), std::size(together));
+    try {
+        GameTables::Parse(tables.Sources());
+        FAIL() << "accepted";
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.Faults().size(), picked.size()) << e.what();
+        for (const Broken* c : picked) {
+            auto same = [&](const TableError::Fault& f) {
+                return f.file == c->file && f.entry == c->entry && f.field == c->field &&
+                       f.detail.find(c->detail) != std::string::npos;
+            };
+            EXPECT_TRUE(std::any_of(e.Faults().begin(), e.Faults().end(), same))
+                << c->what << " not reported in: " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c->detail), std::string::npos) << e.what();
+        }
+    }
+}
 
 TEST(BrokenTableFiles, UnreadableOrMalformedFilesAreRefused) {
     test::TableJson real = TableJson::Real();
