@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ClientProgram.hpp"
+#include "game/app/client/ClientProgram.hpp"
 
 namespace {
 

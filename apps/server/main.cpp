@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/app/ServerProgram.hpp"
+#include "game/app/server/ServerProgram.hpp"
 
 namespace {
 
