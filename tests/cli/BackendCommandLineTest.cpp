@@ -74,6 +74,21 @@ TEST_F(BackendOptions, BadValuesAndUnknownNamesAreRefused) {
     }
 }
 
+// The command line offers exactly what the settings know.
+TEST(BackendOptionNames, EveryListedOptionIsKnownToTheSettings) {
+    for (const backend::ServiceConfig::Option& option : backend::ServiceConfig::Options()) {
+        backend::ServiceConfig config;
+        try {
+            config.Set(option.name, "1");
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).find("unknown option"), std::string::npos)
+                << error.what();
+        }
+    }
+    backend::ServiceConfig config;
+    EXPECT_THROW(config.Set("no-such-option", "1"), std::runtime_error);
+}
+
 TEST_F(BackendOptions, AdminTasksTakeTheirOwnOptions) {
     struct Case {
         std::vector<const char*> arguments;
