@@ -7,8 +7,8 @@
 namespace game {
 
 // A content table that cannot be used: names the file, the entry and the field at fault, so
-// that a role can refuse to start with a precise message. The check after loading reports all
-// the faults it found in one error, a line each.
+// that a role can refuse to start with a precise message. Loading the tables reports every fault
+// of a step (reading, references, the check) in one error, a line each.
 class TableError : public std::runtime_error {
 public:
     struct Fault {

@@ -140,20 +140,35 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenTable, ::testing::ValuesIn(kCases), [](
     return name;
 });
 
-// Faults the check after reading finds, in all three files: reported together, each one whole.
-TEST(BrokenTables, EveryFaultOfTheCheckIsReportedTogether) {
-    const std::string together[] = {"id differs from position",        "armour above 100 %",
-                                    "gun that never fires again",      "negative damage column",
-                                    "recipe id differs from position", "blueprint missing",
-                                    "preview names no block"};
+// Faults found in one step of the loading, over several entries and files: reported together,
+// each one whole (a step runs once the steps it builds on read without fault).
+struct Together {
+    const char* step;
+    std::vector<std::string> cases;
+};
+
+const Together kTogether[] = {
+    {.step = "reading",
+     .cases = {"missing field", "float beyond its range", "spawn point not a vector"}},
+    {.step = "references",
+     .cases = {"ammunition names no item", "craft names no recipe", "special yield names no item"}},
+    {.step = "check",
+     .cases = {"id differs from position", "armour above 100 %", "negative damage column",
+               "recipe id differs from position", "blueprint missing", "preview names no block"}},
+};
+
+class BrokenTogether : public ::testing::TestWithParam<Together> {};
+
+TEST_P(BrokenTogether, EveryFaultOfAStepIsReportedTogether) {
     TableJson tables = TableJson::Real();
     std::vector<const Broken*> picked;
     for (const Broken& c : kCases)
-        if (std::find(std::begin(together), std::end(together), c.what) != std::end(together)) {
+        if (std::find(GetParam().cases.begin(), GetParam().cases.end(), c.what) !=
+            GetParam().cases.end()) {
             c.change(tables);
             picked.push_back(&c);
         }
-    ASSERT_EQ(picked.size(), std::size(together));
+    ASSERT_EQ(picked.size(), GetParam().cases.size());
     try {
         GameTables::Parse(tables.Sources());
         FAIL() << "accepted";
@@ -170,6 +185,9 @@ TEST(BrokenTables, EveryFaultOfTheCheckIsReportedTogether) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, BrokenTogether, ::testing::ValuesIn(kTogether),
+                         [](const auto& info) { return std::string(info.param.step); });
 
 TEST(BrokenTableFiles, UnreadableOrMalformedFilesAreRefused) {
     test::TableJson real = TableJson::Real();
