@@ -11,6 +11,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/core/RespawnCommands.hpp"
 
 namespace engine {
 class Collider;
@@ -35,7 +36,7 @@ struct PlayerInfo;
 // character. A networked world object entering it is sent once to this player's client and
 // joins the streamed set; leaving it (or going) despawns it there. Later changes reach the
 // object's copy through the relay operations, sent only to players that stream it.
-class PlayerManager : public engine::NetworkBehaviour {
+class PlayerManager : public engine::NetworkBehaviour, public RespawnCommands {
 public:
     // How far a respawn point may lie from a bag or an authored point and still match it.
     static constexpr float kSpawnPointTolerance = 0.05f;
@@ -68,8 +69,8 @@ public:
     void SendCharacterReferenceRequest(const std::string& targetUserId);
     void SendSpawnCharacter(const std::string& targetUserId, const std::string& ownerNickName);
     void SendSpawnCharacterOnTargetPosition(const std::string& ownerNickName,
-                                            const engine::Vec3& position);
-    void SendCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId);
+                                            const engine::Vec3& position) override;
+    void SendCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId) override;
 
     // Server: whether a respawn of `record` may happen at `position`: one of its own bags that
     // is not cooling down (raised by kBagRespawnHeight) or an authored spawn point.

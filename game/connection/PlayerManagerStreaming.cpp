@@ -15,8 +15,8 @@
 #include "game/connection/Yaw.hpp"
 #include "game/containers/BoxBreaker.hpp"
 #include "game/containers/InFurnaceScript.hpp"
-#include "game/items/Item.hpp"
-#include "game/world/ResourceBush.hpp"
+#include "game/items/inventory/Item.hpp"
+#include "game/world/nodes/ResourceBush.hpp"
 
 namespace game {
 

@@ -4,10 +4,10 @@
 #include <condition_variable>
 #include <thread>
 
-#include "BackendProcess.hpp"
-#include "TestHttp.hpp"
-#include "TestRules.hpp"
 #include "backend/client/SseParser.hpp"
+#include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/TestHttp.hpp"
+#include "tests/backend/TestRules.hpp"
 
 namespace {
 

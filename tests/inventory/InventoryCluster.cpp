@@ -11,8 +11,8 @@
 #include "game/core/ClientInfo.hpp"
 #include "game/core/CoreComponents.hpp"
 #include "game/core/HUDMessage.hpp"
-#include "game/items/InventoryComponents.hpp"
-#include "game/items/Item.hpp"
+#include "game/items/inventory/InventoryComponents.hpp"
+#include "game/items/inventory/Item.hpp"
 #include "game/world/GameManager.hpp"
 #include "tests/cluster/TestCatalogue.hpp"
 

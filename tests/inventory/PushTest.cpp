@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/net/NetReader.hpp"
-#include "game/items/MoveAndDropItem.hpp"
-#include "game/player/ClothAdder.hpp"
-#include "game/player/QuickslotInventory.hpp"
+#include "game/items/inventory/ClothAdder.hpp"
+#include "game/items/inventory/MoveAndDropItem.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
 
 namespace game::test {

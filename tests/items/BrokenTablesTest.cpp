@@ -6,8 +6,8 @@
 #include <functional>
 #include <string>
 
-#include "game/world/GameTables.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/GameTables.hpp"
+#include "game/world/tables/TableError.hpp"
 #include "tests/items/TableFixtures.hpp"
 
 namespace game {

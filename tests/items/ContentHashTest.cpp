@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/world/GameTables.hpp"
+#include "game/world/tables/GameTables.hpp"
 #include "tests/items/TableFixtures.hpp"
 
 namespace game {

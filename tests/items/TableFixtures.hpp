@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ReadFileText.hpp"
-#include "game/world/TableSources.hpp"
+#include "game/world/tables/TableSources.hpp"
 
 namespace game::test {
 

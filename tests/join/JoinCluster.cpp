@@ -2,8 +2,8 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/net/NetworkIdentity.hpp"
+#include "game/accounts/SignedInUser.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
-#include "game/connection/SignedInUser.hpp"
 #include "game/core/PlayerRegistry.hpp"
 #include "tests/join/GameCatalogue.hpp"
 

@@ -5,7 +5,7 @@
 #include "engine/net/NetworkIdentity.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/core/ClientInfo.hpp"
-#include "game/items/InventoryManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/ui/DeathPanelScript.hpp"

@@ -12,7 +12,7 @@
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/StreamKind.hpp"
 #include "game/core/ClientInfo.hpp"
-#include "game/items/InventoryManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/terrain/PlayerSpawnPoints.hpp"

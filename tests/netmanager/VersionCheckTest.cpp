@@ -7,7 +7,7 @@
 
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/present/ui/Button.hpp"
-#include "game/ui/MainMenu.hpp"
+#include "game/connection/menu/MainMenu.hpp"
 #include "tests/netmanager/NetManagerSupport.hpp"
 
 namespace {

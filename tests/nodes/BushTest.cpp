@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
-#include "game/world/ResourceBush.hpp"
+#include "game/world/nodes/ResourceBush.hpp"
 #include "tests/join/JoinCluster.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 #include "tests/streaming/StreamingWorld.hpp"

@@ -3,11 +3,11 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
+#include "game/accounts/SignedInUser.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/PlayerManager.hpp"
-#include "game/connection/SignedInUser.hpp"
-#include "game/world/NodeTables.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/world/nodes/NodeTables.hpp"
+#include "game/world/tables/WorldContent.hpp"
 #include "tests/join/GameCatalogue.hpp"
 
 namespace game::testing {

@@ -7,7 +7,7 @@
 #include "game/app/NetworkServerSpawner.hpp"
 #include "game/terrain/BushTable.hpp"
 #include "game/terrain/ResourceNodeTable.hpp"
-#include "game/world/ResourceHealthManager.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
 namespace game::testing {

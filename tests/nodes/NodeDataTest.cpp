@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
-#include "game/world/HealthCollector.hpp"
-#include "game/world/ResourceHealth.hpp"
-#include "game/world/TreesHealthCollector.hpp"
-#include "game/world/UniqueIdGenerator.hpp"
+#include "game/world/nodes/HealthCollector.hpp"
+#include "game/world/nodes/ResourceHealth.hpp"
+#include "game/world/nodes/TreesHealthCollector.hpp"
+#include "game/world/nodes/UniqueIdGenerator.hpp"
 
 namespace game::testing {
 

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/present/Presentation.hpp"
 #include "engine/present/audio/NullAudio.hpp"
-#include "game/world/ResourceHealth.hpp"
+#include "game/world/nodes/ResourceHealth.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
 namespace game::testing {

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/world/FarmingSync.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/world/tables/WorldContent.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
 namespace game::testing {

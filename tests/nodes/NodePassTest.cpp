@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/world/FarmingSync.hpp"
-#include "game/world/ResourceHealth.hpp"
-#include "game/world/ResourceId.hpp"
+#include "game/world/nodes/ResourceHealth.hpp"
+#include "game/world/nodes/ResourceId.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
 namespace game::testing {

@@ -6,7 +6,7 @@
 
 #include "apps/tools/NodeHealthReset.hpp"
 #include "engine/core/ReadFileText.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/TableError.hpp"
 
 namespace game::testing {
 

@@ -13,8 +13,8 @@
 #include "game/containers/InFurnaceScript.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/core/PlayerRegistry.hpp"
-#include "game/items/Item.hpp"
-#include "game/world/ResourceBush.hpp"
+#include "game/items/inventory/Item.hpp"
+#include "game/world/nodes/ResourceBush.hpp"
 #include "tests/streaming/StreamingWorld.hpp"
 
 namespace game::testing {
