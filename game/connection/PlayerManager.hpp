@@ -12,6 +12,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 #include "game/core/RespawnCommands.hpp"
+#include "game/core/StreamSpawnCalls.hpp"
 
 namespace engine {
 class Collider;
@@ -36,7 +37,9 @@ struct PlayerInfo;
 // character. A networked world object entering it is sent once to this player's client and
 // joins the streamed set; leaving it (or going) despawns it there. Later changes reach the
 // object's copy through the relay operations, sent only to players that stream it.
-class PlayerManager : public engine::NetworkBehaviour, public RespawnCommands {
+class PlayerManager : public engine::NetworkBehaviour,
+                      public RespawnCommands,
+                      public StreamSpawnCalls {
 public:
     // How far a respawn point may lie from a bag or an authored point and still match it.
     static constexpr float kSpawnPointTolerance = 0.05f;
@@ -95,6 +98,26 @@ public:
     void CustomUpdateFurnaceState(engine::GameObject& targetItem, std::uint32_t targetNetId,
                                   bool isOn);
     void SendOnOffCodeLock(engine::GameObject& target, bool isOn);
+
+    // The spawn calls of the streamed kinds (server), with the object's pose.
+    void SpawnNewBlock(const engine::GameObject& object, const std::string& key,
+                       std::uint32_t netId) override;
+    void SpawnNewGrave(const engine::GameObject& object, const std::string& key,
+                       std::uint32_t netId) override;
+    void SpawnNewFurnace(const engine::GameObject& object, const std::string& key, bool isOn,
+                         std::uint32_t netId) override;
+    void SpawnNewObject(const engine::GameObject& object, const std::string& key,
+                        std::uint32_t netId) override;
+    void SpawnNewObjectFullRot(const engine::GameObject& object, const std::string& key,
+                               std::uint32_t netId) override;
+    void SpawnNewDoor(const engine::GameObject& object, const std::string& key, std::uint32_t netId,
+                      bool haveCodeLock, bool open) override;
+    void SpawnNewItem(const engine::GameObject& object, const std::string& key, std::int32_t amount,
+                      const std::string& activeSkinName, std::uint32_t netId) override;
+    void SpawnNewBush(const engine::GameObject& object, const std::string& key, bool onCoolDown,
+                      std::uint32_t netId) override;
+    void SpawnNewLootBox(const engine::GameObject& object, const std::string& key,
+                         std::uint32_t netId) override;
 
     // Streaming calls to the owning client: each builds, removes or changes a copy.
     void TargetSpawnNewBlock(const std::string& blockAssetName, float Ox, float Oy, float Oz,

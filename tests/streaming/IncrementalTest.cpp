@@ -10,8 +10,8 @@
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/SphereCollider.hpp"
-#include "game/connection/StreamKind.hpp"
 #include "game/connection/StreamedCopies.hpp"
+#include "game/connection/StreamedKinds.hpp"
 #include "game/connection/WorldObjectRemoval.hpp"
 #include "tests/streaming/StreamingWorld.hpp"
 
@@ -35,7 +35,7 @@ std::set<std::uint32_t> Recomputed(JoinCluster& join, std::size_t client) {
         GameObject& object = found[i]->GetGameObject();
         const auto* identity = object.GetComponent<engine::NetworkIdentity>();
         if (object.IsDestroying() || !identity || identity->NetId() == 0) continue;
-        if (StreamKindOf(object.Tag(), object.Layer()) == StreamKind::None) continue;
+        if (!StreamedKindOf(object.Tag(), object.Layer())) continue;
         ids.insert(identity->NetId());
     }
     return ids;
