@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/connection/StreamedSet.hpp"
 #include "game/core/RespawnCommands.hpp"
 #include "game/core/StreamSpawnCalls.hpp"
 
@@ -155,10 +155,9 @@ public:
     std::vector<engine::Vec3> playersSpawnPoints;  // random points of a first spawn
     std::string userId;                            // client: the signed-in account id
     std::int32_t myIndexPlayersList = -1;          // server: the account's record index
-    bool fullStart = true;   // server: no spawn, hand-over or respawn on this connection yet
-    bool fellStart = false;  // client: the last respawn was the connection's first spawn
-    // Server: the streamed set, by object id (ids are never reused in a world).
-    std::unordered_map<std::uint64_t, engine::Ref<engine::GameObject>> triggeredObjects;
+    bool fullStart = true;         // server: no spawn, hand-over or respawn on this connection yet
+    bool fellStart = false;        // client: the last respawn was the connection's first spawn
+    StreamedSet triggeredObjects;  // server: the streamed set
 
 protected:
     void Awake() override;

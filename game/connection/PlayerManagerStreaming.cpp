@@ -69,7 +69,7 @@ void PlayerManager::OnTriggerExit(engine::Collider& other) {
 }
 
 bool PlayerManager::Streams(const engine::GameObject& object) const {
-    return triggeredObjects.contains(object.Id());
+    return triggeredObjects.Contains(object);
 }
 
 void PlayerManager::StreamEnter(engine::GameObject& other) {
@@ -88,7 +88,7 @@ void PlayerManager::StreamEnter(engine::GameObject& other) {
                                     "' is not streamed: its record component is missing");
         return;
     }
-    triggeredObjects.emplace(other.Id(), &other);
+    triggeredObjects.Add(other);
     if (kind->spawn) kind->spawn(*this, other, *key, id);
 }
 
@@ -154,7 +154,7 @@ void PlayerManager::SpawnNewLootBox(const engine::GameObject& object, const std:
 void PlayerManager::StreamExit(engine::GameObject& other) {
     if (!engine::RoleGuard::Server(GetWorld(), "void PlayerManager::StreamExit(Collider& other)"))
         return;
-    if (triggeredObjects.erase(other.Id()) == 0) return;
+    if (!triggeredObjects.Remove(other)) return;
     SendTarget(&PlayerManager::TargetDespawnSomething, NetIdOf(other));
 }
 
@@ -200,7 +200,7 @@ void PlayerManager::CallStartBreakingLootBox(engine::GameObject& other, std::uin
 }
 
 void PlayerManager::CallStartDestroyingBlock(engine::GameObject& other, std::uint32_t targetNetId) {
-    if (triggeredObjects.erase(other.Id()) == 0) return;
+    if (!triggeredObjects.Remove(other)) return;
     SendTarget(&PlayerManager::TargetStartDestroyingBlock, targetNetId);
 }
 
