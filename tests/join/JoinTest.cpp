@@ -11,7 +11,7 @@
 #include "game/ui/DeathPanelScript.hpp"
 #include "tests/join/JoinCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 using engine::Vec3;
@@ -206,4 +206,4 @@ TEST(Join, ARespawnKeepsTheRecordIndexOfEveryAccount) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

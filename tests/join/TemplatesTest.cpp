@@ -18,7 +18,7 @@
 #include "game/terrain/PlayerSpawnPoints.hpp"
 #include "tests/join/GameCatalogue.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 class Templates : public ::testing::Test {
@@ -76,4 +76,4 @@ TEST_F(Templates, EveryStreamedObjectIsSentUnderItsOwnAssetKey) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

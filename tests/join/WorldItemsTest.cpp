@@ -12,7 +12,7 @@
 #include "game/world/tables/NetworkSpawner.hpp"
 #include "tests/join/JoinCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 class NoSpawner : public NetworkSpawner {
@@ -55,4 +55,4 @@ TEST(WorldItems, TheRealCharacterPicksUpAnItemItsPlayerStreams) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

@@ -76,7 +76,7 @@ const Vec3 kSecondSpawn{1302.0f, 36.28f, 604.0f};
 class TwoCharactersOnScreen : public ::testing::Test {
 protected:
     engine::test::XvfbDisplay display;
-    testing::JoinCluster join{0};
+    JoinCluster join{0};
     std::array<OwnerControls, 2> controls;
 
     void SetUp() override {

@@ -7,7 +7,7 @@
 #include "game/world/nodes/TreesHealthCollector.hpp"
 #include "game/world/nodes/UniqueIdGenerator.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 
@@ -65,4 +65,4 @@ TEST_F(NodeDataTest, ARespawningTreeHolds10000For300SecondsThenItsStartHealth) {
     EXPECT_EQ(trees.healthDataList, (std::vector<float>{50, 700}));
 }
 
-}  // namespace game::testing
+}  // namespace game::test

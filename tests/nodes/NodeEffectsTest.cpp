@@ -7,7 +7,7 @@
 #include "game/world/nodes/ResourceHealth.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 
@@ -123,4 +123,4 @@ TEST(NodeFallTest, AFallenTreeIsDownOnEveryCopyFor35SecondsAndReturnsAtFullHealt
     EXPECT_FLOAT_EQ(clientHealth->health, clientHealth->startHealth);
 }
 
-}  // namespace game::testing
+}  // namespace game::test

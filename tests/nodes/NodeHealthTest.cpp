@@ -5,7 +5,7 @@
 #include "game/world/tables/WorldContent.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 
@@ -100,4 +100,4 @@ TEST_F(NodeHealthTest, RefusedHitsChangeNothing) {
     EXPECT_FLOAT_EQ(nodes.ServerNodes().Row(0)->currentHealth, 500 - most);
 }
 
-}  // namespace game::testing
+}  // namespace game::test

@@ -6,7 +6,7 @@
 #include "game/world/nodes/ResourceId.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 
@@ -112,4 +112,4 @@ TEST(NodePassTest, APassNeverStartsASecondLoadOfANodeStillLoading) {
     EXPECT_EQ(manager.LoadedCount(), 2u);
 }
 
-}  // namespace game::testing
+}  // namespace game::test

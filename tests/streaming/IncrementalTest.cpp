@@ -15,7 +15,7 @@
 #include "game/connection/WorldObjectRemoval.hpp"
 #include "tests/streaming/StreamingWorld.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 using engine::GameObject;
@@ -136,4 +136,4 @@ TEST(StreamingIncremental, EveryStreamedSetEqualsAFullRecomputationAfterRandomCh
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

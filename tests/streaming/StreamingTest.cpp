@@ -17,7 +17,7 @@
 #include "game/world/nodes/ResourceBush.hpp"
 #include "tests/streaming/StreamingWorld.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 using engine::GameObject;
@@ -227,4 +227,4 @@ TEST(Streaming, BadSpawnsBuildNothing) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test
