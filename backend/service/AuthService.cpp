@@ -61,7 +61,7 @@ AuthService::AuthService(AccountStore& accounts, const SessionIssuer& issuer, Au
       hasher(settings.passwordOpsLimit, settings.passwordMemLimit, settings.concurrentHashes),
       verifier(issuer.PublicKey(), issuer.Audience(), issuer.Issuer()),
       perAddress(settings.signInAttemptsPerAddress, settings.signInWindow),
-      perAccount(settings.signInFailuresPerAccount, settings.signInWindow) {}
+      perAccountAndAddress(settings.signInFailuresPerAccount, settings.signInWindow) {}
 
 void AuthService::SetServiceKey(std::string key) {
     serviceKeyHash = key.empty() ? "" : Digest(key);
@@ -107,15 +107,15 @@ SessionGrant AuthService::SignIn(const std::string& rawEmail, const std::string&
                                  const std::string& address) {
     CheckAddress(address);
     std::string email = Lower(rawEmail);
-    auto now = RateLimiter::Clock::now();
-    if (!perAccount.Allows(email, now)) throw TooMany();
+    // Failures count per account and address, so that nobody locks an owner out from elsewhere;
+    // the attempt is reserved before the slow hash, so parallel guesses cannot all get through.
+    const std::string pair = email + '\n' + address;
+    if (!perAccountAndAddress.Take(pair, RateLimiter::Clock::now())) throw TooMany();
     auto account = accounts.FindByEmail(email);
     bool ok = account && !account->passwordHash.empty() && password.size() <= kMaxPasswordBytes &&
               hasher.Verify(account->passwordHash, password);
-    if (!ok) {
-        perAccount.Record(email, now);
-        throw ApiError(401, ErrorCode::WrongCredentials, "wrong e-mail address or password");
-    }
+    if (!ok) throw ApiError(401, ErrorCode::WrongCredentials, "wrong e-mail address or password");
+    perAccountAndAddress.Release(pair);
     return Grant(*account);
 }
 

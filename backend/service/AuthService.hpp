@@ -61,7 +61,7 @@ private:
     std::string serviceKeyHash;
     DisplayNameSource displayNameSource;
     RateLimiter perAddress;
-    RateLimiter perAccount;
+    RateLimiter perAccountAndAddress;
 };
 
 }  // namespace backend

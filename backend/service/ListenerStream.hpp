@@ -20,12 +20,13 @@ public:
     enum class Kind { Value, Children };
     static constexpr std::size_t kMaxQueued = 1024;
 
-    ListenerStream(Kind kind, TreePath path, RequestAuth auth)
-        : kind(kind), path(std::move(path)), auth(std::move(auth)) {}
+    ListenerStream(Kind kind, TreePath path, RequestAuth auth, std::string address)
+        : kind(kind), path(std::move(path)), auth(std::move(auth)), address(std::move(address)) {}
 
     Kind GetKind() const { return kind; }
     const TreePath& Path() const { return path; }
     const RequestAuth& Auth() const { return auth; }
+    const std::string& Address() const { return address; }
 
     // Queues an event; a client that falls too far behind is closed (it reconnects and starts
     // again from the current value).
@@ -42,6 +43,7 @@ private:
     Kind kind;
     TreePath path;
     RequestAuth auth;
+    std::string address;
     std::mutex mutex;
     std::condition_variable ready;
     std::deque<std::string> queued;
