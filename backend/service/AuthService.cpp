@@ -143,14 +143,19 @@ SessionGrant AuthService::SignInWithProvider(const std::string& token, const std
 }
 
 SessionGrant AuthService::Refresh(const std::string& refreshToken) {
-    auto accountId = accounts.FindRefreshToken(Digest(refreshToken), NowSeconds());
+    // Each refresh token is good for one refresh: the answer carries the next one.
+    std::string next = Base64Url::Encode(RandomBytes(32));
+    std::int64_t now = NowSeconds();
+    auto accountId = accounts.RotateRefreshToken(Digest(refreshToken), Digest(next), now,
+                                                 now + settings.refreshLifetime.count(),
+                                                 settings.refreshGrace.count());
     auto account = accountId ? accounts.FindById(*accountId) : std::nullopt;
     if (!account)
         throw ApiError(401, ErrorCode::InvalidRefreshToken, "the refresh token is not valid");
     // The display name may be read from the tree: once is enough.
     std::string name = DisplayName(*account);
     auto issued = issuer.Issue(account->id, name);
-    return {account->id, name, account->email, issued.token, issued.expiresAt, refreshToken};
+    return {account->id, name, account->email, issued.token, issued.expiresAt, next};
 }
 
 void AuthService::SignOut(const std::string& refreshToken) {
@@ -171,7 +176,11 @@ RequestAuth AuthService::Authenticate(const std::string& header) const {
     if (header.starts_with("Bearer ")) {
         std::string token = header.substr(7);
         auto session = verifier.Verify(token, std::chrono::system_clock::now());
-        if (session) return RequestAuth::Account(session->accountId, session->nickname);
+        if (session)
+            return RequestAuth::Account(session->accountId, session->nickname,
+                                        std::chrono::duration_cast<std::chrono::seconds>(
+                                            session->expiresAt.time_since_epoch())
+                                            .count());
         // Tell an expired token apart, so that clients know to refresh.
         auto claims = SignedToken::Open(token, issuer.PublicKey());
         if (claims && claims->contains("exp") && (*claims)["exp"].is_number_integer() &&
@@ -198,7 +207,9 @@ std::string AuthService::DisplayName(const Account& account) const {
 
 SessionGrant AuthService::Grant(const Account& account) {
     std::string refreshToken = Base64Url::Encode(RandomBytes(32));
-    accounts.StoreRefreshToken(Digest(refreshToken), account.id,
+    // A sign-in starts a family of refresh tokens, named after its first one.
+    std::string hash = Digest(refreshToken);
+    accounts.StoreRefreshToken(hash, account.id, hash,
                                NowSeconds() + settings.refreshLifetime.count());
     std::string name = DisplayName(account);
     auto issued = issuer.Issue(account.id, name);

@@ -32,7 +32,8 @@ public:
     // again from the current value).
     void Push(const std::string& event, const Json& data);
     void Close();
-    // Waits up to `timeout` for events; `closed` tells whether the stream ends after them.
+    // Waits up to `timeout` for events; `closed` tells whether the stream ends after them. A
+    // stream whose session token runs out ends with "token_expired" ({"code", "message"}).
     std::vector<std::string> Take(std::chrono::milliseconds timeout, bool& closed);
 
     // Last state sent; touched only while writes wait.
@@ -40,6 +41,8 @@ public:
     std::set<std::string> lastKeys;
 
 private:
+    static std::string Format(const std::string& event, const Json& data);
+
     Kind kind;
     TreePath path;
     RequestAuth auth;

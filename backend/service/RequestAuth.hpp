@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace backend {
@@ -10,10 +11,13 @@ struct RequestAuth {
     std::string uid;
     std::string displayName;
     bool service = false;
+    // When a session token's credential ends (seconds since the epoch); 0 when it does not.
+    std::int64_t expiresAt = 0;
 
     static RequestAuth Anonymous() { return {}; }
-    static RequestAuth Account(std::string uid, std::string displayName = {}) {
-        return {true, std::move(uid), std::move(displayName), false};
+    static RequestAuth Account(std::string uid, std::string displayName = {},
+                               std::int64_t expiresAt = 0) {
+        return {true, std::move(uid), std::move(displayName), false, expiresAt};
     }
     static RequestAuth Service() { return {false, {}, {}, true}; }
 };
