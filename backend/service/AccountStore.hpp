@@ -34,6 +34,10 @@ public:
                                                           std::int64_t graceSeconds) = 0;
     // Revokes the token's family.
     virtual void DeleteRefreshToken(const std::string& hash) = 0;
+
+    // Record keys (kept as hashes), one per path: a new one replaces the old.
+    virtual void StoreRecordKey(const std::string& path, const std::string& hash) = 0;
+    virtual std::optional<std::string> FindRecordKey(const std::string& hash) = 0;
 };
 
 }  // namespace backend

@@ -162,6 +162,12 @@ void AuthService::SignOut(const std::string& refreshToken) {
     accounts.DeleteRefreshToken(Digest(refreshToken));
 }
 
+std::string AuthService::CreateRecordKey(const TreePath& path) {
+    std::string key = Base64Url::Encode(RandomBytes(32));
+    accounts.StoreRecordKey(path.Text(), Digest(key));
+    return key;
+}
+
 Account AuthService::CurrentUser(const RequestAuth& auth) {
     if (!auth.signedIn) throw ApiError(401, ErrorCode::Unauthenticated, "not signed in");
     auto account = accounts.FindById(auth.uid);
@@ -187,6 +193,10 @@ RequestAuth AuthService::Authenticate(const std::string& header) const {
             (*claims)["exp"].get<std::int64_t>() <= NowSeconds())
             throw ApiError(401, ErrorCode::TokenExpired, "the session token has expired");
         throw ApiError(401, ErrorCode::Unauthenticated, "the session token is not valid");
+    }
+    if (header.starts_with("Record ")) {
+        if (auto path = accounts.FindRecordKey(Digest(header.substr(7))))
+            return RequestAuth::RecordWriter(*path);
     }
     if (header.starts_with("Service ") && !serviceKeyHash.empty()) {
         std::string given = Digest(header.substr(8));

@@ -47,7 +47,10 @@ SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& file) : db(f
             "ALTER TABLE refresh_tokens ADD COLUMN state INTEGER NOT NULL DEFAULT 0;"
             "ALTER TABLE refresh_tokens ADD COLUMN used_at INTEGER NOT NULL DEFAULT 0;"
             "UPDATE refresh_tokens SET family = hash;");
-    db.Execute("CREATE INDEX IF NOT EXISTS refresh_families ON refresh_tokens (family);");
+    db.Execute(
+        "CREATE INDEX IF NOT EXISTS refresh_families ON refresh_tokens (family);"
+        "CREATE TABLE IF NOT EXISTS record_keys ("
+        " path TEXT PRIMARY KEY NOT NULL, hash TEXT UNIQUE NOT NULL);");
     byId = db.Prepare((std::string(kColumns) + "WHERE id = ?1").c_str());
     byEmail = db.Prepare((std::string(kColumns) + "WHERE email = ?1").c_str());
     byProvider = db.Prepare((std::string(kColumns) + "WHERE provider_subject = ?1").c_str());
@@ -63,6 +66,8 @@ SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& file) : db(f
     useToken = db.Prepare("UPDATE refresh_tokens SET state = ?2, used_at = ?3 WHERE hash = ?1");
     setFamily = db.Prepare("UPDATE refresh_tokens SET state = ?2, used_at = ?3 WHERE family = ?1");
     deleteFamily = db.Prepare("DELETE FROM refresh_tokens WHERE family = ?1");
+    storeRecordKey = db.Prepare("INSERT OR REPLACE INTO record_keys (path, hash) VALUES (?1, ?2)");
+    findRecordKey = db.Prepare("SELECT path FROM record_keys WHERE hash = ?1");
 }
 
 std::optional<Account> SqliteAccountStore::FindOne(sqlite3_stmt* statement,
@@ -179,6 +184,22 @@ void SqliteAccountStore::DeleteRefreshToken(const std::string& hash) {
         family = find.Text(1);
     }
     DeleteFamily(family);
+}
+
+void SqliteAccountStore::StoreRecordKey(const std::string& path, const std::string& hash) {
+    std::lock_guard lock(mutex);
+    StatementUse use(storeRecordKey);
+    use.Bind(1, path);
+    use.Bind(2, hash);
+    use.Step();
+}
+
+std::optional<std::string> SqliteAccountStore::FindRecordKey(const std::string& hash) {
+    std::lock_guard lock(mutex);
+    StatementUse use(findRecordKey);
+    use.Bind(1, hash);
+    if (use.Step() != SQLITE_ROW) return std::nullopt;
+    return use.Text(0);
 }
 
 }  // namespace backend

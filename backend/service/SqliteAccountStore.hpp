@@ -22,6 +22,8 @@ public:
                                                   std::int64_t now, std::int64_t nextExpiresAt,
                                                   std::int64_t graceSeconds) override;
     void DeleteRefreshToken(const std::string& hash) override;
+    void StoreRecordKey(const std::string& path, const std::string& hash) override;
+    std::optional<std::string> FindRecordKey(const std::string& hash) override;
 
 private:
     std::optional<Account> FindOne(sqlite3_stmt* statement, const std::string& value);
@@ -34,7 +36,7 @@ private:
     std::mutex mutex;
     SqliteConnection db;
     sqlite3_stmt *byId, *byEmail, *byProvider, *insert, *storeToken, *findToken, *useToken,
-        *setFamily, *deleteFamily;
+        *setFamily, *deleteFamily, *storeRecordKey, *findRecordKey;
 };
 
 }  // namespace backend
