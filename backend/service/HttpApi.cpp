@@ -9,7 +9,9 @@ namespace backend {
 namespace {
 void SendJson(httplib::Response& response, int status, const Json& body) {
     response.status = status;
-    response.set_content(body.dump(), "application/json");
+    // A refusal may quote what the peer sent, which need not be UTF-8.
+    response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
+                         "application/json");
 }
 
 void SendError(httplib::Response& response, int status, ErrorCode code,

@@ -5,7 +5,8 @@
 namespace backend {
 
 std::string ListenerStream::Format(const std::string& event, const Json& data) {
-    return "event: " + event + "\ndata: " + data.dump() + "\n\n";
+    return "event: " + event +
+           "\ndata: " + data.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n\n";
 }
 
 void ListenerStream::Push(const std::string& event, const Json& data) {

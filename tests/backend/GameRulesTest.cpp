@@ -6,22 +6,10 @@
 #include "engine/core/ReadFileText.hpp"
 #include "engine/platform/ProtectedStorage.hpp"
 #include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/GameBackend.hpp"
 #include "tests/backend/TestHttp.hpp"
 
 namespace {
-
-nlohmann::json GameRules() {
-    auto text = engine::ReadFileText(std::string(FH_SOURCE_DIR) + "/data/backend/rules.json");
-    return nlohmann::json::parse(text.value_or(""));
-}
-
-// Runs an operator task of the real program on `data`; answers its exit status.
-int Admin(const std::filesystem::path& data, const std::string& task) {
-    const std::string command = std::string(FH_BACKEND_BINARY) + " --data " + data.string() +
-                                " admin " + task + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class GameRulesTest : public ::testing::Test {
 protected:
