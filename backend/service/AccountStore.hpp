@@ -24,7 +24,7 @@ public:
     virtual void StoreRefreshToken(const std::string& hash, const std::string& accountId,
                                    const std::string& family, std::int64_t expiresAt) = 0;
     // In one step: takes the live token `hash` and stores `next` in its place (expiring at
-    // `nextExpiresAt`); answers its account. A token already used is taken once more within
+    // `nextExpiresAt`); answers its account. The token used last is taken once more within
     // `graceSeconds` of its use (its answer may have been lost), which spends every token of
     // the family before `next`; any other reuse revokes the family. Nothing for an unknown,
     // expired or revoked token.

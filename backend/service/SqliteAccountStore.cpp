@@ -64,7 +64,8 @@ SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& file) : db(f
         "SELECT account_id, family, state, used_at FROM refresh_tokens"
         " WHERE hash = ?1 AND expires_at > ?2");
     useToken = db.Prepare("UPDATE refresh_tokens SET state = ?2, used_at = ?3 WHERE hash = ?1");
-    setFamily = db.Prepare("UPDATE refresh_tokens SET state = ?2, used_at = ?3 WHERE family = ?1");
+    setFamily = db.Prepare(
+        "UPDATE refresh_tokens SET state = ?2, used_at = ?3 WHERE family = ?1 AND state = ?4");
     deleteFamily = db.Prepare("DELETE FROM refresh_tokens WHERE family = ?1");
     storeRecordKey = db.Prepare("INSERT OR REPLACE INTO record_keys (path, hash) VALUES (?1, ?2)");
     findRecordKey = db.Prepare("SELECT path FROM record_keys WHERE hash = ?1");
@@ -113,11 +114,13 @@ void SqliteAccountStore::Store(const std::string& hash, const std::string& accou
     use.Step();
 }
 
-void SqliteAccountStore::SetFamilyState(const std::string& family, int state, std::int64_t usedAt) {
+void SqliteAccountStore::SetFamilyState(const std::string& family, int state, std::int64_t usedAt,
+                                        int from) {
     StatementUse use(setFamily);
     use.Bind(1, family);
     use.Bind(2, std::int64_t{state});
     use.Bind(3, usedAt);
+    use.Bind(4, std::int64_t{from});
     use.Step();
 }
 
@@ -155,13 +158,16 @@ std::optional<std::string> SqliteAccountStore::RotateRefreshToken(const std::str
             usedAt = sqlite3_column_int64(findToken, 3);
         }
         if (state == kLive) {
+            // Only the token used last may be taken again.
+            SetFamilyState(family, kSpent, now, kUsed);
             StatementUse use(useToken);
             use.Bind(1, hash);
             use.Bind(2, std::int64_t{kUsed});
             use.Bind(3, now);
             use.Step();
         } else if (state == kUsed && now - usedAt <= graceSeconds) {
-            SetFamilyState(family, kSpent, now);
+            SetFamilyState(family, kSpent, now, kUsed);
+            SetFamilyState(family, kSpent, now, kLive);
         } else {
             // A token used twice is in two hands: neither keeps the session.
             DeleteFamily(family);

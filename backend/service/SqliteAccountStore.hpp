@@ -30,7 +30,8 @@ private:
     // The caller holds `mutex`.
     void Store(const std::string& hash, const std::string& accountId, const std::string& family,
                std::int64_t expiresAt);
-    void SetFamilyState(const std::string& family, int state, std::int64_t usedAt);
+    // Moves the family's tokens in state `from` to `state`.
+    void SetFamilyState(const std::string& family, int state, std::int64_t usedAt, int from);
     void DeleteFamily(const std::string& family);
 
     std::mutex mutex;
