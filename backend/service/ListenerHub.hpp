@@ -15,7 +15,8 @@ namespace backend {
 // listener gets "value" ({"exists", "value", "children"}) at once and after every change; a
 // children listener gets "child_added" ({"key", "value"}) for each existing child, then "ready",
 // then "child_added" and "child_removed" ({"key"}) as children come and go. A listener whose read
-// the rules refuse gets "permission_denied" ({"code", "message"}) and is closed.
+// the rules refuse gets "permission_denied" ({"code", "message"}) and is closed; one whose
+// session token runs out gets "token_expired" and is closed (see ListenerStream).
 class ListenerHub : public ChangeObserver {
 public:
     // Each open listener holds a worker: the bounds keep one account or address from taking
