@@ -1,8 +1,11 @@
 #include "apps/backend/AdminCommand.hpp"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "backend/service/TreePath.hpp"
 #include "backend/shared/Base64Url.hpp"
@@ -46,11 +49,17 @@ AdminCommand::AdminCommand(CLI::App& program) {
     devAccount->add_option("--protected", protectedFolder, "the client's protected storage")
         ->required();
     devAccount->add_option("--role", role, "the profile's role")->capture_default_str();
+    serverKey = admin->add_subcommand(
+        "server-key", "makes a key that writes only servers/NAME/serverOnline, into FILE");
+    serverKey->add_option("NAME", name, "the server's name")->required();
+    serverKey->add_option("--out", out, "the file to write the key to")->required();
 }
 
 int AdminCommand::Run(backend::BackendService& service) const {
     try {
-        return setServer->parsed() ? SetServer(service) : DevAccount(service);
+        if (setServer->parsed()) return SetServer(service);
+        if (devAccount->parsed()) return DevAccount(service);
+        return ServerKey(service);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "farhollow-backend admin: %s\n", error.what());
         return 2;
@@ -65,6 +74,27 @@ int AdminCommand::SetServer(backend::BackendService& service) const {
                                                             {"serverOnline", "0"},
                                                             {"maintenance", maintenance}});
     std::printf("server record '%s' written\n", name.c_str());
+    return 0;
+}
+
+int AdminCommand::ServerKey(backend::BackendService& service) const {
+    if (!backend::TreePath::IsValidKey(name)) throw std::invalid_argument("invalid server name");
+    const std::string key =
+        service.CreateRecordKey(backend::TreePath({"servers", name, "serverOnline"}));
+    // Owner-only from the start, and in place only when whole.
+    const std::filesystem::path temporary = out.string() + ".tmp";
+    std::filesystem::create_directories(out.parent_path().empty() ? "." : out.parent_path());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string text = nlohmann::json{{"server", name}, {"key", key}}.dump() + "\n";
+    bool written = fd >= 0 &&
+                   ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                   ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!written || std::rename(temporary.c_str(), out.c_str()) != 0) {
+        std::filesystem::remove(temporary);
+        throw std::runtime_error("cannot write " + out.string());
+    }
+    std::printf("record key for server '%s' written to %s\n", name.c_str(), out.c_str());
     return 0;
 }
 

@@ -14,6 +14,10 @@
 //       makes (or keeps) the development account NAME@dev.farhollow.local with a random password
 //       kept in the client's protected storage under "dev-account-NAME", and its profile with
 //       the role (default "Admin").
+//   admin server-key NAME --out FILE
+//       makes a new key that writes servers/NAME/serverOnline and nothing else (the game server
+//       named NAME writes its own online count with it) and writes {"server": NAME, "key": KEY}
+//       to FILE, owner-only; an earlier key for NAME stops working.
 class AdminCommand {
 public:
     // Declares "admin" and its tasks on the program's command line.
@@ -27,10 +31,12 @@ public:
 private:
     int SetServer(backend::BackendService& service) const;
     int DevAccount(backend::BackendService& service) const;
+    int ServerKey(backend::BackendService& service) const;
 
     CLI::App* admin = nullptr;
     CLI::App* setServer = nullptr;
     CLI::App* devAccount = nullptr;
+    CLI::App* serverKey = nullptr;
     std::string name;
     std::string ip;
     std::string port;
@@ -38,4 +44,5 @@ private:
     bool maintenance = false;
     std::filesystem::path protectedFolder;
     std::string role = "Admin";
+    std::filesystem::path out;
 };

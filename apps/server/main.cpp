@@ -1,6 +1,7 @@
 // farhollow-server: the authoritative game server, headless.
 //   farhollow-server [--data DIR] [--address A] [--port P] [--session-key FILE]
-//                    [--session-audience NAME] [--dev-tokens]
+//                    [--session-audience NAME] [--backend HOST:PORT --backend-key FILE]
+//                    [--dev-tokens]
 #include <atomic>
 #include <csignal>
 
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
     app.add_option("--session-audience", settings.sessionAudience,
                    "the audience the session tokens name")
         ->capture_default_str();
+    app.add_option("--backend", settings.backendAddress,
+                   "the backend's HOST:PORT, where the server writes its online count");
+    app.add_option("--backend-key", settings.backendKeyFile,
+                   "the server's write credential for the backend");
     app.add_flag("--dev-tokens", settings.allowDevelopmentTokens,
                  "also accept development tokens (local development only)");
     if (auto status = engine::CommandLine::Parse(app, argc, argv)) return *status;

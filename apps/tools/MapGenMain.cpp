@@ -6,8 +6,8 @@
 #include "apps/tools/MapGenerator.hpp"
 #include "apps/tools/ToolOptions.hpp"
 #include "engine/cli/CommandLine.hpp"
-#include "game/world/GameTables.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/GameTables.hpp"
+#include "game/world/tables/TableError.hpp"
 
 int main(int argc, char** argv) {
     game::ToolOptions options;

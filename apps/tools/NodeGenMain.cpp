@@ -9,7 +9,7 @@
 #include "engine/cli/CommandLine.hpp"
 #include "game/terrain/MapTileIndex.hpp"
 #include "game/terrain/TerrainPads.hpp"
-#include "game/world/GameTables.hpp"
+#include "game/world/tables/GameTables.hpp"
 
 int main(int argc, char** argv) {
     game::ToolOptions options;

@@ -41,11 +41,16 @@ const std::vector<ServiceConfig::Option>& ServiceConfig::Options() {
         {"display-name-path",
          "the session's display name, e.g. users/{uid}/nickname (none: no name)"},
         {"max-body", "the largest request body in bytes (1048576)"},
-        {"threads", "the worker threads (512; each listener holds one)"},
+        {"threads",
+         "the worker threads (512; each listener holds one, and listeners together take at most "
+         "three quarters)"},
+        {"listeners-per-account", "open listeners per account (24)"},
+        {"listeners-per-address", "open listeners per address (64)"},
         {"password-ops", "argon2id operations limit (interactive)"},
         {"password-mem", "argon2id memory limit in bytes (interactive)"},
         {"sign-in-per-address", "sign-in attempts per address in the window (30)"},
-        {"sign-in-failures-per-account", "failed sign-ins per account in the window (10)"},
+        {"sign-in-failures-per-account",
+         "failed sign-ins per account from one address in the window (10)"},
         {"sign-in-window", "the sign-in limits' window in seconds (300)"},
         {"test-operations", "registers the operations the tests call", true},
     };
@@ -87,6 +92,10 @@ void ServiceConfig::Set(const std::string& option, const std::string& value) {
         maxBodyBytes = static_cast<std::size_t>(Number(option, value, 1024, 1 << 30));
     else if (option == "threads")
         threads = static_cast<int>(Number(option, value, 4, 4096));
+    else if (option == "listeners-per-account")
+        listenersPerAccount = static_cast<int>(Number(option, value, 1, 1 << 20));
+    else if (option == "listeners-per-address")
+        listenersPerAddress = static_cast<int>(Number(option, value, 1, 1 << 20));
     else if (option == "password-ops")
         auth.passwordOpsLimit = static_cast<unsigned long long>(Number(option, value, 1, 1 << 20));
     else if (option == "password-mem")

@@ -25,6 +25,8 @@ struct ServiceConfig {
     std::string displayNamePath;
     std::size_t maxBodyBytes = 1 << 20;
     int threads = 512;
+    int listenersPerAccount = 24;
+    int listenersPerAddress = 64;
     AuthSettings auth;
     bool testOperations = false;
 

@@ -5,7 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/LastWoken.hpp"
 #include "engine/core/Routine.hpp"
-#include "game/world/GameTables.hpp"
+#include "game/world/tables/GameTables.hpp"
 
 namespace game {
 

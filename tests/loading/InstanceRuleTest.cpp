@@ -6,7 +6,7 @@
 #include "game/core/HUDMessage.hpp"
 #include "game/world/GameManager.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
-#include "game/world/ResourceHealthManager.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
 
 namespace game {
 namespace {
