@@ -105,7 +105,9 @@ TEST_F(BackendOptions, AdminTasksTakeTheirOwnOptions) {
                        "many"},
          .status = 2},
         {.arguments = {"admin", "set-server", "S", "--port", "7777", "--max", "5"}, .status = 2},
+        {.arguments = {"admin", "server-key", "S", "--out", "var/server/S.key"}},
         {.arguments = {"admin", "dev-account", "dev"}, .status = 2},
+        {.arguments = {"admin", "server-key", "S"}, .status = 2},
         {.arguments = {"admin"}, .status = 2},
         {.arguments = {"admin", "restart"}, .status = 2},
     };
