@@ -10,6 +10,7 @@
 #include "engine/present/anim/Animator.hpp"
 #include "engine/present/input/Joystick.hpp"
 #include "engine/present/render/Camera.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/MCAdditionController.hpp"
 
 namespace game {
@@ -20,6 +21,10 @@ MobileCharacterController::MobileCharacterController() {
     RegisterCommand("CmdIntermediary", &MobileCharacterController::CmdIntermediary);
     RegisterCommand("CmdStart", &MobileCharacterController::CmdStart);
     RegisterClientRpc("RpcStart", &MobileCharacterController::RpcStart);
+    RegisterCommand("CmdCheckDurability", &MobileCharacterController::CmdCheckDurability);
+    RegisterCommand("CmdGeherResource", &MobileCharacterController::CmdGeherResource);
+    RegisterTargetRpc("TargetCheckItemInHandAfterBreakingWeapon",
+                      &MobileCharacterController::TargetCheckItemInHandAfterBreakingWeapon);
     BindEvent("OnLand", [this](const engine::EventArgs&) { SetAnimBool("Jump", false); });
 }
 
@@ -63,6 +68,7 @@ void MobileCharacterController::ResolveReferences() {
     if (!characterController)
         characterController = self.GetComponent<engine::CharacterController>();
     if (!mCAdditionController) mCAdditionController = self.GetComponent<MCAdditionController>();
+    if (!quickslotInventory) quickslotInventory = self.GetComponent<QuickslotInventory>();
     if (!groundTarget) groundTarget = self.FindChild(groundTargetName);
     if (!FollowCameraTarget) FollowCameraTarget = self.FindChild(followCameraTargetName);
     if (GetWorld().GetRole() != engine::World::Role::Client) return;

@@ -24,6 +24,7 @@ class Transform;
 namespace game {
 
 class MCAdditionController;
+class QuickslotInventory;
 
 // The player's character. On the copy its client owns it moves the body through the capsule
 // controller (joystick, run, crouch, jump, ladders, gravity, fall damage, the rescue from below
@@ -132,6 +133,22 @@ public:
     void IntermediaryHIT(int dmg, std::uint32_t targetId, const std::string& causeOfDeath) override;
     void CmdStart();
     void RpcStart();
+    void CmdCheckDurability(std::int32_t targetSlot);
+    void CmdGeherResource(std::int32_t _damage, std::int32_t _resourceId, std::int32_t _itemId,
+                          std::int32_t _amount);
+    void TargetCheckItemInHandAfterBreakingWeapon();
+
+    // Gathering. A node counts as reached within the held item's range + RayExtra +
+    // ReachTolerance (latency, and the ray meets the node's surface, not its root); the server
+    // accepts one hit per swing, the shortest swing less LatencySlack apart.
+    static constexpr float RayExtra = 4;
+    static constexpr float ReachTolerance = 3;
+    static constexpr double ShortestSwing = 0.5;
+    static constexpr double LatencySlack = 0.15;
+    engine::Ref<QuickslotInventory> quickslotInventory;
+    // Phone: the swing's hit on resource node `nodeIndex` (the ray found it): the wear of the
+    // held tool, then the gathering command with the hand model's yield.
+    void GatherHit(std::int32_t nodeIndex);
 
     // On the server, the nickname of the account that owns this character.
     std::string forServerCurrentModelClientNickname;
@@ -164,6 +181,7 @@ private:
     float AnimFloat(std::string_view name) const;
 
     bool climbing = false;
+    double lastAcceptedHit = -1e9;  // server: the clock time of the last gathering hit taken
     std::string groundTargetName = "GroundTarget";
     std::string followCameraTargetName = "CameraRoot";
 };

@@ -94,6 +94,10 @@ engine::GameObject* NodeCluster::ServerBody(std::size_t client) {
     return manager ? manager->character.Get() : nullptr;
 }
 
+std::uint32_t NodeCluster::BodyId(std::size_t client) {
+    return Body(client)->GetComponent<engine::NetworkIdentity>()->NetId();
+}
+
 void NodeCluster::MoveBody(std::size_t client, const engine::Vec3& position) {
     // Both copies at once: the test does not wait on the pose synchronisation.
     Body(client)->GetTransform().SetPosition(position);

@@ -4,10 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/net/NetWriter.hpp"
+#include "engine/net/RemoteCall.hpp"
+#include "engine/net/TypeName.hpp"
 #include "game/app/server/NetworkServerSpawner.hpp"
 #include "game/terrain/BushTable.hpp"
 #include "game/terrain/ResourceNodeTable.hpp"
 #include "game/world/nodes/ResourceHealthManager.hpp"
+#include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
 namespace game::test {
@@ -17,6 +21,14 @@ ResourceNodeEntry Node(int index, float x, float z, const char* key = "Node_Ston
 
 // A server and joined clients over the in-memory wire, every world reading `nodes` and
 // `bushes` and the real item tables.
+// Arguments in wire order.
+template <class... A>
+engine::NetWriter Args(const A&... values) {
+    engine::NetWriter writer;
+    (engine::NetCodec<A>::Write(writer, values), ...);
+    return writer;
+}
+
 class NodeCluster {
 public:
     NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nodes,
@@ -38,6 +50,16 @@ public:
     // starts; waits until it has ended.
     void StartPasses(std::size_t client);
     std::size_t AddClient();
+    // A command of component `C` on the client's own character, written as a forged client
+    // would: any arguments, straight onto the wire.
+    template <class C>
+    void SendRaw(std::size_t client, const std::string& call, const engine::NetWriter& arguments) {
+        cluster->ClientNet(client).Transport()->Send(
+            engine::Channel::Reliable,
+            engine::test::raw::Call(engine::MessageType::Command, BodyId(client),
+                                    engine::RemoteCallId(engine::TypeName<C>(), call), arguments));
+    }
+    std::uint32_t BodyId(std::size_t client);
 
 private:
     void Prepare(engine::World& world);

@@ -3,10 +3,12 @@
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/items/inventory/AutoDespawnItem.hpp"
 #include "game/items/inventory/ClothAdder.hpp"
+#include "game/items/inventory/GatherResources.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/InventorySync.hpp"
 #include "game/items/inventory/Item.hpp"
+#include "game/items/inventory/ItemInHandSync.hpp"
 #include "game/items/inventory/ItemPickupManager.hpp"
 #include "game/items/inventory/MoveAndDropItem.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
@@ -25,6 +27,8 @@ void RegisterInventoryComponents(engine::ComponentTypes& types) {
     types.Register<TriggerForPickUpItems>("TriggerForPickUpItems");
     types.Register<QuickslotInventory>("QuickslotInventory");
     types.Register<ClothAdder>("ClothAdder");
+    types.Register<ItemInHandSync>("ItemInHandSync");
+    types.Register<GatherResources>("GatherResources");
 }
 
 }  // namespace game

@@ -1,0 +1,91 @@
+#include "game/items/inventory/ItemInHandSync.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/net/NetworkServer.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
+
+namespace game {
+
+ItemInHandSync::ItemInHandSync() {
+    RegisterCommand("CmdSyncItemInHand", &ItemInHandSync::CmdSyncItemInHand);
+    RegisterClientRpc("RpcSyncItemInHand", &ItemInHandSync::RpcSyncItemInHand);
+    RegisterCommand("CmdRequestCheckEnemyInfo", &ItemInHandSync::CmdRequestCheckEnemyInfo);
+    RegisterTargetRpc("TargetSyncItemInHand", &ItemInHandSync::TargetSyncItemInHand);
+}
+
+void ItemInHandSync::Awake() {
+    quickslotInventory = GetGameObject().GetComponent<QuickslotInventory>();
+}
+
+void ItemInHandSync::Start() {
+    // An observer's copy of another character asks for what it holds once the observer's own
+    // character exists.
+    if (IsClient() && !IsOwned() && !IsServer()) StartRoutine(RequestWhenCharacterExists());
+}
+
+engine::Routine ItemInHandSync::RequestWhenCharacterExists() {
+    engine::World& world = GetWorld();
+    engine::WaitUntil local{[&world] {
+        const FarhollowChunkSystem* chunks = FarhollowChunkSystem::Instance(world);
+        return chunks && chunks->character.Get();
+    }};
+    co_await local;
+    engine::GameObject* own = FarhollowChunkSystem::Instance(world)->character.Get();
+    if (ItemInHandSync* ownSync = own ? own->GetComponent<ItemInHandSync>() : nullptr)
+        ownSync->SendCommand(&ItemInHandSync::CmdRequestCheckEnemyInfo, NetId());
+}
+
+void ItemInHandSync::SendActive(int indexToActive) {
+    if (IsClient() && IsOwned()) SendCommand(&ItemInHandSync::CmdSyncItemInHand, indexToActive);
+}
+
+bool ItemInHandSync::Allows(std::int32_t indexToActive) const {
+    if (indexToActive == -1) return true;
+    const QuickslotInventory* hotBar = quickslotInventory.Get();
+    const engine::GameObject* model = hotBar ? hotBar->HandModel(indexToActive) : nullptr;
+    if (!model) return false;
+    const std::string& name = model->Name();
+    return name == QuickslotInventory::FistName || name == QuickslotInventory::BuildingPlanName ||
+           hotBar->HotBarHoldsModel(name);
+}
+
+void ItemInHandSync::CmdSyncItemInHand(std::int32_t indexToActive) {
+    if (!Allows(indexToActive)) {
+        GetWorld().GetLog().Warning("CmdSyncItemInHand refused: model " +
+                                    std::to_string(indexToActive) + " is not on the hot bar");
+        return;
+    }
+    if (QuickslotInventory* hotBar = quickslotInventory.Get()) hotBar->ShowOnly(indexToActive);
+    SendRpc(&ItemInHandSync::RpcSyncItemInHand, indexToActive);
+}
+
+void ItemInHandSync::RpcSyncItemInHand(std::int32_t indexToActive) {
+    if (QuickslotInventory* hotBar = quickslotInventory.Get()) hotBar->ShowOnly(indexToActive);
+}
+
+void ItemInHandSync::CmdRequestCheckEnemyInfo(std::uint32_t targetNetId) {
+    engine::NetworkIdentity* target = engine::NetworkServer::Of(GetWorld()).Find(targetNetId);
+    ItemInHandSync* targetSync =
+        target ? target->GetGameObject().GetComponent<ItemInHandSync>() : nullptr;
+    if (!targetSync || targetSync == this) return;  // only another character is asked about
+    targetSync->Intermediary1(OwnerConnection());
+}
+
+void ItemInHandSync::Intermediary1(engine::ConnectionId connection) {
+    const QuickslotInventory* hotBar = quickslotInventory.Get();
+    if (!hotBar) return;
+    for (int i = 0; i < hotBar->HandModelCount(); ++i)
+        if (hotBar->HandModel(i)->ActiveSelf()) {
+            SendTarget(connection, &ItemInHandSync::TargetSyncItemInHand, i);
+            return;
+        }
+}
+
+void ItemInHandSync::TargetSyncItemInHand(std::int32_t indexToActive) {
+    RpcSyncItemInHand(indexToActive);
+}
+
+}  // namespace game
