@@ -1,15 +1,73 @@
 #include "game/player/Indicators.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
+#include "engine/core/RoleGuard.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/PlayerRecords.hpp"
 
 namespace game {
 
+Indicators::Indicators() {
+    RegisterCommand("CmdGetMyIndicatorsValue", &Indicators::CmdGetMyIndicatorsValue);
+    RegisterTargetRpc("TargetSendIndicatorsValue", &Indicators::TargetSendIndicatorsValue);
+}
+
 void Indicators::TakeMeFromPlayerInfoList() {
     const PlayerRecords* records = PlayerRecords::Of(GetWorld());
     currentPlayerInfo = records ? records->ByIndex(myIndexInPlayersList) : nullptr;
     characterNetId = NetId();
+}
+
+void Indicators::Start() {
+    // The owner asks once per character; other copies and the server never do.
+    if (!IsClient() || !IsOwned() || IsServer() || askedForValues) return;
+    askedForValues = true;
+    SendCommand(&Indicators::CmdGetMyIndicatorsValue);
+}
+
+void Indicators::Update() {
+    if (!IsClient() || !IsOwned()) return;
+    if (foodAmount > 0) foodBar = foodAmount / MaxValue;
+    if (waterAmount > 0) waterBar = waterAmount / MaxValue;
+    healthBar = healthAmount / MaxValue;
+}
+
+void Indicators::SendIndicatorsValue() {
+    if (!engine::RoleGuard::Server(GetWorld(), "void Indicators::SendIndicatorsValue()")) return;
+    if (!currentPlayerInfo || OwnerConnection() == engine::kNoConnection) return;
+    const PlayerInfo& record = *currentPlayerInfo;
+    SendTarget(&Indicators::TargetSendIndicatorsValue, record.health, record.hunger, record.thirst);
+}
+
+void Indicators::Change(float PlayerInfo::*value, float changeValue) {
+    if (!currentPlayerInfo) return;
+    float& stored = (*currentPlayerInfo).*value;
+    stored = std::min(stored + changeValue, MaxValue);
+    SendIndicatorsValue();
+}
+
+void Indicators::ChangeHealthAmount(float changeValue) {
+    Change(&PlayerInfo::health, changeValue);
+}
+
+void Indicators::ChangeFoodAmount(float changeValue) {
+    Change(&PlayerInfo::hunger, changeValue);
+}
+
+void Indicators::ChangeWaterAmount(float changeValue) {
+    Change(&PlayerInfo::thirst, changeValue);
+}
+
+void Indicators::CmdGetMyIndicatorsValue() {
+    SendIndicatorsValue();
+}
+
+void Indicators::TargetSendIndicatorsValue(float hp, float food, float water) {
+    healthAmount = hp;
+    foodAmount = food;
+    waterAmount = water;
 }
 
 void Indicators::OnDestroy() {

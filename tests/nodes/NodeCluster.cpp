@@ -6,6 +6,7 @@
 #include "game/accounts/SignedInUser.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/PlayerManager.hpp"
+#include "game/world/GameManager.hpp"
 #include "game/world/nodes/NodeTables.hpp"
 #include "game/world/tables/WorldContent.hpp"
 #include "tests/join/GameCatalogue.hpp"
@@ -63,6 +64,10 @@ NodeCluster::NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nod
 void NodeCluster::Prepare(engine::World& world) {
     world.Statics<WorldContent>() = {ItemTables(), spawner.get(), nullptr};
     NodeTables::Of(world) = {nodes, bushes};
+    // Item definitions are looked up through the world scene's GameManager.
+    auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
+    manager.SetTables(ItemTables());
+    manager.SetSpawner(spawner.get());
     engine::Assets::Of(world).Instantiate("GameMultiplayerManager");
     engine::Assets::Of(world).Instantiate("ResourceHealthManager");
 }

@@ -25,6 +25,7 @@ struct GatherTest : ::testing::Test {
     NodeCluster nodes{2, {Node(0, 2, 0, "Node_Tree_Pine"), Node(1, 30, 0, "Node_Tree_Pine")}};
 
     void SetUp() override {
+        nodes.Client(0).CreateObject("HUDMessage").AddComponent<HUDMessage>();
         nodes.MoveBody(0, engine::Vec3(0));
         nodes.MoveBody(1, engine::Vec3(0));
         Fill();
@@ -101,7 +102,7 @@ TEST_F(GatherTest, ABreakingHitStillGathers) {
     Inventory().SlotAt(0)->durability = 1;
     nodes.Body(0)->GetComponent<MCC>()->GatherHit(0);
     nodes.Cluster().Advance(MCC::ShortestSwing);
-    EXPECT_EQ(Inventory().SlotAt(0)->item, nullptr);
+    EXPECT_EQ(Amount("Stone Hatchet"), 0);
     EXPECT_EQ(Amount("Wood"), 10);
     // The owner's hand is empty again.
     EXPECT_EQ(HotBar(nodes.Body(0)).ActiveModelIndex(), 0);
