@@ -14,10 +14,6 @@ constexpr double kFallLead = 0.25;
 
 void MoveBudget::Start(const Limits& settings, double now) {
     limits = settings;
-    Restart(now);
-}
-
-void MoveBudget::Restart(double now) {
     refilledAt = now;
     budget = Capacity();
     falling = false;
@@ -47,7 +43,9 @@ float MoveBudget::Spend(const Vec3& from, const Vec3& to, double now) {
         const double t0 = std::max(before - fallStartedAt, 0.0);
         const double t1 = refilledAt - fallStartedAt;
         fallCredit += static_cast<float>(0.5 * limits.gravity * (t1 * t1 - t0 * t0));
-    } else {
+    } else if (step.y > 0 || elapsed > 0) {
+        // Rising, or level over some time: the fall is over (a turn within the same frame
+        // says nothing).
         falling = false;
         fallCredit = 0;
     }

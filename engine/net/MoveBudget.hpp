@@ -25,8 +25,6 @@ public:
     // The share (0 to 1) of the move from `from` to `to` that the budget covers at `now`, which
     // it spends.
     float Spend(const Vec3& from, const Vec3& to, double now);
-    // A body put somewhere else (a rescue): no fall under way, the budget full.
-    void Restart(double now);
 
 private:
     float Capacity() const { return limits.allowance + limits.speed * limits.burst; }

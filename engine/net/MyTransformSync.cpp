@@ -141,9 +141,8 @@ void MyTransformSync::CmdUpdatePositionRotation(const Vec3& position, const Quat
     if (!PoseChanged(from, transform.Rotation(), position, normalised)) return;
     const double now = GetWorld().GetClock().Time();
     Vec3 to = position;
-    if (IsRescue(from, position)) {
-        budget.Restart(now);
-    } else {
+    // A rescue costs nothing; the fall it interrupted goes on (the body keeps its speed).
+    if (!IsRescue(from, position)) {
         budget.SetLimits(Limits());
         const float share = budget.Spend(from, position, now);
         if (share < 1) {

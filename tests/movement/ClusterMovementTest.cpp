@@ -127,8 +127,8 @@ TEST_F(ClusterMovementTest, TheOwnerFallsAndWalksWhileTheServerAndTheOtherClient
     EXPECT_TRUE(cluster.OnClient<engine::Animator>(1, faller)->IsInState("Idle"));
     // The owner's pose is its own: the other client's character stayed where it was.
     EXPECT_NEAR(Copy(0, other).Position().x, 4, 1e-3);
-    // Every pose of the fall and the run came within the server's speed bound.
-    EXPECT_FALSE(cluster.Server().GetLog().Contains("refused"));
+    // Every pose of the fall and the run came within the server's move budget.
+    EXPECT_FALSE(cluster.Server().GetLog().Contains("held back"));
 }
 
 // Client 0's character starts beyond the floor, where no ground has loaded yet.
@@ -150,7 +150,8 @@ TEST_F(ClusterRescueTest, ABodyBelowTheWorldIsPutOnTheGroundForTheServerAndTheOt
     EXPECT_NEAR(owned.x, 250, 0.01f);
     EXPECT_LT(glm::length(OnServer(faller).Position() - owned), 0.02f);
     EXPECT_LT(glm::length(Copy(1, faller).Position() - owned), 0.03f);
-    EXPECT_FALSE(cluster.Server().GetLog().Contains("refused"));
+    for (const auto& entry : cluster.Server().GetLog().Entries())
+        EXPECT_EQ(entry.text.find("held back"), std::string::npos) << entry.text;
 }
 
 TEST_F(ClusterMovementTest, TheServerAcceptsOnlyRescuesStraightUpFromBelowTheWorldToTheGround) {
