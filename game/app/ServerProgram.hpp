@@ -8,6 +8,7 @@
 #include "game/app/NetworkServerSpawner.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/app/ServerSettings.hpp"
+#include "game/connection/OnlineCountWriter.hpp"
 #include "game/terrain/MapTileSet.hpp"
 
 namespace game {
@@ -26,11 +27,16 @@ public:
     engine::World& GetWorld() { return world; }
 
 private:
+    // False (with the reason logged) when the backend or the key file cannot be used.
+    bool ConnectBackend();
+
     ServerSettings settings;
     engine::World world;
     ProgramData data;
     std::shared_ptr<const MapTileSet> ground;
     NetworkServerSpawner spawner{world};
+    // After the world: it goes first.
+    std::unique_ptr<OnlineCountWriter> onlineCount;
 };
 
 }  // namespace game
