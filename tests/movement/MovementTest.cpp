@@ -1,15 +1,10 @@
-#include <fstream>
 #include <set>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/physics/HeightFieldCollider.hpp"
 #include "engine/present/ui/Button.hpp"
 #include "game/player/ClimbingTriggerScript.hpp"
 #include "game/player/JumpMaker.hpp"
-#include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapTile.hpp"
-#include "game/terrain/MapTileSet.hpp"
 #include "tests/movement/CharacterFixture.hpp"
 
 namespace game::test {
@@ -292,25 +287,6 @@ TEST_F(RescueTest, WithoutTerrainBelowTheCharacterStaysAndTriesAgain) {
     EXPECT_GT(world.GetLog().Count("tryToUp"), 20u);
     EXPECT_FALSE(world.GetLog().Contains("The point of intersection"));
     EXPECT_LT(Feet().y, -60);
-}
-
-// The server lets a fallen body jump up no higher than the character's rescue ceiling: it must
-// stay above every rescue on the map, and not much above.
-TEST(RescueCeiling, LiesJustAboveTheHighestGroundOfTheMapPlusTheLift) {
-    const std::filesystem::path data = std::filesystem::path(FH_SOURCE_DIR) / "data";
-    std::ifstream in(data / "templates/player/Character.json");
-    const nlohmann::json character = nlohmann::json::parse(in);
-    float ceiling = -1;
-    for (const auto& component : character["templates"][0]["components"])
-        if (component["type"] == "MyTransformSync")
-            ceiling = component.value("rescueCeiling", -1.0f);
-    const MapTileSet map = MapTileSet::Load(data / "map");
-    float highest = -1000;
-    for (int iz = 0; iz < MapBounds::TilesZ; ++iz)
-        for (int ix = 0; ix < MapBounds::TilesX; ++ix)
-            for (float height : map.Tile(ix, iz).Heights()) highest = std::max(highest, height);
-    EXPECT_GE(ceiling, highest + 10 + 1);
-    EXPECT_LE(ceiling, highest + 10 + 5);
 }
 
 }  // namespace

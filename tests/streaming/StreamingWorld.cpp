@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/net/MyTransformSync.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "game/connection/StreamedCopies.hpp"
@@ -39,6 +40,9 @@ engine::Vec3 CharacterPosition(JoinCluster& join, std::size_t client) {
 
 void Walk(JoinCluster& join, std::size_t client, const engine::Vec3& to, float speed) {
     engine::GameObject& body = *join.ClientManager(client)->character;
+    // Faster than a character runs: the server's copy is told to allow it.
+    join.ServerManager(client)->character->GetComponent<engine::MyTransformSync>()->moveSpeed =
+        speed;
     const double frame = join.Frame();
     while (true) {
         const engine::Vec3 at = body.GetTransform().Position();
