@@ -48,6 +48,8 @@ const Broken kCases[] = {
      "16 \"Metal Blade\" specialYields[0]", "_item", "names no item \"Metal\""},
     {"missing field", [](TableJson& t) { t.items[0].erase("icon"); }, "items.json", "0 \"Wood\"",
      "icon", "is missing"},
+    {"no world template", [](TableJson& t) { t.items[58]["itemTemplate"] = ""; }, "items.json",
+     "58 \"Wall\"", "itemTemplate", "every item needs a world template"},
     {"unknown field", [](TableJson& t) { t.items[0]["icn"] = "Icon_Wood"; }, "items.json",
      "0 \"Wood\"", "icn", "is not a known field"},
     {"unknown item type", [](TableJson& t) { t.items[0]["itemType"] = "Resources"; }, "items.json",
