@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/items/AutoDespawnItem.hpp"
+#include "game/items/CraftManager.hpp"
 #include "game/items/InventoryManager.hpp"
 #include "game/items/InventorySlot.hpp"
 #include "game/items/InventorySync.hpp"
@@ -18,6 +19,7 @@ void RegisterInventoryComponents(engine::ComponentTypes& types) {
     types.Register<InventorySlot>("InventorySlot");
     types.Register<InventoryManager>("InventoryManager");
     types.Register<InventorySync>("InventorySync");
+    types.Register<CraftManager>("CraftManager");
     types.Register<MoveAndDropItem>("MoveAndDropItem");
     types.Register<Item>("Item");
     types.Register<AutoDespawnItem>("AutoDespawnItem");
