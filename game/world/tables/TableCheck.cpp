@@ -31,6 +31,9 @@ void CheckItemValues(const Inventory_Script& d, std::size_t i) {
             d, i, "id",
             "is " + std::to_string(d.id) + " but the entry sits at position " + std::to_string(i));
     if (d.itemName.empty()) FailItem(d, i, "itemName", "is empty");
+    // Every item can end up on the ground (a drop, a full inventory), which takes its template.
+    if (d.itemTemplate.empty())
+        FailItem(d, i, "itemTemplate", "every item needs a world template to be dropped as");
     if (d.maximumAmount < 1) FailItem(d, i, "maximumAmount", "must be at least 1");
     if (d.startDurability == 0 || d.startDurability < -1)
         FailItem(d, i, "startDurability", "must be -1 (none) or above 0");
