@@ -11,7 +11,7 @@
 
 namespace game::test {
 
-std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue() {
+std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue(ComponentSet set) {
     return GameCatalogue(nlohmann::json::parse(R"({"templates": [
         {"key": "Test_Recycler", "tag": "Recycler", "layer": "PlacementObject", "components": [
             {"type": "NetworkIdentity"}, {"type": "BoxCollider", "size": [2, 2, 2]}]},
@@ -25,7 +25,8 @@ std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue() {
         {"key": "Block_Wall_Metal", "tag": "Wall", "layer": "Block", "components": [
             {"type": "NetworkIdentity"}, {"type": "BoxCollider", "size": [3, 3, 0.2]},
             {"type": "BlockInfo", "assetReferenceName": "Block_Wall_Metal", "buildingLevel": 3}]}
-    ]})"));
+    ]})"),
+                         set);
 }
 
 engine::GameObject* SpawnWorldObject(JoinCluster& join, const std::string& key,
