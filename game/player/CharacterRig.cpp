@@ -40,6 +40,12 @@ GameObject& Child(GameObject& parent, const std::string& name, const Vec3& posit
     if (GameObject* found = parent.FindChild(name)) return *found;
     GameObject& child = parent.GetWorld().CreateObject(name, &parent);
     child.GetTransform().SetLocalPosition(position);
+    // The character's camera and interface stay its last two children: the loading sequence
+    // switches them on by position.
+    const std::size_t count = parent.ChildCount();
+    if (count >= 3 && parent.Child(count - 3)->Name() == CharacterRig::CameraChild &&
+        parent.Child(count - 2)->Name() == CharacterRig::CanvasChild)
+        child.GetTransform().SetSiblingIndex(count - 3);
     return child;
 }
 
@@ -119,7 +125,13 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
     engine::Presentation& presentation = engine::Presentation::Of(world);
     OwnerControls controls;
 
-    engine::Camera* camera = engine::Camera::Main(world);
+    // The template's own camera and interface, which the loading sequence has switched on.
+    GameObject* cameraChild = character.FindChild(CameraChild);
+    GameObject* canvasChild = character.FindChild(CanvasChild);
+    if (cameraChild) cameraChild->SetActive(true);
+    if (canvasChild) canvasChild->SetActive(true);
+    engine::Camera* camera = cameraChild ? cameraChild->GetComponent<engine::Camera>() : nullptr;
+    if (!camera) camera = engine::Camera::Main(world);
     if (!camera) {
         GameObject& object = world.CreateObject("Main Camera");
         object.SetTag("MainCamera");
@@ -141,8 +153,10 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
     controls.followView = &follow;
     controls.aimView = &aimView;
 
-    GameObject& canvasObject = world.CreateObject("CharacterCanvas");
-    controls.canvas = &canvasObject.AddComponent<engine::Canvas>();
+    engine::Canvas* canvas = canvasChild ? canvasChild->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas) canvas = &world.CreateObject("CharacterCanvas").AddComponent<engine::Canvas>();
+    GameObject& canvasObject = canvas->GetGameObject();
+    controls.canvas = canvas;
     GameObject& stick =
         Element(canvasObject, "Joystick", {0, 0}, {40, 40}, {240, 240}, Color{1, 1, 1, 0.15f});
     controls.joystick = &stick.AddComponent<engine::Joystick>();
@@ -194,6 +208,7 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
             if (MobileCharacterController* m = ref.Get()) m->OnCrouchingButtonClick();
         });
         mobile->ResolveReferences();
+        controls.jumpButton->inventoryManager = mobile->inventoryManager;
         mobile->SetEnabled(true);
     }
     return controls;

@@ -39,12 +39,17 @@ struct OwnerControls {
 //   the animator playing the "Character" controller, and the animation of copies that others
 //   move. Parts the object already has are kept.
 //
-//   AddOwnerControls(character) on the owning client once it owns the copy: the main camera
-//   (made when the scene has none), the follow and aim views, a canvas with the joystick and the
-//   jump, crouch and aim buttons, the crosshair and the compass, the desktop keys, and switches
-//   the character controller on.
+//   AddOwnerControls(character) on the owning client once it owns the copy: the template's camera
+//   (or the main camera, made when the scene has none), the follow and aim views, the template's
+//   canvas (or a new one) with the joystick and the jump, crouch and aim buttons, the crosshair and
+//   the compass, the desktop keys, and switches the character controller on.
 class CharacterRig {
 public:
+    // The template's last two children: the player's camera and on-screen interface. Parts
+    // added in code go before them.
+    static constexpr const char* CameraChild = "PlayerCamera";
+    static constexpr const char* CanvasChild = "PlayerCanvas";
+
     static void AddBody(engine::GameObject& character);
     static OwnerControls AddOwnerControls(engine::GameObject& character);
 

@@ -47,7 +47,7 @@ void MobileCharacterController::GatherHit(std::int32_t nodeIndex) {
 void MobileCharacterController::CmdCheckDurability(std::int32_t targetSlot) {
     QuickslotInventory* hotBar = quickslotInventory.Get();
     InventorySlot* slot = hotBar ? hotBar->HotBarSlot(targetSlot) : nullptr;
-    InventoryManager* inventory = GetGameObject().GetComponent<InventoryManager>();
+    InventoryManager* inventory = inventoryManager.Get();
     if (!slot || !slot->item || !inventory) return;
     hotBar->currentSlot = slot;
     hotBar->currentSlotIndex = targetSlot;
@@ -69,7 +69,7 @@ void MobileCharacterController::CmdGeherResource(std::int32_t _damage, std::int3
     ResourceHealthManager* nodes = ResourceHealthManager::Instance(world);
     ResourceInfo* row = nodes ? nodes->Row(_resourceId) : nullptr;
     QuickslotInventory* hotBar = quickslotInventory.Get();
-    InventoryManager* inventory = GetGameObject().GetComponent<InventoryManager>();
+    InventoryManager* inventory = inventoryManager.Get();
     if (!row || !(row->currentHealth > 0) || !hotBar || !inventory) return;
 
     // The server's own active model decides the yield: the empty hand, or the swing's item

@@ -62,6 +62,9 @@ protected:
         ASSERT_EQ(ProgramProcess::RunToEnd(key), 0);
         backend = std::make_unique<ProgramProcess>(Backend(), folder / "backend.log");
         ASSERT_TRUE(backend->WaitFor("listening on", seconds(60))) << backend->Output();
+        StartServer();
+    }
+    void StartServer() {
         server = std::make_unique<ProgramProcess>(
             std::vector<std::string>{
                 kApps + "/server/farhollow-server", "--data", kData, "--port", serverPort,
@@ -124,6 +127,17 @@ TEST_F(RealProcesses, BotsSignInJoinGetCharactersAndTheCountFollowsALeave) {
     // The server wrote its own record each time: at the start, three joins and the leave.
     EXPECT_TRUE(server->WaitFor("Server online status updated successfully.", seconds(30), 5))
         << server->Output();
+}
+
+TEST_F(RealProcesses, ABotWhoseServerGoesAwayJoinsAgainWhenItIsBack) {
+    StartBackendAndServer();
+    ProgramProcess& bot = StartBot("dan");
+    ASSERT_TRUE(bot.WaitFor("character at", seconds(90))) << bot.Output();
+    server.reset();
+    ASSERT_TRUE(bot.WaitFor("was lost; joining again", seconds(60))) << bot.Output();
+    StartServer();
+    ASSERT_TRUE(bot.WaitFor("Bot: connected to LocalTest", seconds(120), 2)) << bot.Output();
+    ASSERT_TRUE(server->WaitFor("Spawn character for new client", seconds(60))) << server->Output();
 }
 
 TEST_F(RealProcesses, TheClientWindowShowsItsPlayerOnTheGroundOfMap1WithANotice) {

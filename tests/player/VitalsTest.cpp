@@ -56,8 +56,10 @@ TEST(VitalsTest, ChangesAreCappedAt100AndReachOnlyTheOwner) {
         const auto at = static_cast<std::size_t>(c.vital);
         EXPECT_FLOAT_EQ(shown[at], c.after) << c.what;
         EXPECT_FLOAT_EQ(bars[at], c.bar) << c.what;
-        for (std::size_t other = 0; other < 3; ++other)
-            if (other != at) EXPECT_FLOAT_EQ(shown[other], Indicators::MaxValue) << c.what;
+        for (std::size_t other = 0; other < 3; ++other) {
+            if (other == at) continue;
+            EXPECT_FLOAT_EQ(shown[other], Indicators::MaxValue) << c.what;
+        }
     }
     // The observer's copy of that character never receives them.
     for (Indicators* copy : nodes.Client(1).FindObjectsOfType<Indicators>(true))

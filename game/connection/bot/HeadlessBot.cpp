@@ -19,6 +19,8 @@ namespace game {
 namespace {
 
 constexpr double kRetryAfter = 5;
+// After a lost connection, how long the bot leaves the return to the lobby to the client.
+constexpr double kLobbyWait = 2;
 
 bool Joinable(const ServerInfo& info, const std::string& role) {
     if (info.Maintenance || !ServerListUpdater::Lists(info, role)) return false;
@@ -85,8 +87,20 @@ engine::Routine HeadlessBot::Run() {
     engine::World& world = GetWorld();
     double nextReport = 0;
     double tappedAt = 0;
+    double lostAt = -1;
     while (true) {
         co_await engine::WaitSeconds{0.25};
+        if (phase == Phase::Joined && ConnectionLost()) {
+            world.GetLog().Info("Bot: the connection to " + joinedServer +
+                                " was lost; joining again");
+            phase = Phase::WaitingForList;
+            lostAt = world.GetClock().Time();
+        }
+        if (phase == Phase::WaitingForList && lostAt >= 0 &&
+            world.GetClock().Time() - lostAt >= kLobbyWait) {
+            lostAt = -1;
+            if (!world.FindObjectOfType<ServerListUpdater>()) ReturnToLobby();
+        }
         if (phase == Phase::WaitingForList) {
             ServerListUpdater* list = world.FindObjectOfType<ServerListUpdater>();
             std::string name;
@@ -123,6 +137,19 @@ bool HeadlessBot::JoinDidNotStart(double tappedAt) {
     if (!world.FindObjectOfType<ServerListUpdater>()) return false;
     MyNetworkManager* manager = MyNetworkManager::Instance(world);
     return !(manager && manager->Connecting()) && !engine::NetworkClient::Of(world).Active();
+}
+
+bool HeadlessBot::ConnectionLost() {
+    engine::World& world = GetWorld();
+    MyNetworkManager* manager = MyNetworkManager::Instance(world);
+    return !engine::NetworkClient::Of(world).Active() && !(manager && manager->Connecting());
+}
+
+void HeadlessBot::ReturnToLobby() {
+    if (LoadingSceneManager* loading = LoadingSceneManager::Instance(GetWorld()))
+        loading->LoadSceneLocal(SceneName::LobbyScene);
+    else
+        GetWorld().GetLog().Warning("Bot: no loading manager to go back to the lobby with");
 }
 
 void HeadlessBot::Report() {
