@@ -145,19 +145,11 @@ int AdminCommand::DevAccount(const std::vector<std::string>& arguments) {
             throw std::runtime_error("cannot write the credentials");
     }
 
-    const backend::TreePath profile({"users", uid});
     const std::string role = options.Get("--role", "Admin");
-    if (service.GetValue(profile).exists) {
-        service.SetValue(backend::TreePath({"users", uid, "role"}), role);
-    } else {
-        service.SetValue(profile, {{"nickname", name},
-                                   {"role", role},
-                                   {"totalGameTime", 0},
-                                   {"baseBalance", 1000},
-                                   {"donateBalance", 0},
-                                   {"deaths", 0},
-                                   {"kills", 0}});
-    }
+    if (!service.GetValue(backend::TreePath({"users", uid})).exists &&
+        service.Call("profile.create", uid, {{"nickname", name}}).value("status", "") != "created")
+        throw std::invalid_argument("the nickname " + name + " is taken");
+    service.SetValue(backend::TreePath({"users", uid, "role"}), role);
     std::printf("development account '%s' ready (role %s)\n", email.c_str(), role.c_str());
     return 0;
 }

@@ -10,8 +10,9 @@
 //       writes servers/NAME as the record writer does ("serverOnline" "0").
 //   admin dev-account NAME --protected FOLDER [--role ROLE]
 //       makes (or keeps) the development account NAME@dev.farhollow.local with a random password
-//       kept in the client's protected storage under "dev-account-NAME", and its profile with
-//       the role (default "Admin").
+//       kept in the client's protected storage under "dev-account-NAME", and its profile (made
+//       as the account's own "profile.create" makes it, NAME its nickname) with the role
+//       (default "Admin").
 //   admin server-key NAME --out FILE
 //       makes a new key that writes servers/NAME/serverOnline and nothing else (the game server
 //       named NAME writes its own online count with it) and writes {"server": NAME, "key": KEY}

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "backend/service/DonationOperations.hpp"
+#include "backend/service/ProfileOperations.hpp"
 #include "backend/service/TestOperations.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/ReadFirstLine.hpp"
@@ -60,6 +62,16 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
                 return value.is_string() ? value.get<std::string>() : std::string();
             });
     }
+    if (!config.defaultFriend.empty() && !TreePath::IsValidKey(config.defaultFriend))
+        throw std::runtime_error("--default-friend is not a valid account id");
+    ProfileOperations::Register(operations, config.defaultFriend);
+    std::optional<Ed25519PublicKey> storeKey;
+    if (!config.storeKeyFile.empty()) {
+        storeKey = Ed25519KeyFile::ReadPublic(config.storeKeyFile);
+        if (!storeKey)
+            throw std::runtime_error("cannot read the store key " + config.storeKeyFile.string());
+    }
+    DonationOperations::Register(operations, storeKey);
     if (config.testOperations) TestOperations::Register(operations);
     api = std::make_unique<HttpApi>(*tree, *hub, *auth, operations);
 
@@ -109,6 +121,14 @@ TreeSnapshot BackendService::GetValue(const TreePath& path) {
 
 std::optional<Account> BackendService::FindAccount(const std::string& email) {
     return accounts->FindByEmail(email);
+}
+
+Json BackendService::Call(const std::string& operation, const std::string& uid, const Json& args) {
+    const auto* found = operations.Find(operation);
+    if (!found) throw std::runtime_error("no such operation: " + operation);
+    return tree->RunTransaction([&](TreeTransaction& transaction) {
+        return (*found)(RequestAuth::Account(uid), args, transaction);
+    });
 }
 
 std::string BackendService::CreateAccount(const std::string& email, const std::string& password) {

@@ -70,6 +70,10 @@ void ServiceConfig::Set(const std::string& option, const std::string& value) {
         auth.signInFailuresPerAccount = static_cast<int>(Number(option, value, 1, 1 << 30));
     else if (option == "sign-in-window")
         auth.signInWindow = std::chrono::seconds(Number(option, value, 1, 86400));
+    else if (option == "default-friend")
+        defaultFriend = value;
+    else if (option == "store-key")
+        storeKeyFile = value;
     else if (option == "test-operations")
         testOperations = value != "false";
     else

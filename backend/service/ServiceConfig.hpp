@@ -22,6 +22,9 @@ namespace backend {
 //   --password-ops N --password-mem BYTES (argon2id limits, interactive by default)
 //   --sign-in-per-address N (30) --sign-in-failures-per-account N (10; from one address)
 //   --sign-in-window SECONDS (300)
+//   --default-friend UID (the friend every new profile lists; none when unset)
+//   --store-key FILE (the store's Ed25519 public key, base64url: purchase receipts are checked
+//   with it; without it no donation is granted)
 //   --test-operations (registers the operations the tests call)
 struct ServiceConfig {
     std::string host = "127.0.0.1";
@@ -40,6 +43,8 @@ struct ServiceConfig {
     int listenersPerAccount = 24;
     int listenersPerAddress = 64;
     AuthSettings auth;
+    std::string defaultFriend;
+    std::filesystem::path storeKeyFile;
     bool testOperations = false;
 
     // Throws std::runtime_error naming the bad option.

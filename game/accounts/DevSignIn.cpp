@@ -98,10 +98,10 @@ void DevSignIn::LoadProfile(const std::string& uid) {
     SignedInUser::Of(GetWorld()).userId = uid;
     BackendAccess::Get(GetWorld())
         ->Get("users/" + uid, engine::Ref<DevSignIn>(this),
-              [this, uid](const backend::BackendResult<backend::DataSnapshot>& result) {
+              [this](const backend::BackendResult<backend::DataSnapshot>& result) {
                   if (!result.Ok())
                       return Fail("cannot read the profile: " + result.error->message);
-                  if (!result.value.exists) return CreateProfile(uid);
+                  if (!result.value.exists) return CreateProfile();
                   const nlohmann::json& profile = result.value.value;
                   std::string nickname = accountName;
                   if (profile.is_object() && profile.contains("nickname") &&
@@ -111,23 +111,23 @@ void DevSignIn::LoadProfile(const std::string& uid) {
               });
 }
 
-void DevSignIn::CreateProfile(const std::string& uid) {
-    nlohmann::json profile = {
-        {"nickname", accountName}, {"role", "Player"}, {"baseBalance", 1000}, {"donateBalance", 0},
-        {"totalGameTime", 0},      {"deaths", 0},      {"kills", 0}};
+void DevSignIn::CreateProfile() {
     backend::BackendClient* backend = BackendAccess::Get(GetWorld());
-    backend->Set("users/" + uid, profile, engine::Ref<DevSignIn>(this),
-                 [this, backend](const backend::BackendResult<backend::Done>& result) {
-                     if (!result.Ok())
-                         return Fail("cannot write the profile: " + result.error->message);
-                     // A new session carries the nickname as its display name, which the game
-                     // server binds the connection with.
-                     backend->RefreshSession(
-                         engine::Ref<DevSignIn>(this),
-                         [this](const backend::BackendResult<backend::BackendUser>&) {
-                             Continue(accountName);
-                         });
-                 });
+    // The backend makes the profile and claims the nickname in one step.
+    backend->Call("profile.create", {{"nickname", accountName}}, engine::Ref<DevSignIn>(this),
+                  [this, backend](const backend::BackendResult<nlohmann::json>& result) {
+                      if (!result.Ok())
+                          return Fail("cannot create the profile: " + result.error->message);
+                      if (result.value.value("status", "") != "created")
+                          return Fail("the nickname " + accountName + " is taken");
+                      // A new session carries the nickname as its display name, which the game
+                      // server binds the connection with.
+                      backend->RefreshSession(
+                          engine::Ref<DevSignIn>(this),
+                          [this](const backend::BackendResult<backend::BackendUser>&) {
+                              Continue(accountName);
+                          });
+                  });
 }
 
 void DevSignIn::Continue(const std::string& nickname) {

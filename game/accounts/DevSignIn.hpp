@@ -47,7 +47,7 @@ private:
     void SignIn(const Credentials& credentials);
     void CreateAccount(const Credentials& credentials);
     void LoadProfile(const std::string& uid);
-    void CreateProfile(const std::string& uid);
+    void CreateProfile();
     void Continue(const std::string& nickname);
     void Fail(const std::string& reason);
 
