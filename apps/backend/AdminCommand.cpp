@@ -69,7 +69,10 @@ int AdminCommand::Run(const std::vector<std::string>& arguments) {
             return DevAccount({arguments.begin() + 1, arguments.end()});
         if (!arguments.empty() && arguments[0] == "server-key")
             return ServerKey({arguments.begin() + 1, arguments.end()});
-        throw std::invalid_argument("unknown admin task (set-server, dev-account, server-key)");
+        if (!arguments.empty() && arguments[0] == "ban-account")
+            return BanAccount({arguments.begin() + 1, arguments.end()});
+        throw std::invalid_argument(
+            "unknown admin task (set-server, dev-account, server-key, ban-account)");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "farhollow-backend admin: %s\n", error.what());
         return 2;
@@ -117,6 +120,22 @@ int AdminCommand::ServerKey(const std::vector<std::string>& arguments) {
         throw std::runtime_error("cannot write " + out.string());
     }
     std::printf("record key for server '%s' written to %s\n", name.c_str(), out.c_str());
+    return 0;
+}
+
+int AdminCommand::BanAccount(const std::vector<std::string>& arguments) {
+    auto options = Options::Parse(arguments, {"--off"});
+    if (options.positional.size() != 1) throw std::invalid_argument("ban-account takes one UID");
+    const std::string& uid = options.positional[0];
+    if (!backend::TreePath::IsValidKey(uid) || !service.FindAccountById(uid))
+        throw std::invalid_argument("no account " + uid);
+    const bool banned = options.Get("--off", "false") != "true";
+    // Lifting the ban of an account that never made a profile leaves it without one, so that
+    // its next sign-in still asks for a nickname.
+    const bool hasProfile = service.GetValue(backend::TreePath({"users", uid, "nickname"})).exists;
+    service.SetValue(backend::TreePath({"users", uid, "Banned"}),
+                     banned || hasProfile ? nlohmann::json(banned) : nlohmann::json());
+    std::printf("account %s %s\n", uid.c_str(), banned ? "banned" : "no longer banned");
     return 0;
 }
 

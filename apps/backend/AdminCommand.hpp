@@ -17,6 +17,9 @@
 //       makes a new key that writes servers/NAME/serverOnline and nothing else (the game server
 //       named NAME writes its own online count with it) and writes {"server": NAME, "key": KEY}
 //       to FILE, owner-only; an earlier key for NAME stops working.
+//   admin ban-account UID [--off]
+//       sets the account's "Banned" true (false with --off): its sign-ins and refreshes are
+//       refused, game servers refuse to bind it and a running client quits.
 class AdminCommand {
 public:
     explicit AdminCommand(backend::BackendService& service) : service(service) {}
@@ -28,6 +31,7 @@ private:
     int SetServer(const std::vector<std::string>& arguments);
     int DevAccount(const std::vector<std::string>& arguments);
     int ServerKey(const std::vector<std::string>& arguments);
+    int BanAccount(const std::vector<std::string>& arguments);
 
     backend::BackendService& service;
 };

@@ -1,7 +1,7 @@
 // farhollow-server: the authoritative game server, headless.
 //   farhollow-server [--data DIR] [--address A] [--port P] [--session-key FILE]
-//                    [--session-audience NAME] [--backend HOST:PORT --backend-key FILE]
-//                    [--dev-tokens]
+//                    [--session-audience NAME] [--backend HOST:PORT]
+//                    [--backend-key FILE] [--service-key-file FILE] [--dev-tokens]
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -51,6 +51,8 @@ bool Parse(const std::vector<std::string>& args, game::ServerSettings& settings)
             settings.backendAddress = args[++i];
         } else if (a == "--backend-key" && hasValue) {
             settings.backendKeyFile = args[++i];
+        } else if (a == "--service-key-file" && hasValue) {
+            settings.serviceKeyFile = args[++i];
         } else {
             std::fprintf(stderr, "farhollow-server: unknown or incomplete option '%s'\n",
                          a.c_str());

@@ -73,6 +73,16 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
     }
     DonationOperations::Register(operations, storeKey);
     if (config.testOperations) TestOperations::Register(operations);
+    auth->SetBanSource(
+        {[this](const std::string& uid) {
+             auto banned = tree->Get(RequestAuth::Service(), TreePath({"users", uid, "Banned"}));
+             return banned.value == Json(true);
+         },
+         [this](const std::string& deviceId) {
+             auto record =
+                 tree->Get(RequestAuth::Service(), TreePath({"blocked_devices", deviceId})).value;
+             return record.is_object() && record.value("Blocked", Json()) == Json(true);
+         }});
     api = std::make_unique<HttpApi>(*tree, *hub, *auth, operations);
 
     if (!config.tlsCert.empty() || !config.tlsKey.empty()) {
@@ -129,6 +139,10 @@ Json BackendService::Call(const std::string& operation, const std::string& uid, 
     return tree->RunTransaction([&](TreeTransaction& transaction) {
         return (*found)(RequestAuth::Account(uid), args, transaction);
     });
+}
+
+std::optional<Account> BackendService::FindAccountById(const std::string& uid) {
+    return accounts->FindById(uid);
 }
 
 std::string BackendService::CreateAccount(const std::string& email, const std::string& password) {

@@ -34,6 +34,7 @@ public:
     void SetValue(const TreePath& path, const Json& value);
     TreeSnapshot GetValue(const TreePath& path);
     std::optional<Account> FindAccount(const std::string& email);
+    std::optional<Account> FindAccountById(const std::string& uid);
     // The new account's id.
     std::string CreateAccount(const std::string& email, const std::string& password);
     // Runs a registered operation as the account `uid`, as that account's call would.

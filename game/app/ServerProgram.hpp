@@ -5,6 +5,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/net/ServerTransport.hpp"
+#include "game/app/BannedStatusReader.hpp"
 #include "game/app/NetworkServerSpawner.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/app/ServerSettings.hpp"
@@ -34,6 +35,7 @@ private:
     NetworkServerSpawner spawner{world};
     // After the world: it goes first.
     std::unique_ptr<OnlineCountWriter> onlineCount;
+    std::shared_ptr<BannedStatusReader> bannedStatus;
 };
 
 }  // namespace game
