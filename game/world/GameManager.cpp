@@ -1,16 +1,17 @@
 #include "game/world/GameManager.hpp"
 
 #include "game/world/LocalTime.hpp"
-#include "game/world/NetworkSpawner.hpp"
-#include "game/world/ServerStartPlan.hpp"
 #include "game/world/UpkeepBlock.hpp"
 #include "game/world/UpkeepCabinet.hpp"
 #include "game/world/UpkeepRegistry.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/world/tables/NetworkSpawner.hpp"
+#include "game/world/tables/ServerStartPlan.hpp"
+#include "game/world/tables/WorldContent.hpp"
 
 namespace game {
 
-void GameManager::OnAwake() {
+void GameManager::Awake() {
+    engine::LastWoken<GameManager>::Claim(*this);
     engine::World& world = GetWorld();
     // A copy made by the scene loader takes what the program set up for this world.
     const WorldContent& content = world.Statics<WorldContent>();

@@ -4,9 +4,9 @@
 
 #include "backend/shared/Ed25519SessionVerifier.hpp"
 #include "engine/core/Log.hpp"
-#include "game/app/BackendSessionVerifier.hpp"
-#include "game/app/BanCheckingVerifier.hpp"
-#include "game/app/BannedStatusReader.hpp"
+#include "game/app/server/BackendSessionVerifier.hpp"
+#include "game/app/server/BanCheckingVerifier.hpp"
+#include "game/app/server/BannedStatusReader.hpp"
 #include "tests/backend/BackendProcess.hpp"
 #include "tests/backend/GameBackend.hpp"
 #include "tests/backend/TestHttp.hpp"

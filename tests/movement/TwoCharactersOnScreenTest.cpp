@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "engine/present/Presentation.hpp"
+#include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/terrain/MapTile.hpp"
-#include "game/world/FarhollowChunkSystem.hpp"
-#include "game/world/MapTileFolder.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
+#include "game/world/tiles/MapTileFolder.hpp"
 #include "tests/join/JoinCluster.hpp"
 #include "tests/movement/CharacterFixture.hpp"
 #include "tests/present/PngImage.hpp"
@@ -76,7 +77,7 @@ const Vec3 kSecondSpawn{1302.0f, 36.28f, 604.0f};
 class TwoCharactersOnScreen : public ::testing::Test {
 protected:
     engine::test::XvfbDisplay display;
-    testing::JoinCluster join{0};
+    JoinCluster join{0};
     std::array<OwnerControls, 2> controls;
 
     void SetUp() override {
@@ -93,6 +94,7 @@ protected:
             options.width = 1280;
             options.height = 720;
             options.audio = false;
+            options.devices = &engine::DesktopDevices();
             EXPECT_TRUE(engine::Presentation::Of(world).Start(options));
         }
         LoadCharacterAnimators(world);
