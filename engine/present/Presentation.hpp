@@ -36,7 +36,7 @@ struct PresentationOptions {
     bool desktopControls = true;  // keyboard and mouse play on top of touch
     bool audio = true;            // open the sound device (with a window)
     // The data folder: clips from present/sounds.json, controllers from present/animators/,
-    // textures by key under present/textures/.
+    // textures by key under present/textures/, authored meshes from present/meshes/.
     std::filesystem::path dataFolder;
 };
 

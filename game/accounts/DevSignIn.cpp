@@ -12,6 +12,7 @@
 #include "game/accounts/BackendAccess.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/SignedInUser.hpp"
+#include "game/core/NoticePanel.hpp"
 #include "game/ui/MainMenu.hpp"
 
 namespace game {
@@ -50,6 +51,10 @@ std::optional<DevSignIn::Credentials> DevSignIn::ReadCredentials(
 }
 
 void DevSignIn::Start() {
+    Begin();
+}
+
+void DevSignIn::Begin() {
     state = State::Working;
     if (!IsValidName(accountName)) return Fail("the account name must be letters, digits, - or _");
     if (!BackendAccess::Get(GetWorld())) return Fail("no backend client");
@@ -75,7 +80,9 @@ void DevSignIn::SignIn(const Credentials& credentials) {
                      if (result.Ok()) return LoadProfile(result.value.uid);
                      // The account may be missing (a fresh backend): make it.
                      if (result.error->code == kWrongCredentials) return CreateAccount(credentials);
-                     Fail("sign-in failed: " + result.error->message);
+                     if (result.error->code == backend::BackendError::kNetwork)
+                         return Fail("the backend does not answer (" + result.error->message + ")");
+                     Fail(result.error->message);
                  });
 }
 
@@ -144,7 +151,12 @@ void DevSignIn::Continue(const std::string& nickname) {
 
 void DevSignIn::Fail(const std::string& reason) {
     state = State::Failed;
-    GetWorld().GetLog().Error("Development sign-in of " + accountName + " failed: " + reason);
+    engine::World& world = GetWorld();
+    world.GetLog().Error("Development sign-in of " + accountName + " failed: " + reason);
+    // The player sees why and tries again once the backend answers; nothing retries alone.
+    NoticePanel::Show(world, "Sign-in failed: " + reason, [self = engine::Ref<DevSignIn>(this)] {
+        if (self) self->Begin();
+    });
 }
 
 }  // namespace game

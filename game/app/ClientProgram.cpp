@@ -19,6 +19,7 @@
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/HeadlessBot.hpp"
 #include "game/connection/MyNetworkManager.hpp"
+#include "game/core/NoticePanel.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/ui/MainMenu.hpp"
@@ -31,7 +32,9 @@ namespace game {
 
 namespace {
 constexpr const char* kMenuScene = "MainMenu";
-}
+constexpr const char* kNoSignInNotice =
+    "There is no sign-in screen yet: start the game with --dev-account NAME";
+}  // namespace
 
 ClientProgram::ClientProgram(ClientSettings settings)
     : settings(std::move(settings)),
@@ -100,6 +103,10 @@ bool ClientProgram::Start() {
         auto& signIn = object.AddComponent<DevSignIn>();
         signIn.accountName = settings.devAccount;
         signIn.storage = storage;
+    } else if (NoticePanel* notice = NoticePanel::Show(world, kNoSignInNotice)) {
+        // There is no sign-in screen yet: say so instead of leaving an empty window.
+        world.KeepAcrossScenes(notice->GetGameObject());
+        log.Error(kNoSignInNotice);
     }
     if (!settings.screenshotFile.empty()) {
         engine::GameObject& object = world.CreateObject("Screenshot");

@@ -12,6 +12,7 @@
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/ClientInfo.hpp"
+#include "game/core/NoticePanel.hpp"
 
 namespace game {
 
@@ -81,8 +82,21 @@ engine::Routine HeadlessBot::Run() {
     engine::World& world = GetWorld();
     double nextReport = 0;
     double tappedAt = 0;
+    double noticeSince = -1;
     while (true) {
         co_await engine::WaitSeconds{0.25};
+        // A failure on screen (the backend not answering) is tried again, as a player would.
+        if (engine::Button* retry = RetryShown()) {
+            double now = world.GetClock().Time();
+            if (noticeSince < 0) noticeSince = now;
+            if (now - noticeSince < kRetryAfter) continue;
+            world.GetLog().Info("Bot: trying again after \"" + NoticePanel::Showing(world)->Text() +
+                                "\"");
+            noticeSince = -1;
+            retry->Click();
+            continue;
+        }
+        noticeSince = -1;
         if (phase == Phase::WaitingForList) {
             ServerListUpdater* list = world.FindObjectOfType<ServerListUpdater>();
             std::string name;
@@ -110,6 +124,12 @@ engine::Routine HeadlessBot::Run() {
             Report();
         }
     }
+}
+
+engine::Button* HeadlessBot::RetryShown() {
+    NoticePanel* notice = NoticePanel::Showing(GetWorld());
+    engine::Button* retry = notice ? notice->retryButton.Get() : nullptr;
+    return retry && retry->GetGameObject().ActiveInHierarchy() ? retry : nullptr;
 }
 
 bool HeadlessBot::JoinDidNotStart(double tappedAt) {
