@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/ProgramProcess.hpp"
@@ -168,14 +169,23 @@ TEST_F(RealProcesses, AListedServerThatDoesNotAnswerSendsThePlayerBackToTheLobby
     ASSERT_TRUE(bot.WaitFor("User role: Admin", seconds(30), 2)) << bot.Output();
 }
 
-// The game server goes away during the game: a notice, and back to the lobby.
+// The game server goes away during the game: a notice, and back to the lobby; the same for a
+// headless bot and for one in a window.
 TEST_F(RealProcesses, AServerThatGoesAwayMidGameSendsThePlayerBackToTheLobby) {
-    StartBackendAndServer();
-    ProgramProcess& bot = StartBot("cid");
-    ASSERT_TRUE(bot.WaitFor("character at", seconds(90))) << bot.Output();
-    server->Stop();
-    ASSERT_TRUE(bot.WaitFor("The connection to the server was lost", seconds(90))) << bot.Output();
-    ASSERT_TRUE(bot.WaitFor("User role: Admin", seconds(30), 2)) << bot.Output();
+    engine::test::XvfbDisplay display;
+    StartBackend();
+    std::vector<std::pair<std::string, std::vector<std::string>>> cases{{"cid", {"--headless"}}};
+    if (display.Running()) cases.push_back({"dan", {}});
+    for (const auto& [name, options] : cases) {
+        SCOPED_TRACE(name);
+        StartServer();
+        ProgramProcess& bot = StartBot(name, options);
+        ASSERT_TRUE(bot.WaitFor("character at", seconds(90))) << bot.Output();
+        server->Stop();
+        ASSERT_TRUE(bot.WaitFor("The connection to the server was lost", seconds(90)))
+            << bot.Output();
+        ASSERT_TRUE(bot.WaitFor("User role: Admin", seconds(30), 2)) << bot.Output();
+    }
 }
 
 // ./run's starter, laid out in a folder of its own: the programs of this build, the data.
