@@ -172,6 +172,7 @@ void MyNetworkManager::HandleServerAddPlayer(engine::ConnectionId connection) {
     auto& server = engine::NetworkServer::Of(GetWorld());
     server.AddPlayerForConnection(connection);
     GetWorld().GetLog().Info("Add " + std::to_string(server.PlayerCount()) + " player");
+    if (writeOnlineCount) writeOnlineCount(server.PlayerCount());
 }
 
 void MyNetworkManager::HandleServerDisconnect(engine::ConnectionId connection) {
@@ -207,6 +208,7 @@ void MyNetworkManager::HandleServerDisconnect(engine::ConnectionId connection) {
     world.GetLog().Info(ServerTimeStamp(world) +
                         " | OnServerDisconnect: Client disconnected. | UserId: " + accountId);
     BroadcastOnlineCountToRandomPlayer(server.PlayerCount());
+    if (writeOnlineCount) writeOnlineCount(server.PlayerCount());
 }
 
 void MyNetworkManager::PutToSleep(engine::GameObject& character) {
