@@ -21,6 +21,13 @@ namespace {
 // The service's error codes for these answers.
 constexpr int kEmailAlreadyInUse = 12;
 constexpr int kWrongCredentials = 13;
+
+// What the player reads: a backend that cannot be reached is named as such.
+std::string Reason(const backend::BackendError& error) {
+    if (error.code == backend::BackendError::kNetwork)
+        return "the backend does not answer (" + error.message + ")";
+    return error.message;
+}
 }  // namespace
 
 bool DevSignIn::IsValidName(std::string_view name) {
@@ -80,9 +87,7 @@ void DevSignIn::SignIn(const Credentials& credentials) {
                      if (result.Ok()) return LoadProfile(result.value.uid);
                      // The account may be missing (a fresh backend): make it.
                      if (result.error->code == kWrongCredentials) return CreateAccount(credentials);
-                     if (result.error->code == backend::BackendError::kNetwork)
-                         return Fail("the backend does not answer (" + result.error->message + ")");
-                     Fail(result.error->message);
+                     Fail(Reason(*result.error));
                  });
 }
 
@@ -97,7 +102,7 @@ void DevSignIn::CreateAccount(const Credentials& credentials) {
                 }
                 if (result.error->code == kEmailAlreadyInUse)
                     return Fail("the account exists with another password than the stored one");
-                Fail("cannot create the account: " + result.error->message);
+                Fail("cannot create the account: " + Reason(*result.error));
             });
 }
 
@@ -107,7 +112,7 @@ void DevSignIn::LoadProfile(const std::string& uid) {
         ->Get("users/" + uid, engine::Ref<DevSignIn>(this),
               [this, uid](const backend::BackendResult<backend::DataSnapshot>& result) {
                   if (!result.Ok())
-                      return Fail("cannot read the profile: " + result.error->message);
+                      return Fail("cannot read the profile: " + Reason(*result.error));
                   if (!result.value.exists) return CreateProfile(uid);
                   const nlohmann::json& profile = result.value.value;
                   std::string nickname = accountName;
@@ -126,7 +131,7 @@ void DevSignIn::CreateProfile(const std::string& uid) {
     backend->Set("users/" + uid, profile, engine::Ref<DevSignIn>(this),
                  [this, backend](const backend::BackendResult<backend::Done>& result) {
                      if (!result.Ok())
-                         return Fail("cannot write the profile: " + result.error->message);
+                         return Fail("cannot write the profile: " + Reason(*result.error));
                      // A new session carries the nickname as its display name, which the game
                      // server binds the connection with.
                      backend->RefreshSession(
