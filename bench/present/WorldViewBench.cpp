@@ -22,7 +22,7 @@
 #include "game/player/CharacterRig.hpp"
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapTileSet.hpp"
-#include "game/world/MapTileObject.hpp"
+#include "game/world/tiles/MapTileObject.hpp"
 #include "tests/present/XvfbDisplay.hpp"
 
 namespace {

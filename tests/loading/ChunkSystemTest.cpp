@@ -13,9 +13,9 @@
 #include "engine/present/render/TerrainTile.hpp"
 #include "game/terrain/GroundLayer.hpp"
 #include "game/terrain/MapTileSet.hpp"
-#include "game/world/FarhollowChunkSystem.hpp"
-#include "game/world/FarhollowTile.hpp"
-#include "game/world/MapTileFolder.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
+#include "game/world/tiles/FarhollowTile.hpp"
+#include "game/world/tiles/MapTileFolder.hpp"
 #include "tests/loading/FakeTileSource.hpp"
 #include "tests/loading/LoadingData.hpp"
 
