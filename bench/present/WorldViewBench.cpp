@@ -14,6 +14,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
+#include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/render/DirectionalLight.hpp"
 #include "engine/present/render/MeshRenderer.hpp"
@@ -114,6 +115,7 @@ int main() {
         game::ProgramData::Load(kData, game::ComponentSet::Client).catalogue);
     engine::PresentationOptions options;
     options.headless = false;
+    options.devices = &engine::DesktopDevices();
     options.width = 1280;
     options.height = 720;
     options.audio = false;

@@ -11,6 +11,7 @@
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
+#include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/input/Input.hpp"
 #include "engine/present/ui/Button.hpp"
 #include "engine/present/ui/RectTransform.hpp"
@@ -40,6 +41,7 @@ protected:
             ProgramData::Load(data, ComponentSet::Client).catalogue);
         engine::PresentationOptions options;
         options.headless = false;
+        options.devices = &engine::DesktopDevices();
         options.width = kWidth;
         options.height = kHeight;
         options.audio = false;

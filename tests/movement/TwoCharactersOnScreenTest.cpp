@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/present/Presentation.hpp"
+#include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/render/DirectionalLight.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
@@ -95,6 +96,7 @@ protected:
             options.width = 1280;
             options.height = 720;
             options.audio = false;
+            options.devices = &engine::DesktopDevices();
             options.dataFolder = kData;  // the authored meshes and pictures
             EXPECT_TRUE(engine::Presentation::Of(world).Start(options));
             // The world scene's sun.
