@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/present/ui/Button.hpp"
-#include "game/app/ClientProgram.hpp"
+#include "game/app/client/ClientProgram.hpp"
 #include "game/core/NoticePanel.hpp"
 
 namespace game {
