@@ -1,6 +1,7 @@
 // farhollow-server: the authoritative game server, headless.
 //   farhollow-server [--data DIR] [--address A] [--port P] [--session-key FILE]
-//                    [--session-audience NAME] [--dev-tokens]
+//                    [--session-audience NAME] [--dev-tokens] [--frame-stats SECONDS]
+//                    [--max-connections COUNT]
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -27,6 +28,17 @@ bool ParsePort(const std::string& text, std::uint16_t& port) {
     return true;
 }
 
+// A whole number from `low` to `high`.
+bool ParseNumber(const std::string& text, int low, int high, double& value) {
+    if (text.empty() || text.size() > 5 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int number = std::stoi(text);
+    if (number < low || number > high) return false;
+    value = number;
+    return true;
+}
+
 bool Parse(const std::vector<std::string>& args, game::ServerSettings& settings) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -44,6 +56,19 @@ bool Parse(const std::vector<std::string>& args, game::ServerSettings& settings)
             }
         } else if (a == "--session-key" && hasValue) {
             settings.sessionKeyFile = args[++i];
+        } else if (a == "--frame-stats" && hasValue) {
+            if (!ParseNumber(args[++i], 1, 3600, settings.frameStatsInterval)) {
+                std::fprintf(stderr,
+                             "farhollow-server: --frame-stats takes seconds from 1 to 3600\n");
+                return false;
+            }
+        } else if (a == "--max-connections" && hasValue) {
+            double count = 0;
+            if (!ParseNumber(args[++i], 1, 4000, count)) {
+                std::fprintf(stderr, "farhollow-server: --max-connections takes 1 to 4000\n");
+                return false;
+            }
+            settings.maxConnections = static_cast<std::size_t>(count);
         } else if (a == "--session-audience" && hasValue) {
             settings.sessionAudience = args[++i];
         } else {

@@ -59,7 +59,8 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
         log.Error("no session key given: no client could join (see --session-key)");
         return false;
     }
-    if (!transport) transport = std::make_unique<engine::EnetServerTransport>();
+    if (!transport)
+        transport = std::make_unique<engine::EnetServerTransport>(settings.maxConnections);
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.findPlayerRecord = [this](const std::string& accountId) -> PlayerInfo* {
@@ -74,7 +75,9 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
 }
 
 void ServerProgram::Run(const std::atomic<bool>& stop) {
-    engine::FrameLoop(world, settings.framesPerSecond).Run(stop);
+    engine::FrameLoop loop(world, settings.framesPerSecond);
+    loop.ReportStatsEvery(settings.frameStatsInterval);
+    loop.Run(stop);
     engine::NetworkServer::Of(world).Stop();
 }
 

@@ -131,7 +131,7 @@ TEST(InventoryPush, ThePhoneDrawsAmountsAmmunitionDurabilityAndSkins) {
 
     ic.SendRaw<InventorySync>("CmdNullifySlot", Args(0));
     ic.Settle();
-    EXPECT_EQ(gun.item, nullptr);
+    EXPECT_EQ(gun.Item(), nullptr);
     EXPECT_EQ(gun.iconAlpha, 0);
     EXPECT_EQ(gun.iconPicture, "");
     EXPECT_EQ(gun.itemAmmoText, "");
