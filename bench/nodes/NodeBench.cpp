@@ -128,6 +128,37 @@ void BM_ClientNodePassSparseNeighbourhood(benchmark::State& state) {
 }
 BENCHMARK(BM_ClientNodePassSparseNeighbourhood)->Unit(benchmark::kMicrosecond);
 
+// The client's first pass with the shipped node table at the spawn point with 325 nodes near
+// it: frames and simulated seconds until the loading screen may go on (30 frames a second).
+void BM_ClientFirstPassShippedMap(benchmark::State& state) {
+    static const auto catalogue = Catalogue(ComponentSet::Client);
+    double frames = 0, loaded = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<engine::World>(engine::World::Role::Client,
+                                                     engine::WorldOptions{.logEcho = false});
+        engine::Assets::Of(*world).SetCatalogue(catalogue);
+        NodeTables::LoadFolder(*world, std::string(FH_SOURCE_DIR) + "/data");
+        auto* manager = engine::Assets::Of(*world)
+                            .Instantiate("ResourceHealthManager")
+                            ->GetComponent<ResourceHealthManager>();
+        engine::GameObject& character = world->CreateObject("character");
+        character.GetTransform().SetPosition({1650, 55.55f, 2733.33f});
+        manager->targetCharacter = &character;
+        manager->StartFirstUpdate();
+        int frame = 0;
+        while (!manager->theFirstLoadOfResourcesIsComplete && frame < 100000) {
+            world->Step(kFrame);
+            ++frame;
+        }
+        frames = frame;
+        loaded = double(manager->LoadedCount());
+    }
+    state.counters["frames"] = frames;
+    state.counters["simulated_s"] = frames * kFrame;
+    state.counters["loaded_nodes"] = loaded;
+}
+BENCHMARK(BM_ClientFirstPassShippedMap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Counts the bytes the server hands its transport.
 class CountingTransport : public engine::MemoryServerTransport {
 public:
