@@ -283,5 +283,24 @@ TEST(InventoryCommands, ADragOnThePhoneAsksForTheExchangeOfTwoDifferentSlots) {
     EXPECT_EQ(ic.ServerInventory().currentSlotIndex, 2);
 }
 
+// The server counts its empty slots again only after a slot's item changed: every way of
+// changing it is seen by the next frame, without a refresh.
+TEST(InventoryPush, TheServersEmptyCountFollowsEverySlotChangeByTheNextFrame) {
+    InventoryCluster ic;
+    ic.SetSlots({{"Wood", 10}, {"Rock", 3}});
+    ic.Settle();
+    InventoryManager& server = ic.ServerInventory();
+    EXPECT_EQ(server.emptySlots, InventoryCluster::OrdinarySlots - 2);
+
+    server.slots[2]->Fill(&ic.ItemNamed("Wood"), 5, -1, "", -1);
+    ic.Settle();
+    EXPECT_EQ(server.emptySlots, InventoryCluster::OrdinarySlots - 3);
+    server.slots[0]->Clear();
+    server.slots[1]->SetItem(nullptr);
+    ic.Settle();
+    EXPECT_EQ(server.emptySlots, InventoryCluster::OrdinarySlots - 1);
+    EXPECT_TRUE(server.slots[1]->isEmpty);
+}
+
 }  // namespace
 }  // namespace game::test
