@@ -27,7 +27,7 @@ using namespace std::chrono;
 struct Options {
     std::vector<int> steps{50, 100, 200, 350, 500, 750};
     double measureSeconds = 10;
-    double joinRate = 25;  // bots per second
+    double joinRate = 5;  // bots per second; a wave (25 or more) tests the join itself
     int threads = 4;
     double joinTimeout = 60;
 };
