@@ -1,7 +1,7 @@
 // Load benchmark: the real farhollow-server with the world "Map1", and one process that drives
 // N protocol-level bots over ENet. Per step of N it reports the server's own frame figures
-// (frames/s, thread CPU and wall work per frame: mean, p95, max), what the server sent to each
-// client per second, the join times and whether every bot stayed connected.
+// (frames/s, thread CPU and wall work per frame: mean, p95, max), the bytes and messages the
+// server sent to each client per second, the join times and whether every bot stayed connected.
 //   load_bench [--steps 50,100,...] [--measure SECONDS] [--join-rate BOTS_PER_S] [--threads N]
 #include <unistd.h>
 
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
     settings.port = ListeningPort(server.Output());
     std::printf("server log: %s\n", logFile.c_str());
     std::printf("%5s | %6s | %-20s | %-20s | %9s %8s | %-13s | %s\n", "bots", "fps",
-                "cpu ms mean/p95/max", "work ms mean/p95/max", "B/client/s", "pkt/c/s",
+                "cpu ms mean/p95/max", "work ms mean/p95/max", "B/client/s", "msg/c/s",
                 "join s mean/max", "connected");
 
     BotThreads threads(options.threads, 60);
@@ -141,15 +141,15 @@ int main(int argc, char** argv) {
         // Measure the steady state.
         std::this_thread::sleep_for(seconds(2));
         const std::size_t linesBefore = FrameLines(server.Output()).size();
-        std::uint64_t bytesBefore = 0, packetsBefore = 0;
+        std::uint64_t bytesBefore = 0, messagesBefore = 0;
         for (const LoadBot* b : bots) bytesBefore += b->ReceivedBytes();
-        for (const LoadBot* b : bots) packetsBefore += b->ReceivedPackets();
+        for (const LoadBot* b : bots) messagesBefore += b->ReceivedMessages();
         const auto measureStart = steady_clock::now();
         std::this_thread::sleep_for(duration<double>(options.measureSeconds));
         const double window = Seconds(steady_clock::now() - measureStart);
-        std::uint64_t bytes = 0, packets = 0;
+        std::uint64_t bytes = 0, messages = 0;
         for (const LoadBot* b : bots) bytes += b->ReceivedBytes();
-        for (const LoadBot* b : bots) packets += b->ReceivedPackets();
+        for (const LoadBot* b : bots) messages += b->ReceivedMessages();
         const auto lines = FrameLines(server.Output());
 
         ServerFigures f;
@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
             "%5d | %6.1f | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %10.0f %8.1f | "
             "%5.2f %6.2f | %s (%d playing, %d dropped, %d never joined)%s\n",
             target, f.fps, f.cpuMean, f.cpuP95, f.cpuMax, f.workMean, f.workP95, f.workMax,
-            double(bytes - bytesBefore) / perClient, double(packets - packetsBefore) / perClient,
+            double(bytes - bytesBefore) / perClient, double(messages - messagesBefore) / perClient,
             joined ? joinSum / joined : 0.0, joinMax, playing == target ? "all" : "NOT ALL",
             playing, dropped, target - joined,
             threads.SlowestFrame() > 1.0 / 60 ? " [bot threads behind]" : "");

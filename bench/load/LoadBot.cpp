@@ -1,13 +1,11 @@
 #include "bench/load/LoadBot.hpp"
 
-#include <enet/enet.h>
-
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <vector>
 
-#include "engine/net/EnetLibrary.hpp"
 #include "engine/net/MessageType.hpp"
 #include "engine/net/NetReader.hpp"
 #include "engine/net/NetWriter.hpp"
@@ -34,52 +32,42 @@ LoadBot::LoadBot(const LoadBotSettings& settings, int number)
     std::snprintf(name, sizeof name, "loadbot%04d", number);
     accountId = name;
     nickname = std::string("Load bot ") + std::to_string(number);
-    engine::EnsureEnetInitialised();
     started = lastStep = Clock::now();
-    ENetAddress server{};
-    host = enet_host_create(nullptr, 1, engine::kChannelCount, 0, 0);
-    if (!host || enet_address_set_host_ip(&server, settings.address.c_str()) != 0) {
-        state = State::Dropped;
-        return;
-    }
-    server.port = settings.port;
-    peer = enet_host_connect(host, &server, engine::kChannelCount, 0);
-    if (!peer) state = State::Dropped;
+    transport = std::make_unique<engine::EnetClientTransport>();
+    std::string error;
+    if (!transport->Connect(settings.address, settings.port, error)) state = State::Dropped;
 }
 
 LoadBot::~LoadBot() {
-    if (!host) return;
-    if (peer && state != State::Dropped) {
-        enet_peer_disconnect_now(peer, 0);
-        enet_host_flush(host);
-    }
-    enet_host_destroy(host);
+    if (state != State::Dropped) transport->Disconnect();
 }
 
 void LoadBot::Step(Clock::time_point now) {
-    if (state == State::Dropped || !host) return;
-    ENetEvent event;
-    while (state != State::Dropped && enet_host_service(host, &event, 0) > 0) {
+    if (state == State::Dropped) return;
+    events.clear();
+    transport->Poll(events);
+    for (engine::TransportEvent& event : events) {
+        if (state == State::Dropped) break;
         switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
+            case engine::TransportEvent::Type::Connected: {
                 state = State::Handshake;
                 engine::NetWriter hello;
                 hello.WriteByte(static_cast<std::uint8_t>(MessageType::Hello));
                 hello.WriteText(settings.buildVersion);
                 hello.WriteText(settings.dataHash);
                 hello.WriteText("dev:" + accountId + ":" + nickname);
-                engine::SendPacket(peer, engine::Channel::Reliable, hello.Bytes());
+                transport->Send(engine::Channel::Reliable, hello.Bytes());
                 break;
             }
-            case ENET_EVENT_TYPE_DISCONNECT:
+            case engine::TransportEvent::Type::Disconnected:
                 state = State::Dropped;
-                peer = nullptr;
                 break;
-            case ENET_EVENT_TYPE_RECEIVE:
-                HandleMessage({event.packet->data, event.packet->dataLength});
-                enet_packet_destroy(event.packet);
+            case engine::TransportEvent::Type::Data:
+                receivedBytes += event.data.size();
+                ++receivedMessages;
+                HandleMessage(event.data);
                 break;
-            case ENET_EVENT_TYPE_NONE:
+            case engine::TransportEvent::Type::Error:
                 break;
         }
     }
@@ -93,9 +81,7 @@ void LoadBot::Step(Clock::time_point now) {
             SendPose();
         }
     }
-    receivedBytes = host->totalReceivedData;
-    receivedPackets = host->totalReceivedPackets;
-    enet_host_flush(host);
+    if (state != State::Dropped) transport->Flush();
 }
 
 void LoadBot::HandleMessage(std::span<const std::uint8_t> bytes) {
@@ -147,14 +133,14 @@ void LoadBot::HandleMessage(std::span<const std::uint8_t> bytes) {
 
 void LoadBot::SendCommand(std::uint32_t netId, std::uint32_t callId,
                           std::span<const std::uint8_t> args, bool reliable) {
-    if (!peer) return;
+    if (state == State::Dropped) return;
     engine::NetWriter writer;
     writer.WriteByte(static_cast<std::uint8_t>(MessageType::Command));
     writer.WriteUInt32(netId);
     writer.WriteUInt32(callId);
     writer.WriteBytes(args);
-    engine::SendPacket(peer, reliable ? engine::Channel::Reliable : engine::Channel::Unreliable,
-                       writer.Bytes());
+    transport->Send(reliable ? engine::Channel::Reliable : engine::Channel::Unreliable,
+                    writer.Bytes());
 }
 
 void LoadBot::PickWaypoint() {

@@ -3,14 +3,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.hpp"
-
-struct _ENetHost;
-struct _ENetPeer;
+#include "engine/net/EnetClientTransport.hpp"
+#include "engine/net/TransportEvent.hpp"
 
 // What every bot needs to be let in.
 struct LoadBotSettings {
@@ -23,10 +24,11 @@ struct LoadBotSettings {
     float roamRadius = 150;     // waypoints are drawn this far around the spawn point
 };
 
-// One protocol-level player: its own ENet connection; it shakes hands with a development token,
-// asks for its character, then runs between random waypoints and sends its pose at the client's
-// rate. Everything the server sends is received and counted; only the few messages of the join
-// are read.
+// One protocol-level player: its own ENet connection (the game's own client transport, so that
+// it speaks the same packets); it shakes hands with a development token, asks for its
+// character, then runs between random waypoints and sends its pose at the client's rate.
+// Everything the server sends is received and counted; only the few messages of the join are
+// read.
 class LoadBot {
 public:
     enum class State { Connecting, Handshake, Joining, Playing, Dropped };
@@ -45,9 +47,9 @@ public:
     bool Dropped() const { return state.load() == State::Dropped; }
     // Seconds from the connection attempt until the character arrived; negative before.
     double JoinSeconds() const { return joinSeconds.load(); }
-    // Datagrams and bytes the server sent to this bot so far (ENet's own counters).
+    // Messages, and their bytes, that the server sent to this bot so far.
     std::uint64_t ReceivedBytes() const { return receivedBytes.load(); }
-    std::uint64_t ReceivedPackets() const { return receivedPackets.load(); }
+    std::uint64_t ReceivedMessages() const { return receivedMessages.load(); }
 
 private:
     void HandleMessage(std::span<const std::uint8_t> bytes);
@@ -60,8 +62,8 @@ private:
     const LoadBotSettings& settings;
     std::string accountId;
     std::string nickname;
-    _ENetHost* host = nullptr;
-    _ENetPeer* peer = nullptr;
+    std::unique_ptr<engine::EnetClientTransport> transport;
+    std::vector<engine::TransportEvent> events;
     std::mt19937 random;
     Clock::time_point started;
     Clock::time_point lastStep;
@@ -77,5 +79,5 @@ private:
     std::atomic<State> state{State::Connecting};
     std::atomic<double> joinSeconds{-1};
     std::atomic<std::uint64_t> receivedBytes{0};
-    std::atomic<std::uint64_t> receivedPackets{0};
+    std::atomic<std::uint64_t> receivedMessages{0};
 };
