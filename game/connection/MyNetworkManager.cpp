@@ -161,6 +161,7 @@ void MyNetworkManager::HandleServerAddPlayer(engine::ConnectionId connection) {
     auto& server = engine::NetworkServer::Of(GetWorld());
     server.AddPlayerForConnection(connection);
     GetWorld().GetLog().Info("Add " + std::to_string(server.PlayerCount()) + " player");
+    if (writeOnlineCount) writeOnlineCount(server.PlayerCount());
 }
 
 void MyNetworkManager::HandleServerDisconnect(engine::ConnectionId connection) {
@@ -196,6 +197,7 @@ void MyNetworkManager::HandleServerDisconnect(engine::ConnectionId connection) {
     world.GetLog().Info(ServerTimeStamp(world) +
                         " | OnServerDisconnect: Client disconnected. | UserId: " + accountId);
     BroadcastOnlineCountToRandomPlayer(server.PlayerCount());
+    if (writeOnlineCount) writeOnlineCount(server.PlayerCount());
 }
 
 void MyNetworkManager::PutToSleep(engine::GameObject& character) {
