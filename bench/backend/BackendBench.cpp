@@ -11,7 +11,7 @@
 #include <mutex>
 #include <thread>
 
-#include "BackendProcess.hpp"
+#include "tests/backend/BackendProcess.hpp"
 
 namespace {
 

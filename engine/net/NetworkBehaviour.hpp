@@ -22,16 +22,15 @@ class NetworkIdentity;
 // Base of game components with remote calls. A component declares each call once, binding a
 // member function whose parameters are the call's arguments in wire order:
 //
-//   PlayerManager() {
-//       RegisterCommand("CmdSpawnCharacter", &PlayerManager::CmdSpawnCharacter);
-//       RegisterTargetRpc("TargetIntermediateForSpawn",
-//       &PlayerManager::TargetIntermediateForSpawn);
+//   Door() {
+//       RegisterCommand("CmdOpen", &Door::CmdOpen);
+//       RegisterTargetRpc("TargetOpened", &Door::TargetOpened);
 //   }
 //
 // and sends it through the same member function, with arguments checked at compile time:
 //
-//   SendCommand(&PlayerManager::CmdSpawnCharacter, userId, nickName);
-//   SendTarget(connection, &PlayerManager::TargetIntermediateForSpawn);
+//   SendCommand(&Door::CmdOpen, code);
+//   SendTarget(connection, &Door::TargetOpened, true);
 //
 // A call is keyed on the wire by its component type and name. Every parameter type needs a
 // NetCodec (the plain values are built in; the game adds its records). The component sits on
