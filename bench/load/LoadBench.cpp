@@ -18,7 +18,7 @@
 #include "bench/load/BotThreads.hpp"
 #include "bench/load/LoadBot.hpp"
 #include "game/app/BuildInfo.hpp"
-#include "game/world/GameTables.hpp"
+#include "game/world/tables/GameTables.hpp"
 #include "tests/e2e/ProgramProcess.hpp"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
-#include "game/items/InventoryManager.hpp"
 #include "game/items/Inventory_Script.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/MoveAndDropItem.hpp"
 
 namespace game {
