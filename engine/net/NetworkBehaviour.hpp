@@ -133,6 +133,8 @@ void NetworkBehaviour::Register(CallKind kind, std::string name, void (C::*metho
     call.id = RemoteCallId(TypeName<C>(), name);
     call.name = std::move(name);
     call.channel = channel;
+    call.component = &TypeName<C>();
+    call.parameterTypes = &WireTypeNames<std::decay_t<P>...>;
     call.methodType = &typeid(Method);
     call.method = std::make_shared<const Method>(method);
     C* self = static_cast<C*>(this);

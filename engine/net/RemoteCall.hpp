@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/net/Channel.hpp"
 #include "engine/net/NetReader.hpp"
@@ -24,6 +25,9 @@ struct RemoteCall {
     std::string name;  // "CmdStart"
     std::uint32_t id = 0;
     Channel channel = Channel::Reliable;
+    // For the protocol listing: the declaring component's type and the parameters' wire types.
+    const std::string* component = nullptr;
+    std::vector<std::string> (*parameterTypes)() = nullptr;
     // Reads the arguments and, when all of them arrived whole, runs the handler; false for a
     // malformed message (the handler is not run).
     std::function<bool(NetReader&)> invoke;
