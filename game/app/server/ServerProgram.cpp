@@ -73,7 +73,8 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
             options.verifier,
             [reader = bannedStatus](const std::string& uid) { return reader->IsBanned(uid); }, log);
     }
-    if (!transport) transport = std::make_unique<engine::EnetServerTransport>();
+    if (!transport)
+        transport = std::make_unique<engine::EnetServerTransport>(settings.maxConnections);
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.findPlayerRecord = [this](const std::string& accountId) -> PlayerInfo* {
@@ -135,7 +136,9 @@ bool ServerProgram::ConnectBackend() {
 }
 
 void ServerProgram::Run(const std::atomic<bool>& stop) {
-    engine::FrameLoop(world, settings.framesPerSecond).Run(stop);
+    engine::FrameLoop loop(world, settings.framesPerSecond);
+    loop.ReportStatsEvery(settings.frameStatsInterval);
+    loop.Run(stop);
     engine::NetworkServer::Of(world).Stop();
 }
 
