@@ -53,12 +53,17 @@ AdminCommand::AdminCommand(CLI::App& program) {
         "server-key", "makes a key that writes only servers/NAME/serverOnline, into FILE");
     serverKey->add_option("NAME", name, "the server's name")->required();
     serverKey->add_option("--out", out, "the file to write the key to")->required();
+    banAccount = admin->add_subcommand(
+        "ban-account", "sets the account's \"Banned\" true: it can no longer sign in or play");
+    banAccount->add_option("UID", accountId, "the account's id")->required();
+    banAccount->add_flag("--off", off, "lifts the ban instead");
 }
 
 int AdminCommand::Run(backend::BackendService& service) const {
     try {
         if (setServer->parsed()) return SetServer(service);
         if (devAccount->parsed()) return DevAccount(service);
+        if (banAccount->parsed()) return BanAccount(service);
         return ServerKey(service);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "farhollow-backend admin: %s\n", error.what());
@@ -98,6 +103,19 @@ int AdminCommand::ServerKey(backend::BackendService& service) const {
     return 0;
 }
 
+int AdminCommand::BanAccount(backend::BackendService& service) const {
+    if (!backend::TreePath::IsValidKey(accountId) || !service.FindAccountById(accountId))
+        throw std::invalid_argument("no account " + accountId);
+    // Lifting the ban of an account that never made a profile leaves it without one, so that
+    // its next sign-in still asks for a nickname.
+    const bool hasProfile =
+        service.GetValue(backend::TreePath({"users", accountId, "nickname"})).exists;
+    service.SetValue(backend::TreePath({"users", accountId, "Banned"}),
+                     !off || hasProfile ? nlohmann::json(!off) : nlohmann::json());
+    std::printf("account %s %s\n", accountId.c_str(), off ? "no longer banned" : "banned");
+    return 0;
+}
+
 int AdminCommand::DevAccount(backend::BackendService& service) const {
     if (name.empty() || name.size() > 12 || !backend::TreePath::IsValidKey(name))
         throw std::invalid_argument("a development account name has 1 to 12 plain characters");
@@ -120,18 +138,10 @@ int AdminCommand::DevAccount(backend::BackendService& service) const {
             throw std::runtime_error("cannot write the credentials");
     }
 
-    const backend::TreePath profile({"users", uid});
-    if (service.GetValue(profile).exists) {
-        service.SetValue(backend::TreePath({"users", uid, "role"}), role);
-    } else {
-        service.SetValue(profile, {{"nickname", name},
-                                   {"role", role},
-                                   {"totalGameTime", 0},
-                                   {"baseBalance", 1000},
-                                   {"donateBalance", 0},
-                                   {"deaths", 0},
-                                   {"kills", 0}});
-    }
+    if (!service.GetValue(backend::TreePath({"users", uid})).exists &&
+        service.Call("profile.create", uid, {{"nickname", name}}).value("status", "") != "created")
+        throw std::invalid_argument("the nickname " + name + " is taken");
+    service.SetValue(backend::TreePath({"users", uid, "role"}), role);
     std::printf("development account '%s' ready (role %s)\n", email.c_str(), role.c_str());
     return 0;
 }

@@ -12,12 +12,16 @@
 //       writes servers/NAME as the record writer does ("serverOnline" "0").
 //   admin dev-account NAME --protected FOLDER [--role ROLE]
 //       makes (or keeps) the development account NAME@dev.farhollow.local with a random password
-//       kept in the client's protected storage under "dev-account-NAME", and its profile with
-//       the role (default "Admin").
+//       kept in the client's protected storage under "dev-account-NAME", and its profile (made
+//       as the account's own "profile.create" makes it, NAME its nickname) with the role
+//       (default "Admin").
 //   admin server-key NAME --out FILE
 //       makes a new key that writes servers/NAME/serverOnline and nothing else (the game server
 //       named NAME writes its own online count with it) and writes {"server": NAME, "key": KEY}
 //       to FILE, owner-only; an earlier key for NAME stops working.
+//   admin ban-account UID [--off]
+//       sets the account's "Banned" true (false with --off): its sign-ins and refreshes are
+//       refused, game servers refuse to bind it and a running client quits.
 class AdminCommand {
 public:
     // Declares "admin" and its tasks on the program's command line.
@@ -32,11 +36,13 @@ private:
     int SetServer(backend::BackendService& service) const;
     int DevAccount(backend::BackendService& service) const;
     int ServerKey(backend::BackendService& service) const;
+    int BanAccount(backend::BackendService& service) const;
 
     CLI::App* admin = nullptr;
     CLI::App* setServer = nullptr;
     CLI::App* devAccount = nullptr;
     CLI::App* serverKey = nullptr;
+    CLI::App* banAccount = nullptr;
     std::string name;
     std::string ip;
     std::string port;
@@ -45,4 +51,6 @@ private:
     std::filesystem::path protectedFolder;
     std::string role = "Admin";
     std::filesystem::path out;
+    std::string accountId;
+    bool off = false;
 };

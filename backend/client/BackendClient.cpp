@@ -12,7 +12,7 @@ BackendClient::BackendClient(engine::World& world, BackendClientOptions options)
     : world(world),
       options(options),
       transport(this->options),
-      session(this->options.protectedStorage, this->options.refreshMargin),
+      session(this->options.protectedStorage, this->options.refreshMargin, this->options.deviceId),
       workers(std::make_unique<WorkerPool>(transport, this->options.workers)) {}
 
 BackendClient::~BackendClient() {
@@ -54,6 +54,7 @@ BackendResult<nlohmann::json> BackendClient::Authorized(httplib::Client& client,
 
 void BackendClient::SignInWith(const std::string& target, nlohmann::json body, CallOwner owner,
                                Completion<BackendUser> done, Delivery delivery) {
+    if (!options.deviceId.empty()) body["deviceId"] = options.deviceId;
     workers->Enqueue(
         [this, target, body = std::move(body), owner, done, delivery](httplib::Client& client) {
             auto answer = HttpTransport::Send(client, "POST", target, &body, "");

@@ -23,6 +23,8 @@ struct BackendClientOptions {
     // Sent as the Authorization of every call in place of a session's, when set: a game
     // server's "Record <key>".
     std::string credential;
+    // The phone's device id, sent with every sign-in and refresh (a blocked device is refused).
+    std::string deviceId;
     // A session token this close to its expiry is refreshed before it is used.
     std::chrono::seconds refreshMargin{60};
 };

@@ -13,8 +13,8 @@ std::int64_t NowSeconds() {
 }  // namespace
 
 SessionKeeper::SessionKeeper(std::shared_ptr<engine::ProtectedStorage> storage,
-                             std::chrono::seconds margin)
-    : storage(std::move(storage)), margin(margin) {
+                             std::chrono::seconds margin, std::string deviceId)
+    : storage(std::move(storage)), margin(margin), deviceId(std::move(deviceId)) {
     if (!this->storage) return;
     auto saved = this->storage->Read(kStorageName);
     if (!saved) return;
@@ -109,6 +109,7 @@ std::optional<BackendError> SessionKeeper::Refresh(httplib::Client& client,
         startedAt = generation;
     }
     nlohmann::json body = {{"refreshToken", refreshToken}};
+    if (!deviceId.empty()) body["deviceId"] = deviceId;
     auto answer = HttpTransport::Send(client, "POST", "/v1/auth/refresh", &body, "");
     std::lock_guard lock(mutex);
     // A sign-in or sign-out while the refresh ran wins over it.

@@ -22,7 +22,9 @@ class SessionKeeper {
 public:
     static constexpr const char* kStorageName = "backend-session";
 
-    SessionKeeper(std::shared_ptr<engine::ProtectedStorage> storage, std::chrono::seconds margin);
+    // `deviceId` goes with every refresh (none when empty).
+    SessionKeeper(std::shared_ptr<engine::ProtectedStorage> storage, std::chrono::seconds margin,
+                  std::string deviceId = {});
 
     // Takes the session of a sign-in answer and stores it.
     void Adopt(const nlohmann::json& grant);
@@ -57,6 +59,7 @@ private:
 
     std::shared_ptr<engine::ProtectedStorage> storage;
     std::chrono::seconds margin;
+    std::string deviceId;
     mutable std::mutex mutex;
     std::mutex refreshMutex;
     std::optional<State> state;

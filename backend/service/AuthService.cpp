@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "backend/service/ApiError.hpp"
+#include "backend/service/DeviceId.hpp"
 #include "backend/shared/Base64Url.hpp"
 
 namespace backend {
@@ -85,9 +86,22 @@ void AuthService::CheckAddress(const std::string& address) {
     if (!perAddress.Take(address, RateLimiter::Clock::now())) throw TooMany();
 }
 
+void AuthService::CheckDeviceId(const std::string& deviceId) {
+    if (!deviceId.empty() && !DeviceId::IsValid(deviceId))
+        throw ApiError(400, ErrorCode::InvalidRequest, "not a valid device id");
+}
+
+void AuthService::CheckBans(const std::string& uid, const std::string& deviceId) const {
+    if (!deviceId.empty() && bans.deviceBlocked && bans.deviceBlocked(deviceId))
+        throw ApiError(403, ErrorCode::DeviceBlocked, "Device is blocked.");
+    if (!uid.empty() && bans.accountBanned && bans.accountBanned(uid))
+        throw ApiError(403, ErrorCode::AccountBanned, "the account is banned");
+}
+
 SessionGrant AuthService::CreateAccount(const std::string& rawEmail, const std::string& password,
-                                        const std::string& address) {
+                                        const std::string& address, const std::string& deviceId) {
     CheckAddress(address);
+    CheckDeviceId(deviceId);
     std::string email = Lower(rawEmail);
     if (!IsValidEmail(email))
         throw ApiError(400, ErrorCode::InvalidEmail, "the e-mail address is badly formatted");
@@ -97,6 +111,7 @@ SessionGrant AuthService::CreateAccount(const std::string& rawEmail, const std::
         throw ApiError(400, ErrorCode::WeakPassword, "the password is too long");
     if (accounts.FindByEmail(email))
         throw ApiError(409, ErrorCode::EmailAlreadyInUse, "the e-mail address is already in use");
+    CheckBans({}, deviceId);
     Account account{NewAccountId(), email, hasher.Hash(password), "", ""};
     if (!accounts.Insert(account))
         throw ApiError(409, ErrorCode::EmailAlreadyInUse, "the e-mail address is already in use");
@@ -104,8 +119,9 @@ SessionGrant AuthService::CreateAccount(const std::string& rawEmail, const std::
 }
 
 SessionGrant AuthService::SignIn(const std::string& rawEmail, const std::string& password,
-                                 const std::string& address) {
+                                 const std::string& address, const std::string& deviceId) {
     CheckAddress(address);
+    CheckDeviceId(deviceId);
     std::string email = Lower(rawEmail);
     // Failures count per account and address, so that nobody locks an owner out from elsewhere;
     // the attempt is reserved before the slow hash, so parallel guesses cannot all get through.
@@ -116,11 +132,14 @@ SessionGrant AuthService::SignIn(const std::string& rawEmail, const std::string&
               hasher.Verify(account->passwordHash, password);
     if (!ok) throw ApiError(401, ErrorCode::WrongCredentials, "wrong e-mail address or password");
     perAccountAndAddress.Release(pair);
+    CheckBans(account->id, deviceId);
     return Grant(*account);
 }
 
-SessionGrant AuthService::SignInWithProvider(const std::string& token, const std::string& address) {
+SessionGrant AuthService::SignInWithProvider(const std::string& token, const std::string& address,
+                                             const std::string& deviceId) {
     CheckAddress(address);
+    CheckDeviceId(deviceId);
     if (!provider)
         throw ApiError(400, ErrorCode::InvalidProviderToken,
                        "identity provider sign-in is not configured");
@@ -128,7 +147,11 @@ SessionGrant AuthService::SignInWithProvider(const std::string& token, const std
     if (!identity)
         throw ApiError(401, ErrorCode::InvalidProviderToken,
                        "the identity provider's token is not valid");
-    if (auto linked = accounts.FindByProvider(identity->subject)) return Grant(*linked);
+    if (auto linked = accounts.FindByProvider(identity->subject)) {
+        CheckBans(linked->id, deviceId);
+        return Grant(*linked);
+    }
+    CheckBans({}, deviceId);
     // A password account's address is never verified, so whoever registered it first could
     // otherwise take over the provider's account: such an address is refused, not joined.
     if (!identity->email.empty() && accounts.FindByEmail(identity->email))
@@ -136,13 +159,17 @@ SessionGrant AuthService::SignInWithProvider(const std::string& token, const std
                        "the e-mail address belongs to an account that signs in with a password");
     Account account{NewAccountId(), identity->email, "", identity->name, identity->subject};
     if (!accounts.Insert(account)) {
-        if (auto linked = accounts.FindByProvider(identity->subject)) return Grant(*linked);
+        if (auto linked = accounts.FindByProvider(identity->subject)) {
+            CheckBans(linked->id, deviceId);
+            return Grant(*linked);
+        }
         throw ApiError(409, ErrorCode::EmailAlreadyInUse, "the e-mail address is already in use");
     }
     return Grant(account);
 }
 
-SessionGrant AuthService::Refresh(const std::string& refreshToken) {
+SessionGrant AuthService::Refresh(const std::string& refreshToken, const std::string& deviceId) {
+    CheckDeviceId(deviceId);
     // Each refresh token is good for one refresh: the answer carries the next one.
     std::string next = Base64Url::Encode(RandomBytes(32));
     std::int64_t now = NowSeconds();
@@ -152,6 +179,7 @@ SessionGrant AuthService::Refresh(const std::string& refreshToken) {
     auto account = accountId ? accounts.FindById(*accountId) : std::nullopt;
     if (!account)
         throw ApiError(401, ErrorCode::InvalidRefreshToken, "the refresh token is not valid");
+    CheckBans(account->id, deviceId);
     // The display name may be read from the tree: once is enough.
     std::string name = DisplayName(*account);
     auto issued = issuer.Issue(account->id, name);

@@ -24,6 +24,11 @@ class AuthService {
 public:
     // Gives the display name that session tokens carry for an account (empty: the account's own).
     using DisplayNameSource = std::function<std::string(const std::string& uid)>;
+    // Whether an account is banned or a device blocked (both unknown to the accounts store).
+    struct BanSource {
+        std::function<bool(const std::string& uid)> accountBanned;
+        std::function<bool(const std::string& deviceId)> deviceBlocked;
+    };
 
     AuthService(AccountStore& accounts, const SessionIssuer& issuer, AuthSettings settings);
 
@@ -32,13 +37,18 @@ public:
     }
     void SetServiceKey(std::string key);
     void SetDisplayNameSource(DisplayNameSource source) { displayNameSource = std::move(source); }
+    void SetBanSource(BanSource source) { bans = std::move(source); }
 
+    // `deviceId` is the phone's device id (empty when not sent): a blocked device is refused
+    // (DeviceBlocked) before a banned account (AccountBanned), and only once the credentials
+    // have proved the account, so that nobody learns of a ban without them.
     SessionGrant CreateAccount(const std::string& email, const std::string& password,
-                               const std::string& address);
+                               const std::string& address, const std::string& deviceId = {});
     SessionGrant SignIn(const std::string& email, const std::string& password,
-                        const std::string& address);
-    SessionGrant SignInWithProvider(const std::string& token, const std::string& address);
-    SessionGrant Refresh(const std::string& refreshToken);
+                        const std::string& address, const std::string& deviceId = {});
+    SessionGrant SignInWithProvider(const std::string& token, const std::string& address,
+                                    const std::string& deviceId = {});
+    SessionGrant Refresh(const std::string& refreshToken, const std::string& deviceId = {});
     void SignOut(const std::string& refreshToken);
     Account CurrentUser(const RequestAuth& auth);
 
@@ -56,6 +66,9 @@ private:
     SessionGrant Grant(const Account& account);
     std::string DisplayName(const Account& account) const;
     void CheckAddress(const std::string& address);
+    static void CheckDeviceId(const std::string& deviceId);
+    // An empty `uid` checks the device alone (an account that is being made).
+    void CheckBans(const std::string& uid, const std::string& deviceId) const;
 
     AccountStore& accounts;
     const SessionIssuer& issuer;
@@ -65,6 +78,7 @@ private:
     std::unique_ptr<ProviderTokenVerifier> provider;
     std::string serviceKeyHash;
     DisplayNameSource displayNameSource;
+    BanSource bans;
     RateLimiter perAddress;
     RateLimiter perAccountAndAddress;
 };

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "backend/service/DonationOperations.hpp"
+#include "backend/service/ProfileOperations.hpp"
 #include "backend/service/TestOperations.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/ReadFirstLine.hpp"
@@ -60,7 +62,27 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
                 return value.is_string() ? value.get<std::string>() : std::string();
             });
     }
+    if (!config.defaultFriend.empty() && !TreePath::IsValidKey(config.defaultFriend))
+        throw std::runtime_error("--default-friend is not a valid account id");
+    ProfileOperations::Register(operations, config.defaultFriend);
+    std::optional<Ed25519PublicKey> storeKey;
+    if (!config.storeKeyFile.empty()) {
+        storeKey = Ed25519KeyFile::ReadPublic(config.storeKeyFile);
+        if (!storeKey)
+            throw std::runtime_error("cannot read the store key " + config.storeKeyFile.string());
+    }
+    DonationOperations::Register(operations, storeKey);
     if (config.testOperations) TestOperations::Register(operations);
+    auth->SetBanSource(
+        {[this](const std::string& uid) {
+             auto banned = tree->Get(RequestAuth::Service(), TreePath({"users", uid, "Banned"}));
+             return banned.value == Json(true);
+         },
+         [this](const std::string& deviceId) {
+             auto record =
+                 tree->Get(RequestAuth::Service(), TreePath({"blocked_devices", deviceId})).value;
+             return record.is_object() && record.value("Blocked", Json()) == Json(true);
+         }});
     api = std::make_unique<HttpApi>(*tree, *hub, *auth, operations);
 
     if (!config.tlsCert.empty() || !config.tlsKey.empty()) {
@@ -82,6 +104,8 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
         listeningSocket = socket;
     });
     server->set_keep_alive_max_count(1000);
+    // Kept connections: an answer must not wait for the peer's delayed acknowledgement.
+    server->set_tcp_nodelay(true);
     // Idle connections go soon, so that stopping never waits long for them.
     server->set_keep_alive_timeout(1);
     api->Register(*server, config.maxBodyBytes);
@@ -109,6 +133,18 @@ TreeSnapshot BackendService::GetValue(const TreePath& path) {
 
 std::optional<Account> BackendService::FindAccount(const std::string& email) {
     return accounts->FindByEmail(email);
+}
+
+Json BackendService::Call(const std::string& operation, const std::string& uid, const Json& args) {
+    const auto* found = operations.Find(operation);
+    if (!found) throw std::runtime_error("no such operation: " + operation);
+    return tree->RunTransaction([&](TreeTransaction& transaction) {
+        return (*found)(RequestAuth::Account(uid), args, transaction);
+    });
+}
+
+std::optional<Account> BackendService::FindAccountById(const std::string& uid) {
+    return accounts->FindById(uid);
 }
 
 std::string BackendService::CreateAccount(const std::string& email, const std::string& password) {

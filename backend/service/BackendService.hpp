@@ -34,8 +34,11 @@ public:
     void SetValue(const TreePath& path, const Json& value);
     TreeSnapshot GetValue(const TreePath& path);
     std::optional<Account> FindAccount(const std::string& email);
+    std::optional<Account> FindAccountById(const std::string& uid);
     // The new account's id.
     std::string CreateAccount(const std::string& email, const std::string& password);
+    // Runs a registered operation as the account `uid`, as that account's call would.
+    Json Call(const std::string& operation, const std::string& uid, const Json& args);
     // A new key that writes `path` alone (see AuthService::CreateRecordKey).
     std::string CreateRecordKey(const TreePath& path) { return auth->CreateRecordKey(path); }
 

@@ -21,6 +21,8 @@ enum class ErrorCode : int {
     InvalidRefreshToken = 16,
     OperationFailed = 17,
     TooManyListeners = 18,
+    AccountBanned = 19,  // sign-ins and refreshes of an account whose "Banned" is true
+    DeviceBlocked = 20,  // sign-ins and refreshes from a device with a blocking record
 };
 
 }  // namespace backend

@@ -40,6 +40,12 @@ std::string Field(const Json& body, const char* name) {
     return body[name].get<std::string>();
 }
 
+// A text field that may be left out (empty then).
+std::string OptionalField(const Json& body, const char* name) {
+    if (!body.is_object() || !body.contains(name)) return {};
+    return Field(body, name);
+}
+
 TreePath PathOf(const httplib::Request& request) {
     return TreePath::Parse(request.matches.size() > 1 ? request.matches[1].str() : std::string());
 }
@@ -197,36 +203,41 @@ void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
         });
     });
 
-    server.Post("/v1/auth/signup",
+    server.Post(
+        "/v1/auth/signup", withBody([this](const httplib::Request& request,
+                                           httplib::Response& response, const std::string& text) {
+            Json body = Parsed(text);
+            SendJson(response, 200,
+                     auth.CreateAccount(Field(body, "email"), Field(body, "password"),
+                                        request.remote_addr, OptionalField(body, "deviceId"))
+                         .ToJson());
+        }));
+    server.Post("/v1/auth/signin",
                 withBody([this](const httplib::Request& request, httplib::Response& response,
                                 const std::string& text) {
                     Json body = Parsed(text);
                     SendJson(response, 200,
-                             auth.CreateAccount(Field(body, "email"), Field(body, "password"),
-                                                request.remote_addr)
+                             auth.SignIn(Field(body, "email"), Field(body, "password"),
+                                         request.remote_addr, OptionalField(body, "deviceId"))
+                                 .ToJson());
+                }));
+    server.Post("/v1/auth/provider",
+                withBody([this](const httplib::Request& request, httplib::Response& response,
+                                const std::string& text) {
+                    Json body = Parsed(text);
+                    SendJson(response, 200,
+                             auth.SignInWithProvider(Field(body, "token"), request.remote_addr,
+                                                     OptionalField(body, "deviceId"))
                                  .ToJson());
                 }));
     server.Post(
-        "/v1/auth/signin", withBody([this](const httplib::Request& request,
-                                           httplib::Response& response, const std::string& text) {
+        "/v1/auth/refresh", withBody([this](const httplib::Request&, httplib::Response& response,
+                                            const std::string& text) {
             Json body = Parsed(text);
             SendJson(response, 200,
-                     auth.SignIn(Field(body, "email"), Field(body, "password"), request.remote_addr)
+                     auth.Refresh(Field(body, "refreshToken"), OptionalField(body, "deviceId"))
                          .ToJson());
         }));
-    server.Post(
-        "/v1/auth/provider", withBody([this](const httplib::Request& request,
-                                             httplib::Response& response, const std::string& text) {
-            Json body = Parsed(text);
-            SendJson(response, 200,
-                     auth.SignInWithProvider(Field(body, "token"), request.remote_addr).ToJson());
-        }));
-    server.Post("/v1/auth/refresh",
-                withBody([this](const httplib::Request&, httplib::Response& response,
-                                const std::string& text) {
-                    Json body = Parsed(text);
-                    SendJson(response, 200, auth.Refresh(Field(body, "refreshToken")).ToJson());
-                }));
     server.Post("/v1/auth/signout",
                 withBody([this](const httplib::Request&, httplib::Response& response,
                                 const std::string& text) {

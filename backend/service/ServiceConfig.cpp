@@ -52,6 +52,10 @@ const std::vector<ServiceConfig::Option>& ServiceConfig::Options() {
         {"sign-in-failures-per-account",
          "failed sign-ins per account from one address in the window (10)"},
         {"sign-in-window", "the sign-in limits' window in seconds (300)"},
+        {"default-friend", "the friend every new profile lists (none when unset)"},
+        {"store-key",
+         "the store's Ed25519 public key file: purchase receipts are checked with it (without "
+         "it no donation is granted)"},
         {"test-operations", "registers the operations the tests call", true},
     };
     return options;
@@ -106,6 +110,10 @@ void ServiceConfig::Set(const std::string& option, const std::string& value) {
         auth.signInFailuresPerAccount = static_cast<int>(Number(option, value, 1, 1 << 30));
     else if (option == "sign-in-window")
         auth.signInWindow = std::chrono::seconds(Number(option, value, 1, 86400));
+    else if (option == "default-friend")
+        defaultFriend = value;
+    else if (option == "store-key")
+        storeKeyFile = value;
     else if (option == "test-operations")
         testOperations = value != "false";
     else

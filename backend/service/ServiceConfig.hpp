@@ -28,6 +28,8 @@ struct ServiceConfig {
     int listenersPerAccount = 24;
     int listenersPerAddress = 64;
     AuthSettings auth;
+    std::string defaultFriend;
+    std::filesystem::path storeKeyFile;
     bool testOperations = false;
 
     struct Option {

@@ -24,6 +24,7 @@ struct OwnerControls {
     engine::Ref<JumpMaker> jumpButton;         // "JumpButton", Space on a desktop
     engine::Ref<engine::Button> crouchButton;  // "CrouchButton", C on a desktop
     engine::Ref<engine::Button> aimButton;     // "AimButton"
+    engine::Ref<engine::Button> hitButton;     // "Hit", the mouse button while looking
     engine::Ref<engine::Image> crosshair;
     engine::Ref<engine::Image> compass;
     engine::Ref<engine::Camera> camera;
@@ -35,8 +36,8 @@ struct OwnerControls {
 //
 //   AddBody(character) on every copy (server and clients): the capsule controller at standing
 //   size, the feet point "GroundTarget", the camera root "CameraRoot", MobileCharacterController
-//   and the aim addition (off); on clients also a model made of primitives under "Model" with
-//   the animator playing the "Character" controller, and the animation of copies that others
+//   and the aim addition (off); on clients also a model of authored low-poly parts under "Model"
+//   with the animator playing the "Character" controller, and the animation of copies that others
 //   move. Parts the object already has are kept.
 //
 //   AddOwnerControls(character) on the owning client once it owns the copy: the template's camera

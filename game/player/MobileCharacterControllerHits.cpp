@@ -48,12 +48,12 @@ void MobileCharacterController::CmdCheckDurability(std::int32_t targetSlot) {
     QuickslotInventory* hotBar = quickslotInventory.Get();
     InventorySlot* slot = hotBar ? hotBar->HotBarSlot(targetSlot) : nullptr;
     InventoryManager* inventory = inventoryManager.Get();
-    if (!slot || !slot->item || !inventory) return;
+    if (!slot || !slot->Item() || !inventory) return;
     hotBar->currentSlot = slot;
     hotBar->currentSlotIndex = targetSlot;
     // Noted before the wear: the hit that breaks the tool is still its hit.
-    hotBar->swingItem = slot->item;
-    if (slot->item->startDurability != -1) {
+    hotBar->swingItem = slot->Item();
+    if (slot->Item()->startDurability != -1) {
         --slot->durability;
         if (slot->durability <= 0) {
             inventory->Nullify(*slot);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "engine/core/ReadFileText.hpp"
@@ -11,14 +12,21 @@
 
 namespace {
 
+const std::string kServiceKey = "Service a-service-key-for-game-servers-0123456789";
+
 class GameRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(Admin(data, "set-server LocalTest --ip 127.0.0.1 --port 7777 --max 50"), 0);
         ASSERT_EQ(Admin(data, "dev-account ops --protected " + protectedFolder.string()), 0);
-        backendProcess = std::make_unique<BackendProcess>(data, GameRules());
+        std::ofstream(folder.Path() / "service.key") << kServiceKey.substr(8) << "\n";
+        auto options = BackendProcess::TestOptions();
+        options.insert(options.end(),
+                       {"--service-key-file", (folder.Path() / "service.key").string()});
+        backendProcess = std::make_unique<BackendProcess>(data, GameRules(), options);
         http = std::make_unique<TestHttp>(backendProcess->Port());
         player = http->SignUp("player@example.com");
+        other = http->SignUp("other@example.com");
         auto credentials = nlohmann::json::parse(
             *engine::ProtectedStorage(protectedFolder).Read("dev-account-ops"));
         admin = http->Json("POST", "/v1/auth/signin",
@@ -35,8 +43,105 @@ protected:
     std::filesystem::path protectedFolder = folder.Path() / "protected";
     std::unique_ptr<BackendProcess> backendProcess;
     std::unique_ptr<TestHttp> http;
-    nlohmann::json player, admin;
+    nlohmann::json player, other, admin;
 };
+
+// Who asks, as bits of a mask.
+enum Who { Owner = 1, Other = 2, AdminRole = 4, Anonymous = 8, Service = 16 };
+constexpr int kSignedIn = Owner | Other | AdminRole;
+
+TEST_F(GameRulesTest, EveryRecordIsReadAndWrittenOnlyByWhomItsRulesName) {
+    const std::string uid = player["uid"];
+    const nlohmann::json ban = {
+        {"Blocked", true}, {"Reason", "cheating"}, {"Timestamp", "2026-01-02T03:04:05Z"}};
+    const nlohmann::json server = {{"serverOnline", "0"},
+                                   {"serverIP", "10.0.0.3"},
+                                   {"serverPort", "7779"},
+                                   {"maxOnline", ""},
+                                   {"maintenance", false}};
+    struct Case {
+        std::string path;
+        nlohmann::json value;
+        int readers, writers;
+    };
+    const std::vector<Case> cases = {
+        {"users/" + uid, {{"nickname", "Mine"}}, Owner | Service, 0},
+        {"users/" + uid + "/donateBalance", 5000, Owner | Service, 0},
+        {"users/" + uid + "/deviceIDs", {"phone"}, Owner | Service, 0},
+        {"users/" + uid + "/Banned", false, Owner | Service, 0},
+        {"users", {{uid, {{"role", "Admin"}}}}, Service, 0},
+        {"shop/knife",
+         {{"skinName", "Gold"}, {"modelId", 3}, {"price", 1}},
+         kSignedIn | Service,
+         0},
+        {"servers", {}, kSignedIn | Service, 0},
+        {"servers/Second", server, kSignedIn | Service, AdminRole},
+        {"servers/Second/maintenance", true, kSignedIn | Service, AdminRole},
+        {"blocked_devices/phone-1", ban, kSignedIn | Service, AdminRole},
+        {"blocked_devices", {{"phone-2", ban}}, Service, 0},
+        {"nicknames", {{"TWluZQ", uid}}, Service, 0},
+        {"receipts", {{"r1", true}}, Service, 0},
+        {uid, {{"name", "Ann"}, {"age", 30}, {"score", 7}}, Service, Owner},
+        {uid + "/score", 8, Service, Owner},
+    };
+    const std::vector<std::pair<Who, std::string>> callers = {{Owner, TestHttp::Bearer(player)},
+                                                              {Other, TestHttp::Bearer(other)},
+                                                              {AdminRole, TestHttp::Bearer(admin)},
+                                                              {Anonymous, ""},
+                                                              {Service, kServiceKey}};
+    for (const auto& c : cases) {
+        for (const auto& [who, credential] : callers) {
+            SCOPED_TRACE(c.path + " as " + std::to_string(who));
+            EXPECT_EQ(http->Send("GET", "/v1/db/" + c.path, {}, credential).status,
+                      c.readers & who ? 200 : 403);
+            if (c.value.is_null()) continue;
+            EXPECT_EQ(http->Json("PUT", "/v1/db/" + c.path, c.value, credential).status,
+                      c.writers & who ? 200 : 403);
+        }
+    }
+}
+
+TEST_F(GameRulesTest, WrittenRecordsHoldOnlyTheirOwnKeysInTheirOwnForms) {
+    const std::string uid = player["uid"];
+    struct Case {
+        std::string path;
+        nlohmann::json value;
+        bool admitted;
+    };
+    const std::vector<Case> cases = {
+        // A new record's count comes first, before its maximum exists; the maximum may be empty.
+        {"servers/Third/serverOnline", "0", true},
+        {"servers/Third/maxOnline", "", true},
+        {"servers/Third/maxOnline", "12", true},
+        {"servers/Third/maxOnline", "twelve", false},
+        {"servers/Third/serverOnline", "13", false},
+        {"servers/Third/owner", "me", false},
+        {"blocked_devices/phone-3/Blocked", "yes", false},
+        {"blocked_devices/phone-3/Timestamp", "2026-01-02 03:04:05", false},
+        {"blocked_devices/phone-3/Extra", 1, false},
+        {uid + "/name", 5, false},
+        {uid + "/email", "a@b.c", false},
+    };
+    for (const auto& c : cases) {
+        const nlohmann::json& who = c.path.starts_with(uid) ? player : admin;
+        EXPECT_EQ(Put(c.path, c.value, who), c.admitted ? 200 : 403) << c.path << " " << c.value;
+    }
+    // The record writer bans a device with one merged update; a second ban takes the later
+    // reason and time and leaves other keys alone.
+    auto patch = [&](const nlohmann::json& fields) {
+        return http
+            ->Json("PATCH", "/v1/db/blocked_devices/phone-4", fields, TestHttp::Bearer(admin))
+            .status;
+    };
+    EXPECT_EQ(patch({{"Blocked", true}, {"Reason", "a"}, {"Timestamp", "2026-01-02T03:04:05Z"}}),
+              200);
+    EXPECT_EQ(patch({{"Reason", "b"}, {"Timestamp", "2026-02-02T03:04:05Z"}}), 200);
+    auto record =
+        http->Send("GET", "/v1/db/blocked_devices/phone-4", {}, TestHttp::Bearer(player)).body;
+    EXPECT_EQ(record["value"],
+              nlohmann::json(
+                  {{"Blocked", true}, {"Reason", "b"}, {"Timestamp", "2026-02-02T03:04:05Z"}}));
+}
 
 TEST_F(GameRulesTest, SignedInPlayersReadServerRecordsButOnlyAdminsWriteThem) {
     auto servers = http->Send("GET", "/v1/db/servers", {}, TestHttp::Bearer(player));

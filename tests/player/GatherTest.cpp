@@ -58,7 +58,7 @@ struct GatherTest : ::testing::Test {
     int Amount(const char* item) {
         int total = 0;
         for (const auto& slot : Inventory().slots)
-            if (slot->item && slot->item->itemName == item) total += slot->amount;
+            if (slot->Item() && slot->Item()->itemName == item) total += slot->amount;
         return total;
     }
     std::string LastNotice() {
@@ -88,7 +88,7 @@ TEST_F(GatherTest, HatchetSwingsWearTheToolAndFellTheTree) {
     }
     // The owner's copy holds what the server pushed; the emptied tree cools down everywhere.
     const InventorySlot* phoneWood = nodes.Body(0)->GetComponent<InventoryManager>()->SlotAt(2);
-    ASSERT_TRUE(phoneWood->item);
+    ASSERT_TRUE(phoneWood->Item());
     EXPECT_EQ(phoneWood->amount, wood);
     for (std::size_t client : {0u, 1u}) EXPECT_TRUE(nodes.ClientNodes(client).Row(0)->inCoolDown);
     // A swing at the emptied tree still wears the tool and gains nothing.

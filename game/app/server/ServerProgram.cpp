@@ -3,6 +3,7 @@
 #include <random>
 
 #include "backend/shared/Ed25519SessionVerifier.hpp"
+#include "backend/shared/ReadFirstLine.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/FrameLoop.hpp"
 #include "engine/core/ReadFileText.hpp"
@@ -10,8 +11,10 @@
 #include "engine/net/MyTransformSync.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "game/app/server/BackendSessionVerifier.hpp"
 #include "game/app/BuildInfo.hpp"
+#include "game/app/server/BackendSessionVerifier.hpp"
+#include "game/app/server/BanCheckingVerifier.hpp"
+#include "game/app/server/BannedStatusReader.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/world/nodes/NodeTables.hpp"
@@ -65,7 +68,13 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
         return false;
     }
     if (!ConnectBackend()) return false;
-    if (!transport) transport = std::make_unique<engine::EnetServerTransport>();
+    if (bannedStatus && options.verifier) {
+        options.verifier = std::make_shared<BanCheckingVerifier>(
+            options.verifier,
+            [reader = bannedStatus](const std::string& uid) { return reader->IsBanned(uid); }, log);
+    }
+    if (!transport)
+        transport = std::make_unique<engine::EnetServerTransport>(settings.maxConnections);
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.findPlayerRecord = [this](const std::string& accountId) -> PlayerInfo* {
@@ -85,16 +94,29 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
 
 bool ServerProgram::ConnectBackend() {
     engine::Log& log = world.GetLog();
-    if (settings.backendAddress.empty() && settings.backendKeyFile.empty()) return true;
+    const bool anyKey = !settings.backendKeyFile.empty() || !settings.serviceKeyFile.empty();
+    if (settings.backendAddress.empty() && !anyKey) return true;
     const auto colon = settings.backendAddress.rfind(':');
     const std::string portText =
         colon == std::string::npos ? std::string() : settings.backendAddress.substr(colon + 1);
     if (colon == 0 || portText.empty() || portText.size() > 5 ||
         portText.find_first_not_of("0123456789") != std::string::npos ||
-        std::stoi(portText) > 65535 || settings.backendKeyFile.empty()) {
-        log.Error("--backend takes HOST:PORT and needs --backend-key FILE");
+        std::stoi(portText) > 65535 || !anyKey) {
+        log.Error(
+            "--backend takes HOST:PORT and needs --backend-key FILE or --service-key-file FILE");
         return false;
     }
+    const std::string host = settings.backendAddress.substr(0, colon);
+    const int port = std::stoi(portText);
+    if (!settings.serviceKeyFile.empty()) {
+        auto key = backend::ReadFirstLine(settings.serviceKeyFile);
+        if (!key || key->empty()) {
+            log.Error("cannot read the service key " + settings.serviceKeyFile.string());
+            return false;
+        }
+        bannedStatus = std::make_shared<BannedStatusReader>(host, port, *key);
+    }
+    if (settings.backendKeyFile.empty()) return true;
     auto file = engine::ReadFileText(settings.backendKeyFile);
     auto keyFile = nlohmann::json::parse(file.value_or(""), nullptr, false);
     if (!keyFile.is_object() || !keyFile.contains("server") || !keyFile["server"].is_string() ||
@@ -103,8 +125,8 @@ bool ServerProgram::ConnectBackend() {
         return false;
     }
     backend::BackendClientOptions options;
-    options.host = settings.backendAddress.substr(0, colon);
-    options.port = std::stoi(portText);
+    options.host = host;
+    options.port = port;
     options.workers = 1;  // one write at a time: the last count sent is the last one stored
     options.credential = "Record " + keyFile["key"].get<std::string>();
     onlineCount = std::make_unique<OnlineCountWriter>(
@@ -114,7 +136,9 @@ bool ServerProgram::ConnectBackend() {
 }
 
 void ServerProgram::Run(const std::atomic<bool>& stop) {
-    engine::FrameLoop(world, settings.framesPerSecond).Run(stop);
+    engine::FrameLoop loop(world, settings.framesPerSecond);
+    loop.ReportStatsEvery(settings.frameStatsInterval);
+    loop.Run(stop);
     engine::NetworkServer::Of(world).Stop();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/net/ServerTransport.hpp"
 #include "game/app/ProgramData.hpp"
+#include "game/app/server/BannedStatusReader.hpp"
 #include "game/app/server/NetworkServerSpawner.hpp"
 #include "game/app/server/ServerSettings.hpp"
 #include "game/connection/OnlineCountWriter.hpp"
@@ -37,6 +38,7 @@ private:
     NetworkServerSpawner spawner{world};
     // After the world: it goes first.
     std::unique_ptr<OnlineCountWriter> onlineCount;
+    std::shared_ptr<BannedStatusReader> bannedStatus;
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,12 +17,20 @@ struct ServerSettings {
     std::string sessionAudience = "farhollow";
     // The backend ("HOST:PORT") and the file with this server's record key
     // ({"server": NAME, "key": KEY}, from the backend's "admin server-key"): the server writes
-    // its own online count with it. No count is written without them.
+    // its own online count with it. No count is written without them (the address alone with a
+    // service key only checks bans).
     std::string backendAddress;
     std::filesystem::path backendKeyFile;
+    // The backend's read-only service key (one line): with it and the backend's address, each
+    // connection's account is bound only when its "Banned" is not true.
+    std::filesystem::path serviceKeyFile;
     // Also accept "dev:<account>:<nickname>" tokens: local development only.
     bool allowDevelopmentTokens = false;
     double framesPerSecond = 60;
+    // Seconds between two "frame stats" lines in the log; 0: no such lines.
+    double frameStatsInterval = 0;
+    // Connections the transport holds at once.
+    std::size_t maxConnections = 256;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/ClientInfo.hpp"
+#include "game/core/NoticePanel.hpp"
 
 namespace game {
 
@@ -88,6 +89,7 @@ engine::Routine HeadlessBot::Run() {
     double nextReport = 0;
     double tappedAt = 0;
     double lostAt = -1;
+    double noticeSince = -1;
     while (true) {
         co_await engine::WaitSeconds{0.25};
         if (phase == Phase::Joined && ConnectionLost()) {
@@ -101,6 +103,18 @@ engine::Routine HeadlessBot::Run() {
             lostAt = -1;
             if (!world.FindObjectOfType<ServerListUpdater>()) ReturnToLobby();
         }
+        // A failure on screen (the backend not answering) is tried again, as a player would.
+        if (engine::Button* retry = RetryShown()) {
+            double now = world.GetClock().Time();
+            if (noticeSince < 0) noticeSince = now;
+            if (now - noticeSince < kRetryAfter) continue;
+            world.GetLog().Info("Bot: trying again after \"" + NoticePanel::Showing(world)->Text() +
+                                "\"");
+            noticeSince = -1;
+            retry->Click();
+            continue;
+        }
+        noticeSince = -1;
         if (phase == Phase::WaitingForList) {
             ServerListUpdater* list = world.FindObjectOfType<ServerListUpdater>();
             std::string name;
@@ -128,6 +142,12 @@ engine::Routine HeadlessBot::Run() {
             Report();
         }
     }
+}
+
+engine::Button* HeadlessBot::RetryShown() {
+    NoticePanel* notice = NoticePanel::Showing(GetWorld());
+    engine::Button* retry = notice ? notice->retryButton.Get() : nullptr;
+    return retry && retry->GetGameObject().ActiveInHierarchy() ? retry : nullptr;
 }
 
 bool HeadlessBot::JoinDidNotStart(double tappedAt) {

@@ -22,7 +22,7 @@ class ServerListUpdater;
 // and then logs every few seconds what it sees: whether it is connected, its character's
 // position once it has one, and the last online count the server told it. When the connection
 // is lost it goes back to the lobby (unless something else took it there already) and joins
-// again.
+// again. A failure notice with a Retry control is retried after a few seconds.
 class HeadlessBot : public engine::Component {
 public:
     enum class Phase { WaitingForList, Joining, Joined };
@@ -51,6 +51,8 @@ private:
     bool JoinDidNotStart(double tappedAt);
     bool ConnectionLost();
     void ReturnToLobby();
+    // The Retry control of a notice on screen, or null.
+    engine::Button* RetryShown();
 
     Phase phase = Phase::WaitingForList;
     std::string joinedServer;

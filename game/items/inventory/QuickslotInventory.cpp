@@ -15,10 +15,10 @@ void QuickslotInventory::Awake() {
 
 void QuickslotInventory::CheckItemInHand() {
     const InventorySlot* slot = currentSlot.Get();
-    itemInHandId = slot && slot->item ? slot->item->id : -1;
+    itemInHandId = slot && slot->Item() ? slot->Item()->id : -1;
     ++checks;
     HideItemInHand();
-    if (slot && slot->item && !slot->item->inHandName.empty()) ShowItemInHand();
+    if (slot && slot->Item() && !slot->Item()->inHandName.empty()) ShowItemInHand();
     if (ItemInHandSync* sync = itemInHandSync.Get()) sync->SendActive(ActiveModelIndex());
 }
 
@@ -29,8 +29,8 @@ void QuickslotInventory::HideItemInHand() {
 
 void QuickslotInventory::ShowItemInHand() {
     const InventorySlot* slot = currentSlot.Get();
-    if (!slot || !slot->item) return;
-    const int index = ModelIndex(slot->item->inHandName);
+    if (!slot || !slot->Item()) return;
+    const int index = ModelIndex(slot->Item()->inHandName);
     if (index < 0) return;  // without a model the hand stays empty
     ShowOnly(index);
     itemInHand = HandModel(index);
@@ -78,7 +78,7 @@ void QuickslotInventory::ShowOnly(int index) {
 bool QuickslotInventory::HotBarHoldsModel(std::string_view name) const {
     for (int i = 0; i < HotBarSize(); ++i) {
         const InventorySlot* slot = HotBarSlot(i);
-        if (slot && slot->item && slot->item->inHandName == name) return true;
+        if (slot && slot->Item() && slot->Item()->inHandName == name) return true;
     }
     return false;
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "backend/service/OperationRegistry.hpp"
+
+namespace backend {
+
+// The caller's own profile, made and changed only here (clients never write "users"):
+//   "profile.create" {"nickname"}: makes users/<uid> with the starting values and claims the
+//       nickname in the index "nicknames/<key>" in the same step; answers {"status": "created"}
+//       or {"status": "taken"}. Refused for a caller who has a profile or an invalid nickname.
+//   "profile.nicknameAvailable" {"nickname"}: {"available": flag}; false for an invalid one.
+//   "profile.addDevice" {"deviceId"}: appends the id to "deviceIDs" when it is not there yet;
+//       answers {"added": flag}.
+// `defaultFriend` is the account every new profile lists as its friend; none when empty.
+class ProfileOperations {
+public:
+    static void Register(OperationRegistry& registry, std::string defaultFriend);
+};
+
+}  // namespace backend

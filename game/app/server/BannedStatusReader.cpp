@@ -1,0 +1,21 @@
+#include "game/app/server/BannedStatusReader.hpp"
+
+#include <chrono>
+
+#include "backend/client/HttpTransport.hpp"
+
+namespace game {
+
+std::optional<bool> BannedStatusReader::IsBanned(const std::string& accountId) const {
+    httplib::Client client(host, port);
+    client.set_connection_timeout(std::chrono::seconds(1));
+    client.set_read_timeout(std::chrono::seconds(2));
+    auto answer = backend::HttpTransport::Send(
+        client, "GET",
+        "/v1/db/users/" + backend::HttpTransport::EncodeComponent(accountId) + "/Banned", nullptr,
+        "Service " + serviceKey);
+    if (!answer.Ok()) return std::nullopt;
+    return answer.value.value("value", nlohmann::json()) == nlohmann::json(true);
+}
+
+}  // namespace game
