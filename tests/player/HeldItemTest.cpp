@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
@@ -117,9 +119,15 @@ TEST_F(HeldItemTest, AskingAboutSomethingThatIsNotAnotherCharacterChangesNothing
         nodes.Cluster().Advance(0.2);
         EXPECT_EQ(seen.ActiveModelIndex(), 0) << "id " << id;
     }
-    nodes.SendRaw<ItemInHandSync>(1, "CmdRequestCheckEnemyInfo", Args(nodes.BodyId(0)));
-    nodes.Cluster().Advance(0.2);
-    EXPECT_EQ(seen.ActiveModelIndex(), Model("StoneHatchet"));
+    // A real character is reported once a second per asker.
+    for (const auto& [pause, reported] :
+         std::vector<std::pair<double, bool>>{{1, true}, {0, false}, {1, true}}) {
+        nodes.Cluster().Advance(pause);
+        seen.ShowOnly(0);
+        nodes.SendRaw<ItemInHandSync>(1, "CmdRequestCheckEnemyInfo", Args(nodes.BodyId(0)));
+        nodes.Cluster().Advance(0.2);
+        EXPECT_EQ(seen.ActiveModelIndex(), reported ? Model("StoneHatchet") : 0) << pause;
+    }
 }
 
 }  // namespace game::test

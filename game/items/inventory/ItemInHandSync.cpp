@@ -71,6 +71,11 @@ void ItemInHandSync::CmdRequestCheckEnemyInfo(std::uint32_t targetNetId) {
     ItemInHandSync* targetSync =
         target ? target->GetGameObject().GetComponent<ItemInHandSync>() : nullptr;
     if (!targetSync || targetSync == this) return;  // only another character is asked about
+    // Each answer is one message: once a second per target is plenty for a copy that asks
+    // when it starts.
+    const double now = GetWorld().GetClock().Time();
+    std::erase_if(answeredAt, [now](const auto& entry) { return now - entry.second >= 1; });
+    if (!answeredAt.emplace(targetNetId, now).second) return;
     targetSync->Intermediary1(OwnerConnection());
 }
 

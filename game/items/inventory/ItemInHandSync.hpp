@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
@@ -38,6 +39,9 @@ protected:
 
 private:
     engine::Routine RequestWhenCharacterExists();
+
+    // Server: when each target was last reported to this character's owner.
+    std::map<std::uint32_t, double> answeredAt;
 };
 
 }  // namespace game
