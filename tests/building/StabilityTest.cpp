@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -111,6 +112,30 @@ TEST_P(StabilityTest, ProbesLinkAndStabilityFollows) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, StabilityTest, testing::ValuesIn(kCases),
                          [](const auto& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Probes alive together can link a ceiling and the walls it stands on both ways; with six such
+// walls every round raises the values, and the spread ends at its cap.
+TEST(StabilityCycleTest, AGrowingLinkCycleEndsWithALogLine) {
+    BuildingWorld world;
+    engine::Ref<BlockInfo> ceiling = world.Place(Ceiling(10, 10));
+    for (int i = 0; i < 6; ++i) {
+        engine::Ref<BlockInfo> wall = world.Place(NorthWall(20 + 2 * i, 20));
+        wall->stability = 70;
+        ceiling->currentlyConnectedTo.emplace_back(wall);
+        ceiling->connectedWalls.emplace_back(wall);
+        wall->currentlyConnectedTo.emplace_back(ceiling);
+        wall->connectedCeilings.emplace_back(ceiling);
+    }
+    ceiling->CalculateStability();
+    EXPECT_EQ(world.Server().GetLog().Count("Stability spread stopped at a link cycle: "), 1u);
+    EXPECT_TRUE(std::isfinite(ceiling->stability));
+}
 
 }  // namespace
 }  // namespace game::test
