@@ -24,6 +24,8 @@ public:
     // Null (and an error logged) for a scene the catalogue does not have.
     std::shared_ptr<SceneLoad> LoadScene(std::string_view name);
     const std::string& ActiveSceneName() const { return activeName; }
+    // A scene's objects are still being made.
+    bool IsLoading() const { return loading != nullptr; }
     void SetObjectsPerFrame(std::size_t value) { objectsPerFrame = value ? value : 1; }
 
     void BeforeFrame(World& world) override;

@@ -20,6 +20,11 @@ public:
         return instance;
     }
 
+    // Whether the slot still names this copy, even while it is being destroyed.
+    static bool Holds(World& world, const T& component) {
+        return world.Statics<Slot>().instance.Get() == &component;
+    }
+
     static void Claim(T& component) {
         component.GetWorld().template Statics<Slot>().instance = &component;
     }

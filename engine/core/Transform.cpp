@@ -8,6 +8,14 @@
 
 namespace engine {
 
+void Transform::SetSiblingIndex(std::size_t index) {
+    if (!parent) return;
+    auto& siblings = parent->GetTransform().children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &owner));
+    siblings.insert(
+        siblings.begin() + static_cast<std::ptrdiff_t>(std::min(index, siblings.size())), &owner);
+}
+
 void Transform::SetLocalPosition(const Vec3& value) {
     localPosition = value;
     Changed();

@@ -42,6 +42,8 @@ public:
     std::size_t ChildCount() const { return children.size(); }
     GameObject* Child(std::size_t index) const;
     bool IsChildOf(const GameObject& ancestor) const;
+    // Moves the object to `index` among its parent's children (clamped to the last place).
+    void SetSiblingIndex(std::size_t index);
 
     GameObject& Owner() const { return owner; }
 

@@ -38,14 +38,13 @@ DispatchResult DispatchCall(NetworkIdentity& identity, MessageType type, std::ui
     return call->invoke(arguments) ? DispatchResult::Done : DispatchResult::Malformed;
 }
 
-std::vector<std::uint8_t> EncodeCall(MessageType type, std::uint32_t netId, std::uint32_t callId,
-                                     const NetWriter& arguments) {
-    NetWriter writer;
-    writer.WriteByte(static_cast<std::uint8_t>(type));
-    writer.WriteUInt32(netId);
-    writer.WriteUInt32(callId);
-    writer.WriteBytes(arguments.Bytes());
-    return writer.Take();
+void EncodeCall(NetWriter& message, MessageType type, std::uint32_t netId, std::uint32_t callId,
+                const NetWriter& arguments) {
+    message.Clear();
+    message.WriteByte(static_cast<std::uint8_t>(type));
+    message.WriteUInt32(netId);
+    message.WriteUInt32(callId);
+    message.WriteBytes(arguments.Bytes());
 }
 
 }  // namespace engine

@@ -23,9 +23,9 @@ enum class DispatchResult {
 DispatchResult DispatchCall(NetworkIdentity& identity, MessageType type, std::uint32_t callId,
                             NetReader& arguments, ConnectionId sender);
 
-// The message of one outgoing remote call: its type, the object, the call's key, then the
-// arguments as the sender wrote them.
-std::vector<std::uint8_t> EncodeCall(MessageType type, std::uint32_t netId, std::uint32_t callId,
-                                     const NetWriter& arguments);
+// Writes the message of one outgoing remote call into `message`: its type, the object, the
+// call's key, then the arguments as the sender wrote them.
+void EncodeCall(NetWriter& message, MessageType type, std::uint32_t netId, std::uint32_t callId,
+                const NetWriter& arguments);
 
 }  // namespace engine

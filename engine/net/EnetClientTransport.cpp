@@ -57,10 +57,19 @@ void EnetClientTransport::Poll(std::vector<TransportEvent>& events) {
                 peer = nullptr;
                 events.push_back(TransportEvent::Disconnected(0));
                 break;
-            case ENET_EVENT_TYPE_RECEIVE:
-                events.push_back(ReceivedData(0, event));
+            case ENET_EVENT_TYPE_RECEIVE: {
+                const bool understood = framing.Receive(
+                    0, ChannelOf(event), {event.packet->data, event.packet->dataLength}, events);
                 enet_packet_destroy(event.packet);
+                if (!understood) {
+                    events.push_back(TransportEvent::Failure(0, "packet framing broken"));
+                    enet_peer_disconnect_now(peer, 0);
+                    connected = false;
+                    peer = nullptr;
+                    events.push_back(TransportEvent::Disconnected(0));
+                }
                 break;
+            }
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
@@ -68,12 +77,19 @@ void EnetClientTransport::Poll(std::vector<TransportEvent>& events) {
 }
 
 void EnetClientTransport::Send(Channel channel, std::span<const std::uint8_t> data) {
-    if (peer && connected) SendPacket(peer, channel, data);
+    if (peer && connected) framing.Add(channel, data);
+}
+
+void EnetClientTransport::FlushFraming() {
+    framing.Flush([&](Channel channel, std::span<const std::uint8_t> packet) {
+        if (peer) SendPacket(peer, channel, packet);
+    });
 }
 
 void EnetClientTransport::Disconnect() {
     if (!peer) return;
     // Queued after everything sent so far; the flush puts it on the wire now.
+    FlushFraming();
     enet_peer_disconnect(peer, 0);
     enet_host_flush(host);
     peer = nullptr;
@@ -81,7 +97,9 @@ void EnetClientTransport::Disconnect() {
 }
 
 void EnetClientTransport::Flush() {
-    if (host) enet_host_flush(host);
+    if (!host) return;
+    FlushFraming();
+    enet_host_flush(host);
 }
 
 }  // namespace engine

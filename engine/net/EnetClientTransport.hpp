@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/net/ClientTransport.hpp"
+#include "engine/net/MessageFraming.hpp"
 
 struct _ENetHost;
 struct _ENetPeer;
 
 namespace engine {
 
-// A client transport on libenet, with the server transport's channels.
+// A client transport on libenet, with the server transport's channels and packets.
 class EnetClientTransport : public ClientTransport {
 public:
     EnetClientTransport();
@@ -23,10 +24,13 @@ public:
     void Flush() override;
 
 private:
+    void FlushFraming();
+
     _ENetHost* host = nullptr;
     _ENetPeer* peer = nullptr;
     bool connected = false;
     std::string target;
+    MessageFraming framing;
 };
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 #include <stdexcept>
-#include <vector>
+
+#include "engine/net/MessageFraming.hpp"
 
 namespace engine {
 
@@ -17,11 +18,11 @@ void EnsureEnetInitialised() {
     });
 }
 
-TransportEvent ReceivedData(std::uint32_t peer, const ENetEvent& event) {
-    const auto* bytes = event.packet->data;
-    return TransportEvent::Data(peer,
-                                event.channelID == 0 ? Channel::Reliable : Channel::Unreliable,
-                                std::vector<std::uint8_t>(bytes, bytes + event.packet->dataLength));
+static_assert(kPacketBytes == ENET_HOST_DEFAULT_MTU - sizeof(ENetProtocolHeader) -
+                                  sizeof(ENetProtocolSendFragment));
+
+Channel ChannelOf(const ENetEvent& event) {
+    return event.channelID == 0 ? Channel::Reliable : Channel::Unreliable;
 }
 
 void SendPacket(ENetPeer* peer, Channel channel, std::span<const std::uint8_t> data) {

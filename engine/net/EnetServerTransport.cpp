@@ -51,7 +51,8 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& events) {
             case ENET_EVENT_TYPE_CONNECT: {
                 const std::uint32_t id = nextPeer++;
                 event.peer->data = PeerTag(id);
-                peers[id] = event.peer;
+                auto& entry = peers[id] = std::make_unique<Peer>();
+                entry->peer = event.peer;
                 events.push_back(TransportEvent::Connected(id));
                 break;
             }
@@ -64,7 +65,15 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& events) {
             }
             case ENET_EVENT_TYPE_RECEIVE: {
                 const std::uint32_t id = PeerId(event.peer);
-                if (id && peers.contains(id)) events.push_back(ReceivedData(id, event));
+                auto found = id ? peers.find(id) : peers.end();
+                if (found != peers.end() &&
+                    !found->second->framing.Receive(id, ChannelOf(event),
+                                                    {event.packet->data, event.packet->dataLength},
+                                                    events)) {
+                    events.push_back(TransportEvent::Failure(id, "packet framing broken"));
+                    events.push_back(TransportEvent::Disconnected(id));
+                    Drop(id);
+                }
                 enet_packet_destroy(event.packet);
                 break;
             }
@@ -77,27 +86,61 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& events) {
 void EnetServerTransport::Send(std::uint32_t peer, Channel channel,
                                std::span<const std::uint8_t> data) {
     auto found = peers.find(peer);
-    if (found != peers.end()) SendPacket(found->second, channel, data);
+    if (found != peers.end()) found->second->framing.Add(channel, data);
+}
+
+void EnetServerTransport::FlushPeer(Peer& entry) {
+    entry.framing.Flush([&](Channel channel, std::span<const std::uint8_t> packet) {
+        SendPacket(entry.peer, channel, packet);
+        ++packetsSent;
+    });
 }
 
 void EnetServerTransport::Disconnect(std::uint32_t peer) {
     auto found = peers.find(peer);
     if (found == peers.end()) return;
     // What was queued for the peer still goes out (a refusal's reason, for one).
-    found->second->data = nullptr;
-    enet_peer_disconnect_later(found->second, 0);
+    FlushPeer(*found->second);
+    found->second->peer->data = nullptr;
+    enet_peer_disconnect_later(found->second->peer, 0);
     peers.erase(found);
 }
 
+void EnetServerTransport::Drop(std::uint32_t peer) {
+    auto found = peers.find(peer);
+    if (found == peers.end()) return;
+    found->second->peer->data = nullptr;
+    enet_peer_disconnect_now(found->second->peer, 0);
+    peers.erase(found);
+}
+
+std::size_t EnetServerTransport::Unsent(std::uint32_t peer) const {
+    auto found = peers.find(peer);
+    if (found == peers.end()) return 0;
+    const ENetPeer* enetPeer = found->second->peer;
+    std::size_t bytes =
+        found->second->framing.Pending(Channel::Reliable) + enetPeer->reliableDataInTransit;
+    // Reliable commands ENet holds back until the peer acknowledges what is in flight.
+    for (auto* node = enetPeer->outgoingCommands.sentinel.next;
+         node != &enetPeer->outgoingCommands.sentinel; node = node->next) {
+        const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(node);
+        if (command->command.header.command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE)
+            bytes += command->fragmentLength;
+    }
+    return bytes;
+}
+
 void EnetServerTransport::Flush() {
-    if (host) enet_host_flush(host);
+    if (!host) return;
+    for (auto& [id, entry] : peers) FlushPeer(*entry);
+    enet_host_flush(host);
 }
 
 void EnetServerTransport::Stop() {
     if (!host) return;
-    for (auto& [id, peer] : peers) {
-        peer->data = nullptr;
-        enet_peer_disconnect_now(peer, 0);
+    for (auto& [id, entry] : peers) {
+        entry->peer->data = nullptr;
+        enet_peer_disconnect_now(entry->peer, 0);
     }
     peers.clear();
     enet_host_flush(host);

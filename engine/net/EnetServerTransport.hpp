@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 
+#include "engine/net/MessageFraming.hpp"
 #include "engine/net/ServerTransport.hpp"
 
 struct _ENetHost;
@@ -12,7 +14,8 @@ struct _ENetPeer;
 namespace engine {
 
 // A server transport on libenet: channel 0 reliable and ordered, channel 1 unreliable
-// (sequenced: an older pose never overtakes a newer one).
+// (sequenced: an older pose never overtakes a newer one). A frame's messages to a peer travel
+// as one ENet packet per channel (more at the MTU).
 class EnetServerTransport : public ServerTransport {
 public:
     explicit EnetServerTransport(std::size_t maxPeers = 256);
@@ -23,6 +26,9 @@ public:
     void Poll(std::vector<TransportEvent>& events) override;
     void Send(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> data) override;
     void Disconnect(std::uint32_t peer) override;
+    void Drop(std::uint32_t peer) override;
+    std::size_t Unsent(std::uint32_t peer) const override;
+    std::uint64_t PacketsSent() const override { return packetsSent; }
     void Flush() override;
     void Stop() override;
 
@@ -31,7 +37,14 @@ private:
     _ENetHost* host = nullptr;
     std::uint16_t port = 0;
     std::uint32_t nextPeer = 1;
-    std::map<std::uint32_t, _ENetPeer*> peers;
+    struct Peer {
+        _ENetPeer* peer = nullptr;
+        MessageFraming framing;
+    };
+    void FlushPeer(Peer& peer);
+
+    std::map<std::uint32_t, std::unique_ptr<Peer>> peers;
+    std::uint64_t packetsSent = 0;
 };
 
 }  // namespace engine

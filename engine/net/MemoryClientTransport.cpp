@@ -10,19 +10,39 @@ MemoryClientTransport::~MemoryClientTransport() {
 }
 
 bool MemoryClientTransport::Connect(const std::string& address, std::uint16_t port, std::string&) {
+    framing = {};
     network->Connect(endpoint, address, port);
     return true;
 }
 
 void MemoryClientTransport::Poll(std::vector<TransportEvent>& events) {
-    network->Poll(endpoint, events);
+    packets.clear();
+    network->Poll(endpoint, packets);
+    for (TransportEvent& event : packets) {
+        if (event.type != TransportEvent::Type::Data) {
+            events.push_back(std::move(event));
+            continue;
+        }
+        if (framing.Receive(0, event.channel, event.data, events)) continue;
+        events.push_back(TransportEvent::Failure(0, "packet framing broken"));
+        network->DisconnectClient(endpoint);
+        events.push_back(TransportEvent::Disconnected(0));
+        return;
+    }
 }
 
 void MemoryClientTransport::Send(Channel channel, std::span<const std::uint8_t> data) {
-    network->SendToServer(endpoint, channel, data);
+    framing.Add(channel, data);
+}
+
+void MemoryClientTransport::Flush() {
+    framing.Flush([&](Channel channel, std::span<const std::uint8_t> packet) {
+        network->SendToServer(endpoint, channel, packet);
+    });
 }
 
 void MemoryClientTransport::Disconnect() {
+    Flush();
     network->DisconnectClient(endpoint);
 }
 

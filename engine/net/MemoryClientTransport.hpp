@@ -4,10 +4,12 @@
 
 #include "engine/net/ClientTransport.hpp"
 #include "engine/net/MemoryNetwork.hpp"
+#include "engine/net/MessageFraming.hpp"
 
 namespace engine {
 
-// A client transport on a MemoryNetwork (tests and the test cluster).
+// A client transport on a MemoryNetwork (tests and the test cluster), with the packets of the
+// ENet transport.
 class MemoryClientTransport : public ClientTransport {
 public:
     explicit MemoryClientTransport(std::shared_ptr<MemoryNetwork> network);
@@ -17,11 +19,13 @@ public:
     void Poll(std::vector<TransportEvent>& events) override;
     void Send(Channel channel, std::span<const std::uint8_t> data) override;
     void Disconnect() override;
-    void Flush() override {}
+    void Flush() override;
 
 private:
     std::shared_ptr<MemoryNetwork> network;
     std::uint32_t endpoint;
+    MessageFraming framing;
+    std::vector<TransportEvent> packets;
 };
 
 }  // namespace engine

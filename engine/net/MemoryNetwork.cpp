@@ -100,14 +100,23 @@ void MemoryNetwork::DisconnectClient(std::uint32_t client) {
     Close(self->clientLink, links[self->clientLink].server);
 }
 
-void MemoryNetwork::DisconnectPeer(std::uint32_t server, std::uint32_t peer) {
+void MemoryNetwork::DisconnectPeer(std::uint32_t server, std::uint32_t peer, bool discard) {
     Endpoint* self = Find(server);
     if (!self || !self->peerLinks.contains(peer)) return;
     const std::uint32_t link = self->peerLinks[peer];
-    Close(link, links[link].client);
+    Close(link, links[link].client, discard);
 }
 
-void MemoryNetwork::Close(std::uint32_t linkId, std::uint32_t notify) {
+std::size_t MemoryNetwork::Undelivered(std::uint32_t server, std::uint32_t peer) const {
+    auto self = endpoints.find(server);
+    if (self == endpoints.end()) return 0;
+    auto link = self->second.peerLinks.find(peer);
+    if (link == self->second.peerLinks.end()) return 0;
+    auto found = links.find(link->second);
+    return found == links.end() ? 0 : found->second.undelivered;
+}
+
+void MemoryNetwork::Close(std::uint32_t linkId, std::uint32_t notify, bool discard) {
     const Link link = links[linkId];
     links.erase(linkId);
     if (Endpoint* server = Find(link.server)) server->peerLinks.erase(link.peer);
@@ -116,6 +125,8 @@ void MemoryNetwork::Close(std::uint32_t linkId, std::uint32_t notify) {
     const std::uint32_t closer = notify == link.server ? link.client : link.server;
     if (Endpoint* self = Find(closer))
         std::erase_if(self->inbox, [&](const auto& entry) { return entry.second.link == linkId; });
+    if (Endpoint* other = Find(notify); other && discard)
+        std::erase_if(other->inbox, [&](const auto& entry) { return entry.second.link == linkId; });
     // The other side hears of it after everything sent before.
     const std::uint32_t peer = notify == link.server ? link.peer : 0;
     Deliver(notify, linkId, TransportEvent::Disconnected(peer), 0);
@@ -125,7 +136,13 @@ void MemoryNetwork::Deliver(std::uint32_t to, std::uint32_t link, TransportEvent
                             double delay) {
     Endpoint* target = Find(to);
     if (!target) return;
-    target->inbox.emplace(std::make_pair(now + delay, sequence++), Pending{link, std::move(event)});
+    auto found = links.find(link);
+    const bool counted = found != links.end() && to == found->second.client &&
+                         event.type == TransportEvent::Type::Data &&
+                         event.channel == Channel::Reliable;
+    if (counted) found->second.undelivered += event.data.size();
+    target->inbox.emplace(std::make_pair(now + delay, sequence++),
+                          Pending{link, std::move(event), counted});
 }
 
 void MemoryNetwork::Poll(std::uint32_t endpoint, std::vector<TransportEvent>& events) {
@@ -134,6 +151,8 @@ void MemoryNetwork::Poll(std::uint32_t endpoint, std::vector<TransportEvent>& ev
     while (!self->inbox.empty() && self->inbox.begin()->first.first <= now + 1e-12) {
         Pending pending = std::move(self->inbox.begin()->second);
         self->inbox.erase(self->inbox.begin());
+        if (auto link = links.find(pending.link); pending.counted && link != links.end())
+            link->second.undelivered -= pending.event.data.size();
         const bool closing = pending.event.type == TransportEvent::Type::Disconnected;
         if (closing && pending.link) {
             // Late unreliable data of a closed link is dropped.

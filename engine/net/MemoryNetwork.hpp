@@ -43,16 +43,21 @@ public:
     void SendToClient(std::uint32_t server, std::uint32_t peer, Channel channel,
                       std::span<const std::uint8_t> data);
     void DisconnectClient(std::uint32_t client);
-    void DisconnectPeer(std::uint32_t server, std::uint32_t peer);
+    // `discard`: what the client has not polled yet is lost.
+    void DisconnectPeer(std::uint32_t server, std::uint32_t peer, bool discard = false);
+    // Reliable bytes sent to the peer that its client has not polled yet.
+    std::size_t Undelivered(std::uint32_t server, std::uint32_t peer) const;
     void Poll(std::uint32_t endpoint, std::vector<TransportEvent>& events);
 
 private:
     struct Pending {
         std::uint32_t link = 0;
         TransportEvent event;
+        bool counted = false;  // in its link's undelivered bytes
     };
     struct Link {
         std::uint32_t server = 0, client = 0, peer = 0;
+        std::size_t undelivered = 0;
     };
     struct Endpoint {
         std::map<std::pair<double, std::uint64_t>, Pending> inbox;
@@ -66,7 +71,7 @@ private:
     void Carry(std::uint32_t to, std::uint32_t link, std::uint32_t peer, Channel channel,
                std::span<const std::uint8_t> data);
     void Deliver(std::uint32_t to, std::uint32_t link, TransportEvent event, double delay);
-    void Close(std::uint32_t link, std::uint32_t notify);
+    void Close(std::uint32_t link, std::uint32_t notify, bool discard = false);
     Endpoint* Find(std::uint32_t endpoint);
 
     Options options;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <map>
 #include <memory>
 
 #include "engine/net/MemoryNetwork.hpp"
+#include "engine/net/MessageFraming.hpp"
 #include "engine/net/ServerTransport.hpp"
 
 namespace engine {
 
-// A server transport on a MemoryNetwork (tests and the test cluster).
+// A server transport on a MemoryNetwork (tests and the test cluster), with the packets of the
+// ENet transport.
 class MemoryServerTransport : public ServerTransport {
 public:
     explicit MemoryServerTransport(std::shared_ptr<MemoryNetwork> network);
@@ -18,13 +21,21 @@ public:
     void Poll(std::vector<TransportEvent>& events) override;
     void Send(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> data) override;
     void Disconnect(std::uint32_t peer) override;
-    void Flush() override {}
+    void Drop(std::uint32_t peer) override;
+    std::size_t Unsent(std::uint32_t peer) const override;
+    std::uint64_t PacketsSent() const override { return packetsSent; }
+    void Flush() override;
     void Stop() override;
 
 private:
+    void FlushPeer(std::uint32_t peer, MessageFraming& framing);
+
     std::shared_ptr<MemoryNetwork> network;
     std::uint32_t endpoint;
     std::uint16_t port = 0;
+    std::map<std::uint32_t, MessageFraming> peers;
+    std::vector<TransportEvent> packets;
+    std::uint64_t packetsSent = 0;
 };
 
 }  // namespace engine

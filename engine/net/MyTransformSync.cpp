@@ -9,6 +9,7 @@
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "engine/net/ViewerGrid.hpp"
 
 namespace engine {
 
@@ -17,16 +18,37 @@ constexpr float kMoveThreshold = 0.01f;
 constexpr double kTurnThresholdDegrees = 0.1;
 constexpr double kSameRotationDot = 0.999999;
 constexpr double kRestingResend = 1.0;   // seconds
-constexpr double kLongestGap = 1.0;      // seconds of movement one pose may cover
-constexpr float kSpeedTolerance = 1.0f;  // units, for latency jitter
-constexpr float kBelowRescue = 0.001f;   // a rescued body was strictly below the rescue height
 constexpr double kIntervalSlack = 1e-6;  // seconds: frame times that add up to the interval
+constexpr float kGravity = 15;           // units per second squared, as the character falls
+constexpr float kRescueTolerance = 1;    // units: the owner's ground and the server's may differ
+constexpr float kRescueDrift = 1;        // units across that a rescue may move the body
+constexpr float kViewerCell = 1250;      // units: about the relay distance
 
 // The world's synchronised objects, in the order they woke: a relayed pose looks for the local
-// character among them rather than through every object of the world.
+// character among them rather than through every object of the world. On the server, also the
+// connections' characters by place, gathered once a frame, and the ground for rescues.
 struct Syncs {
     std::vector<MyTransformSync*> all;
+    ViewerGrid viewers{kViewerCell};
+    std::uint64_t viewersFrame = ~std::uint64_t{0};
+    std::vector<ConnectionId> near;
+    MyTransformSync::GroundHeight ground;
 };
+
+ViewerGrid& Viewers(World& world) {
+    Syncs& syncs = world.Statics<Syncs>();
+    const std::uint64_t frame = world.GetClock().FrameCount();
+    if (syncs.viewersFrame == frame) return syncs.viewers;
+    syncs.viewersFrame = frame;
+    syncs.viewers.Clear();
+    for (const MyTransformSync* sync : syncs.all) {
+        const ConnectionId owner = sync->OwnerConnection();
+        if (owner == kNoConnection || sync->IsDestroyed() || !sync->IsServer()) continue;
+        if (sync->GetGameObject().IsDestroying()) continue;
+        syncs.viewers.Add(owner, sync->GetTransform().Position());
+    }
+    return syncs.viewers;
+}
 }  // namespace
 
 MyTransformSync::MyTransformSync() {
@@ -42,10 +64,15 @@ void MyTransformSync::Configure(const FieldReader& fields) {
     fields.Read("sendInterval", sendInterval);
     fields.Read("smoothFactor", smoothFactor);
     fields.Read("maxDistance", maxDistance);
-    fields.Read("maxSpeed", maxSpeed);
-    fields.Read("maxFallSpeed", maxFallSpeed);
+    fields.Read("relayMargin", relayMargin);
+    fields.Read("moveSpeed", moveSpeed);
+    fields.Read("speedFactor", speedFactor);
     fields.Read("rescueHeight", rescueHeight);
-    fields.Read("rescueCeiling", rescueCeiling);
+    fields.Read("rescueLift", rescueLift);
+}
+
+void MyTransformSync::SetGroundHeight(World& world, GroundHeight ground) {
+    world.Statics<Syncs>().ground = std::move(ground);
 }
 
 bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,
@@ -72,7 +99,14 @@ void MyTransformSync::Start() {
     if (!IsServer()) return;
     lastPosition = currentTransformComponent->Position();
     lastRotation = currentTransformComponent->Rotation();
-    acceptedAt = GetWorld().GetClock().Time();
+    budget.Start(Limits(), GetWorld().GetClock().Time());
+}
+
+MoveBudget::Limits MyTransformSync::Limits() const {
+    MoveBudget::Limits limits;
+    limits.speed = moveSpeed * speedFactor;
+    limits.gravity = kGravity * speedFactor;
+    return limits;
 }
 
 void MyTransformSync::SendPositionRotation() {
@@ -103,36 +137,45 @@ void MyTransformSync::CmdUpdatePositionRotation(const Vec3& position, const Quat
     if (length < 0.5f || length > 1.5f) return;  // not a rotation
     const Quat normalised = rotation / length;
     Transform& transform = *currentTransformComponent;
-    if (!PoseChanged(transform.Position(), transform.Rotation(), position, normalised)) return;
+    const Vec3 from = transform.Position();
+    if (!PoseChanged(from, transform.Rotation(), position, normalised)) return;
     const double now = GetWorld().GetClock().Time();
-    const double gap = std::clamp(now - acceptedAt, GetWorld().GetClock().DeltaTime(), kLongestGap);
-    if (!Reachable(transform.Position(), position, gap)) {
-        GetWorld().GetLog().Debug("pose of '" + GetGameObject().Name() + "' refused: moved " +
-                                  std::to_string(glm::length(position - transform.Position())) +
-                                  " units");
-        return;
+    Vec3 to = position;
+    // A rescue costs nothing; the fall it interrupted goes on (the body keeps its speed).
+    if (!IsRescue(from, position)) {
+        budget.SetLimits(Limits());
+        const float share = budget.Spend(from, position, now);
+        if (share < 1) {
+            GetWorld().GetLog().Debug(
+                "pose of '" + GetGameObject().Name() +
+                "' held back: " + std::to_string(glm::length(position - from)) + " units asked, " +
+                std::to_string(glm::length(position - from) * share) + " allowed");
+            if (share <= 0) return;
+            to = from + (position - from) * share;
+        }
     }
-    acceptedAt = now;
-    transform.SetPositionAndRotation(position, normalised);
-    SendRpc(&MyTransformSync::RpcUpdatePositionRotation, position, normalised);
+    transform.SetPositionAndRotation(to, normalised);
+    Relay(to, normalised);
     relayedAt = now;
 }
 
-bool MyTransformSync::WithinSpeed(const Vec3& from, const Vec3& to, double gap) const {
-    const Vec3 step = to - from;
-    const float rise = std::max(step.y, 0.0f), drop = std::max(-step.y, 0.0f);
-    const float time = static_cast<float>(gap);
-    // A fall under gravity outruns walking and climbing; it has a bound of its own.
-    return glm::length(Vec3(step.x, rise, step.z)) <= maxSpeed * time + kSpeedTolerance &&
-           drop <= maxFallSpeed * time + kSpeedTolerance;
+bool MyTransformSync::IsRescue(const Vec3& from, const Vec3& to) const {
+    if (!(from.y < rescueHeight) || to.y <= from.y) return false;
+    if (glm::length(Vec2(to.x - from.x, to.z - from.z)) > kRescueDrift) return false;
+    const GroundHeight& ground = GetWorld().Statics<Syncs>().ground;
+    if (!ground) return false;
+    const std::optional<float> height = ground(to.x, to.z);
+    return height && to.y <= *height + rescueLift + kRescueTolerance;
 }
 
-bool MyTransformSync::Reachable(const Vec3& from, const Vec3& to, double gap) const {
-    if (WithinSpeed(from, to, gap)) return true;
-    // A rescue: a legal move to below the rescue height, then straight up, not too high.
-    if (!(to.y <= rescueCeiling) || to.y <= from.y) return false;
-    const Vec3 below(to.x, std::min(from.y, rescueHeight - kBelowRescue), to.z);
-    return WithinSpeed(from, below, gap);
+void MyTransformSync::Relay(const Vec3& position, const Quat& rotation) {
+    World& world = GetWorld();
+    std::vector<ConnectionId>& near = world.Statics<Syncs>().near;
+    near.clear();
+    Viewers(world).Near(position, broadcastDropDistance + relayMargin, near);
+    std::erase(near, OwnerConnection());
+    if (!near.empty())
+        SendRpcTo(near, &MyTransformSync::RpcUpdatePositionRotation, position, rotation);
 }
 
 void MyTransformSync::RpcUpdatePositionRotation(const Vec3& position, const Quat& rotation) {
@@ -177,8 +220,7 @@ void MyTransformSync::LateUpdate() {
         // The owner route relays again now and then, so that a lost relay heals too.
         if (relayedAt < 0 || now - relayedAt < kRestingResend) return;
         relayedAt = now;
-        SendRpc(&MyTransformSync::RpcUpdatePositionRotation, currentTransformComponent->Position(),
-                currentTransformComponent->Rotation());
+        Relay(currentTransformComponent->Position(), currentTransformComponent->Rotation());
         return;
     }
     if (!IsOwned() || !IsClient()) return;

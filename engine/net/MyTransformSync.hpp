@@ -1,35 +1,50 @@
 #pragma once
 
-#include <limits>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/net/MoveBudget.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 
 namespace engine {
 
 class Transform;
+class World;
 
 // Keeps an object's pose in step between the server and the clients. Two routes:
 //  - server route: server code calls SendPositionRotation(); nearby connections get the pose;
 //  - owner route: the owning client sends its first pose at once, then, while the pose changes
 //    noticeably, at most once per `sendInterval` (and, while it rests, once a second, so that a
-//    lost update heals); the server accepts only finite poses that are not faster than
-//    `maxSpeed` (`maxFallSpeed` for the drop of a fall), or the rescue of a body below
-//    `rescueHeight` (see below), applies them and relays them to every client (and relays the
-//    resting pose once a second, for the same reason).
+//    lost update heals); the server applies the finite poses its move budget covers and relays
+//    them (and the resting pose once a second, for the same reason).
 // Copies that their client does not own move smoothly towards the last pose received; the
 // interval lets each arrival's smoothing close most of the way before the next one restarts it.
 // Poses travel on the unreliable channel.
 //
-// The rescue: an owner whose body fell below `rescueHeight` puts it back on the ground, far
-// above. The server accepts such a jump when the body could have reached a point below
-// `rescueHeight` under the speed bound (from its own copy) and the new pose stands straight
-// above that point, no higher than `rescueCeiling` (the highest ground of the map plus the
-// rescue's lift). Nothing else may jump: the server has no ground of its own to check against.
+// Deliberate differences from a plain relay to every client:
+//  - the server relays an owner's pose only to connections whose own character (the
+//    synchronised object they own) lies within `broadcastDropDistance` plus `relayMargin` of
+//    it, found through a grid of the characters; the owner itself and connections without a
+//    character get none. Clients still drop what lies `broadcastDropDistance` or more away.
+//  - the move budget (MoveBudget) bounds the distance over real elapsed time: movement at
+//    `moveSpeed` (the fastest a character moves: running and the ladder push-off) times
+//    `speedFactor`, up to a small allowance, and drops under gravity. A pose beyond what the
+//    budget covers moves the server's copy only as far as the budget reaches, so that a lagging
+//    owner catches up and a cheating one gains nothing.
+//  - the rescue: a body whose server copy is below `rescueHeight` may be put straight up to at
+//    most `rescueLift` above the ground there, as the world's ground height (SetGroundHeight)
+//    gives it. Without a ground height there is no rescue.
 class MyTransformSync : public NetworkBehaviour {
 public:
+    // Height of the ground at a point on the map; none where there is no ground.
+    using GroundHeight = std::function<std::optional<float>(float x, float z)>;
+
     MyTransformSync();
     void Configure(const FieldReader& fields) override;
+    // The server world's ground, for rescues.
+    static void SetGroundHeight(World& world, GroundHeight ground);
 
     // A pose changed when it moved more than 0.01 units or turned more than 0.1 degree.
     static bool PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,
@@ -48,10 +63,11 @@ public:
     float smoothFactor = 0.5f;
     float maxDistance = 1000;
     float broadcastDropDistance = 1200;  // clients drop relayed poses this far from their own
-    float maxSpeed = 60;                 // server bound of the owner route, units per second
-    float maxFallSpeed = 120;            // the same for the downward part of a move
-    float rescueHeight = -50;            // below it a body may be rescued
-    float rescueCeiling = -std::numeric_limits<float>::infinity();  // unset: no rescue
+    float relayMargin = 50;              // for the receiver's own movement since its last pose
+    float moveSpeed = 4;                 // the character's fastest movement, units per second
+    float speedFactor = 1.5f;
+    float rescueHeight = -50;  // below it a body may be rescued
+    float rescueLift = 10;     // how far above the ground a rescue puts it
     Vec3 lastPosition{0};
     Quat lastRotation = Identity();
     Vec3 targetPosition{0};
@@ -66,10 +82,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    // Whether the owner may move the server's copy from `from` to `to` after `gap` seconds: under
-    // the speed bounds, or as a rescue.
-    bool WithinSpeed(const Vec3& from, const Vec3& to, double gap) const;
-    bool Reachable(const Vec3& from, const Vec3& to, double gap) const;
+    MoveBudget::Limits Limits() const;
+    // Whether moving the server's copy from `from` to `to` is a rescue from below the world.
+    bool IsRescue(const Vec3& from, const Vec3& to) const;
+    // Server: relays the copy's pose to the connections near it.
+    void Relay(const Vec3& position, const Quat& rotation);
     void SetTarget(const Vec3& position, const Quat& rotation);
     bool NearLocalCharacter(const Vec3& position) const;
 
@@ -78,8 +95,8 @@ private:
     Vec3 sentPosition{0};
     Quat sentRotation = Identity();
     double sentAt = -1;
-    // Server: when the last owner pose was accepted and relayed.
-    double acceptedAt = -1;
+    // Server: the owner's move budget, and when a pose was last relayed.
+    MoveBudget budget;
     double relayedAt = -1;
 };
 

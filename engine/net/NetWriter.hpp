@@ -38,6 +38,13 @@ public:
     bool Failed() const { return failed; }
     const std::string& Error() const { return error; }
 
+    // Empties the writer for another message, keeping its storage.
+    void Clear() {
+        bytes.clear();
+        failed = false;
+        error.clear();
+    }
+
     const std::vector<std::uint8_t>& Bytes() const { return bytes; }
     std::vector<std::uint8_t> Take() { return std::move(bytes); }
     std::size_t Size() const { return bytes.size(); }

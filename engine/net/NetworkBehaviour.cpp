@@ -113,4 +113,11 @@ bool NetworkBehaviour::DeliverRpc(const RemoteCall& call, const NetWriter& args)
     return true;
 }
 
+bool NetworkBehaviour::DeliverRpcTo(std::span<const ConnectionId> connections,
+                                    const RemoteCall& call, const NetWriter& args) {
+    if (!ServerCanSend(call, args)) return false;
+    NetworkServer::Of(GetWorld()).SendCallToMany(connections, NetId(), call, args);
+    return true;
+}
+
 }  // namespace engine

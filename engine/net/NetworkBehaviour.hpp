@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -12,6 +13,7 @@
 #include "engine/net/Channel.hpp"
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/NetCodec.hpp"
+#include "engine/net/PooledWriter.hpp"
 #include "engine/net/RemoteCall.hpp"
 #include "engine/net/TypeName.hpp"
 
@@ -68,18 +70,18 @@ protected:
     // Owning client -> server. False (and a log line) when it was not sent.
     template <class C, class... P, class... A>
     bool SendCommand(void (C::*method)(P...), A&&... args) {
-        NetWriter writer;
+        PooledWriter writer(GetWorld());
         const RemoteCall* call =
-            Prepare(CallKind::Command, method, writer, std::forward<A>(args)...);
-        return call && DeliverCommand(*call, writer);
+            Prepare(CallKind::Command, method, *writer, std::forward<A>(args)...);
+        return call && DeliverCommand(*call, *writer);
     }
     // Server -> one connection.
     template <class C, class... P, class... A>
     bool SendTarget(ConnectionId connection, void (C::*method)(P...), A&&... args) {
-        NetWriter writer;
+        PooledWriter writer(GetWorld());
         const RemoteCall* call =
-            Prepare(CallKind::TargetRpc, method, writer, std::forward<A>(args)...);
-        return call && DeliverTarget(connection, *call, writer);
+            Prepare(CallKind::TargetRpc, method, *writer, std::forward<A>(args)...);
+        return call && DeliverTarget(connection, *call, *writer);
     }
     // Server -> the connection that owns this object.
     template <class C, class... P, class... A>
@@ -89,10 +91,19 @@ protected:
     // Server -> every client, the owner included.
     template <class C, class... P, class... A>
     bool SendRpc(void (C::*method)(P...), A&&... args) {
-        NetWriter writer;
+        PooledWriter writer(GetWorld());
         const RemoteCall* call =
-            Prepare(CallKind::ClientRpc, method, writer, std::forward<A>(args)...);
-        return call && DeliverRpc(*call, writer);
+            Prepare(CallKind::ClientRpc, method, *writer, std::forward<A>(args)...);
+        return call && DeliverRpc(*call, *writer);
+    }
+    // Server -> the given connections, encoded once.
+    template <class C, class... P, class... A>
+    bool SendRpcTo(std::span<const ConnectionId> connections, void (C::*method)(P...),
+                   A&&... args) {
+        PooledWriter writer(GetWorld());
+        const RemoteCall* call =
+            Prepare(CallKind::ClientRpc, method, *writer, std::forward<A>(args)...);
+        return call && DeliverRpcTo(connections, *call, *writer);
     }
 
 private:
@@ -118,6 +129,8 @@ private:
     bool ServerCanSend(const RemoteCall& call, const NetWriter& args) const;
     bool DeliverTarget(ConnectionId connection, const RemoteCall& call, const NetWriter& args);
     bool DeliverRpc(const RemoteCall& call, const NetWriter& args);
+    bool DeliverRpcTo(std::span<const ConnectionId> connections, const RemoteCall& call,
+                      const NetWriter& args);
 
     std::vector<RemoteCall> calls;
 };

@@ -50,8 +50,6 @@ bool NetworkClient::Connect(std::unique_ptr<ClientTransport> connection, ClientO
 
 void NetworkClient::Disconnect() {
     if (!transport) return;
-    for (const Outgoing& message : outgoing) transport->Send(message.channel, message.bytes);
-    outgoing.clear();
     transport->Disconnect();
     transport->Flush();
     Closed();
@@ -65,7 +63,6 @@ void NetworkClient::Closed() {
     if (closing) return;
     closing = true;
     transport.reset();
-    outgoing.clear();
     connected = false;
     connectionId = kNoConnection;
     world.SetClientActive(false);
@@ -115,7 +112,10 @@ void NetworkClient::Bind(NetworkIdentity& identity, std::uint32_t netId, bool ow
 
 void NetworkClient::SendCall(MessageType type, std::uint32_t netId, const RemoteCall& call,
                              const NetWriter& arguments) {
-    if (connected) outgoing.push_back({call.channel, EncodeCall(type, netId, call.id, arguments)});
+    if (!connected) return;
+    // The transport keeps the frame's messages until the flush at the frame's end.
+    EncodeCall(message, type, netId, call.id, arguments);
+    transport->Send(call.channel, message.Bytes());
 }
 
 void NetworkClient::BeforeFrame(World&) {
@@ -148,8 +148,6 @@ void NetworkClient::BeforeFrame(World&) {
 
 void NetworkClient::AfterFrame(World&) {
     if (!transport) return;
-    for (const Outgoing& message : outgoing) transport->Send(message.channel, message.bytes);
-    outgoing.clear();
     transport->Flush();
 }
 
@@ -166,7 +164,7 @@ void NetworkClient::HandleEvent(TransportEvent& event) {
                 Disconnect();
                 return;
             }
-            outgoing.push_back({Channel::Reliable, hello.Take()});
+            transport->Send(Channel::Reliable, hello.Bytes());
             return;
         }
         case TransportEvent::Type::Disconnected:

@@ -64,10 +64,6 @@ public:
     void AfterFrame(World& world) override;
 
 private:
-    struct Outgoing {
-        Channel channel;
-        std::vector<std::uint8_t> bytes;
-    };
     // A scene object the server spawned before this world's copy woke.
     struct PendingScene {
         std::uint32_t sceneId = 0;
@@ -91,7 +87,7 @@ private:
     bool closing = false;
     ConnectionId connectionId = kNoConnection;
     int malformed = 0;
-    std::vector<Outgoing> outgoing;
+    NetWriter message;                                  // every outgoing message is encoded here
     std::map<std::uint32_t, NetworkIdentity*> spawned;  // entries leave when their object goes
     std::map<std::uint32_t, NetworkIdentity*> sceneObjects;
     std::map<std::uint32_t, PendingScene> pendingScene;  // by net id

@@ -1,6 +1,7 @@
 #include "engine/net/NetworkServer.hpp"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
@@ -14,14 +15,6 @@
 namespace engine {
 
 namespace {
-template <class Body>
-std::vector<std::uint8_t> Message(MessageType type, const Body& body) {
-    NetWriter writer;
-    writer.WriteByte(static_cast<std::uint8_t>(type));
-    body(writer);
-    return writer.Take();
-}
-
 // Two components of one object that declare calls with the same wire key would shadow each
 // other; say so when the object is spawned.
 void CheckCallKeys(World& world, GameObject& object) {
@@ -143,13 +136,15 @@ void NetworkServer::Disconnect(ConnectionId connection) {
     if (FindConnection(connection)) Close(connection, true);
 }
 
-void NetworkServer::Close(ConnectionId id, bool closeTransport) {
+void NetworkServer::Close(ConnectionId id, bool closeTransport, bool drop) {
     Connection* connection = FindConnection(id);
     if (!connection || connection->closing) return;
     connection->closing = true;
     if (closeTransport && transport) {
-        FlushConnection(*connection);
-        transport->Disconnect(connection->peer);
+        if (drop)
+            transport->Drop(connection->peer);
+        else
+            transport->Disconnect(connection->peer);
     }
     peers.erase(connection->peer);
     if (connection->bound) {
@@ -164,14 +159,15 @@ void NetworkServer::Close(ConnectionId id, bool closeTransport) {
 }
 
 void NetworkServer::Queue(Connection& connection, Channel channel,
-                          std::vector<std::uint8_t> bytes) {
-    connection.outgoing.push_back({channel, std::move(bytes)});
+                          std::span<const std::uint8_t> bytes) {
+    // The transport keeps the frame's messages to the peer until the flush at the frame's end.
+    if (transport && !connection.closing) transport->Send(connection.peer, channel, bytes);
 }
 
-void NetworkServer::FlushConnection(Connection& connection) {
-    for (const Outgoing& message : connection.outgoing)
-        transport->Send(connection.peer, message.channel, message.bytes);
-    connection.outgoing.clear();
+NetWriter& NetworkServer::StartMessage(MessageType type) {
+    message.Clear();
+    message.WriteByte(static_cast<std::uint8_t>(type));
+    return message;
 }
 
 // Frames ---------------------------------------------------------------------------------------
@@ -187,7 +183,7 @@ void NetworkServer::BeforeFrame(World&) {
     // Connections that never finished the handshake.
     std::vector<ConnectionId> late;
     for (const auto& [id, connection] : connections)
-        if (!connection.bound &&
+        if (!connection.verified &&
             world.GetClock().Time() - connection.openedAt > options.handshakeTimeout)
             late.push_back(id);
     for (ConnectionId id : late) {
@@ -195,12 +191,25 @@ void NetworkServer::BeforeFrame(World&) {
                                " closed: no handshake in time");
         Close(id, true);
     }
+    if (transport) AdmitWaiting();
 }
 
 void NetworkServer::AfterFrame(World&) {
     if (!transport) return;
-    for (auto& [id, connection] : connections) FlushConnection(connection);
     transport->Flush();
+    CloseOverflowing();
+}
+
+void NetworkServer::CloseOverflowing() {
+    std::vector<ConnectionId> overflowing;
+    for (const auto& [id, connection] : connections)
+        if (transport->Unsent(connection.peer) > options.maxUnsentBytes) overflowing.push_back(id);
+    for (ConnectionId id : overflowing) {
+        world.GetLog().Warning("connection " + std::to_string(id) + " closed: more than " +
+                               std::to_string(options.maxUnsentBytes) +
+                               " bytes sent to it are not taken");
+        Close(id, true, true);
+    }
 }
 
 void NetworkServer::HandleEvent(TransportEvent& event) {
@@ -235,8 +244,9 @@ void NetworkServer::HandleEvent(TransportEvent& event) {
             if (!connection) return;
             if (connection->bound)
                 HandleMessage(*connection, event.data);
-            else
+            else if (!connection->verified)
                 HandleHello(*connection, event.data);
+            // A verified connection says nothing more until it is bound; the rest is dropped.
             return;
         }
     }
@@ -280,12 +290,30 @@ void NetworkServer::HandleHello(Connection& connection, std::span<const std::uin
         Refuse(connection, "Connection refused: the sign-in could not be verified.");
         return;
     }
+    connection.verified = true;
+    connection.account = std::move(*account);
+    waiting.push_back(connection.id);
+}
+
+void NetworkServer::AdmitWaiting() {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const auto budget = std::chrono::duration<double>(options.joinBudget);
+    while (!waiting.empty() && transport) {
+        Connection* connection = FindConnection(waiting.front());
+        waiting.pop_front();
+        if (!connection || connection->closing || connection->bound) continue;
+        Bind(*connection);
+        if (Clock::now() - start >= budget) return;
+    }
+}
+
+void NetworkServer::Bind(Connection& connection) {
     const ConnectionId id = connection.id;
     connection.bound = true;
-    connection.account = std::move(*account);
     bindOrder.push_back(id);
-    Queue(connection, Channel::Reliable,
-          Message(MessageType::Welcome, [&](NetWriter& w) { w.WriteUInt32(id); }));
+    StartMessage(MessageType::Welcome).WriteUInt32(id);
+    Queue(connection, Channel::Reliable, message.Bytes());
     for (const auto& [netId, identity] : spawned)
         if (!identity->hidden) SendSpawn(connection, *identity);
     world.GetLog().Info("connection " + std::to_string(id) + " bound to account " +
@@ -298,8 +326,8 @@ void NetworkServer::HandleHello(Connection& connection, std::span<const std::uin
 
 void NetworkServer::Refuse(Connection& connection, const std::string& reason) {
     world.GetLog().Warning("connection " + std::to_string(connection.id) + ": " + reason);
-    Queue(connection, Channel::Reliable,
-          Message(MessageType::Refused, [&](NetWriter& w) { w.WriteText(reason); }));
+    StartMessage(MessageType::Refused).WriteText(reason);
+    Queue(connection, Channel::Reliable, message.Bytes());
     Close(connection.id, true);
 }
 
@@ -343,17 +371,22 @@ void NetworkServer::SendCall(ConnectionId id, std::uint32_t netId, const RemoteC
                              const NetWriter& arguments) {
     Connection* connection = FindConnection(id);
     if (!connection || !connection->bound) return;
-    if (connection->closing) return;
-    Queue(*connection, call.channel,
-          EncodeCall(MessageType::ClientCall, netId, call.id, arguments));
+    EncodeCall(message, MessageType::ClientCall, netId, call.id, arguments);
+    Queue(*connection, call.channel, message.Bytes());
 }
 
 void NetworkServer::SendCallToAll(std::uint32_t netId, const RemoteCall& call,
                                   const NetWriter& arguments) {
-    const auto message = EncodeCall(MessageType::ClientCall, netId, call.id, arguments);
-    for (ConnectionId id : bindOrder) {
-        Connection& connection = connections[id];
-        if (!connection.closing) Queue(connection, call.channel, message);
+    EncodeCall(message, MessageType::ClientCall, netId, call.id, arguments);
+    for (ConnectionId id : bindOrder) Queue(connections[id], call.channel, message.Bytes());
+}
+
+void NetworkServer::SendCallToMany(std::span<const ConnectionId> targets, std::uint32_t netId,
+                                   const RemoteCall& call, const NetWriter& arguments) {
+    EncodeCall(message, MessageType::ClientCall, netId, call.id, arguments);
+    for (ConnectionId id : targets) {
+        Connection* connection = FindConnection(id);
+        if (connection && connection->bound) Queue(*connection, call.channel, message.Bytes());
     }
 }
 
@@ -420,9 +453,8 @@ void NetworkServer::Unspawn(NetworkIdentity& identity) {
     }
     identity.isServer = false;
     if (identity.hidden || !transport) return;
-    const std::uint32_t netId = identity.netId;
-    const auto destroy = Message(MessageType::Destroy, [&](NetWriter& w) { w.WriteUInt32(netId); });
-    for (ConnectionId id : bindOrder) Queue(connections[id], Channel::Reliable, destroy);
+    StartMessage(MessageType::Destroy).WriteUInt32(identity.netId);
+    for (ConnectionId id : bindOrder) Queue(connections[id], Channel::Reliable, message.Bytes());
 }
 
 NetworkIdentity* NetworkServer::Find(std::uint32_t netId) const {
@@ -433,23 +465,23 @@ NetworkIdentity* NetworkServer::Find(std::uint32_t netId) const {
 void NetworkServer::SendSpawn(Connection& connection, const NetworkIdentity& identity) {
     const Transform& transform = identity.GetGameObject().GetTransform();
     const bool owned = identity.owner == connection.id;
-    Queue(connection, Channel::Reliable, Message(MessageType::Spawn, [&](NetWriter& w) {
-              w.WriteUInt32(identity.netId);
-              w.WriteText(std::string_view(identity.assetKey));
-              w.WriteUInt32(identity.sceneId);
-              w.WriteFlag(owned);
-              w.WriteVector(transform.Position());
-              w.WriteRotation(transform.Rotation());
-          }));
+    NetWriter& w = StartMessage(MessageType::Spawn);
+    w.WriteUInt32(identity.netId);
+    w.WriteText(std::string_view(identity.assetKey));
+    w.WriteUInt32(identity.sceneId);
+    w.WriteFlag(owned);
+    w.WriteVector(transform.Position());
+    w.WriteRotation(transform.Rotation());
+    Queue(connection, Channel::Reliable, message.Bytes());
 }
 
 void NetworkServer::SendOwner(ConnectionId id, std::uint32_t netId, bool owned) {
     Connection* connection = FindConnection(id);
     if (!connection || !connection->bound) return;
-    Queue(*connection, Channel::Reliable, Message(MessageType::Owner, [&](NetWriter& w) {
-        w.WriteUInt32(netId);
-        w.WriteFlag(owned);
-    }));
+    NetWriter& w = StartMessage(MessageType::Owner);
+    w.WriteUInt32(netId);
+    w.WriteFlag(owned);
+    Queue(*connection, Channel::Reliable, message.Bytes());
 }
 
 void NetworkServer::GiveOwnership(NetworkIdentity& identity, ConnectionId connection) {

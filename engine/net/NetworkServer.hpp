@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,7 +33,10 @@ class World;
 
 // The server end of the networking layer in one world: connections, the handshake that binds
 // each to an account, spawned objects and their ids, and the remote calls. Incoming messages
-// are handled at the start of the frame; outgoing ones are sent at its end.
+// are handled at the start of the frame; outgoing ones are sent at its end, one packet per
+// connection and channel. A connection whose sign-in was verified waits to be bound until a
+// frame has time for it (`ServerOptions::joinBudget`), and one that lets more than
+// `ServerOptions::maxUnsentBytes` of reliable data pile up is closed.
 class NetworkServer : public WorldSystem {
 public:
     explicit NetworkServer(World& world);
@@ -85,41 +89,46 @@ public:
                   const NetWriter& arguments);
     // The same call to every bound connection, encoded once.
     void SendCallToAll(std::uint32_t netId, const RemoteCall& call, const NetWriter& arguments);
+    // The same call to each of the given connections, encoded once.
+    void SendCallToMany(std::span<const ConnectionId> connections, std::uint32_t netId,
+                        const RemoteCall& call, const NetWriter& arguments);
 
     void BeforeFrame(World& world) override;
     void AfterFrame(World& world) override;
 
 private:
-    struct Outgoing {
-        Channel channel;
-        std::vector<std::uint8_t> bytes;
-    };
     struct Connection {
         ConnectionId id = kNoConnection;
         std::uint32_t peer = 0;
+        bool verified = false;  // the handshake passed; waiting to be bound
         bool bound = false;
         bool closing = false;
         double openedAt = 0;
         BoundAccount account;
         int malformed = 0;
         Ref<GameObject> playerObject;
-        std::vector<Outgoing> outgoing;
     };
 
     Connection* FindConnection(ConnectionId connection);
     const Connection* FindConnection(ConnectionId connection) const;
-    void Queue(Connection& connection, Channel channel, std::vector<std::uint8_t> bytes);
+    void Queue(Connection& connection, Channel channel, std::span<const std::uint8_t> bytes);
+    // The scratch message, cleared and headed by its type.
+    NetWriter& StartMessage(MessageType type);
     void HandleEvent(TransportEvent& event);
     void HandleHello(Connection& connection, std::span<const std::uint8_t> bytes);
+    // Binds waiting connections, at least one a frame, while the frame's join budget lasts.
+    void AdmitWaiting();
+    void Bind(Connection& connection);
+    void CloseOverflowing();
     void Refuse(Connection& connection, const std::string& reason);
     void HandleMessage(Connection& connection, std::span<const std::uint8_t> bytes);
     void Malformed(Connection& connection, const std::string& what);
     std::optional<BoundAccount> Verify(std::string_view token);
     void SendSpawn(Connection& connection, const NetworkIdentity& identity);
     void SendOwner(ConnectionId connection, std::uint32_t netId, bool owned);
-    // Closes a connection: sends what is queued, then tells the handlers when it was bound.
-    void Close(ConnectionId connection, bool closeTransport);
-    void FlushConnection(Connection& connection);
+    // Closes a connection: sends what is queued (unless `drop`), then tells the handlers when it
+    // was bound.
+    void Close(ConnectionId connection, bool closeTransport, bool drop = false);
 
     World& world;
     std::unique_ptr<ServerTransport> transport;
@@ -128,11 +137,13 @@ private:
     std::map<ConnectionId, Connection> connections;
     std::map<std::uint32_t, ConnectionId> peers;
     std::vector<ConnectionId> bindOrder;
+    std::deque<ConnectionId> waiting;  // verified, in the order their handshakes arrived
     std::map<std::uint32_t, NetworkIdentity*> spawned;  // entries leave when their object goes
     std::map<std::uint32_t, NetworkIdentity*> sceneObjects;
     ConnectionId nextConnection = 1;
     std::uint32_t nextNetId = 2;  // 0 and 1 are the game's sentinels
     std::vector<TransportEvent> events;
+    NetWriter message;  // every outgoing message is encoded here, once
 };
 
 }  // namespace engine

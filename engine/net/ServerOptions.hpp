@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,8 +22,13 @@ struct ServerOptions {
     bool allowDevelopmentTokens = false;
     // Asset key of the player object made for each connection; empty: none.
     std::string playerTemplate;
-    // A connection that has not completed the handshake by then is closed.
+    // A connection that has not completed the handshake by then is closed (one that did and
+    // waits to be bound is not).
     double handshakeTimeout = 10;
+    // Seconds of a frame that binding waiting connections may take; one is bound every frame.
+    double joinBudget = 0.004;
+    // A connection with more reliable data than this sent and not yet taken is closed.
+    std::size_t maxUnsentBytes = 8 * 1024 * 1024;
     // A connection that sends more malformed messages than this is closed.
     int maxMalformedMessages = 16;
 };

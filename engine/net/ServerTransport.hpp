@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -10,7 +11,8 @@
 
 namespace engine {
 
-// The listening end of a transport. Events come only from Poll; sends are queued until Flush.
+// The listening end of a transport. Events come only from Poll; sends are queued until Flush,
+// which packs each peer's messages of the frame into as few packets as the MTU allows.
 class ServerTransport {
 public:
     virtual ~ServerTransport() = default;
@@ -22,6 +24,11 @@ public:
     virtual void Send(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> data) = 0;
     // Closes after what was sent to the peer so far; no event is reported for it.
     virtual void Disconnect(std::uint32_t peer) = 0;
+    // Closes at once, dropping whatever the peer has not taken yet; no event is reported.
+    virtual void Drop(std::uint32_t peer) = 0;
+    // Bytes of reliable data sent to the peer that it has not taken yet.
+    virtual std::size_t Unsent(std::uint32_t peer) const = 0;
+    virtual std::uint64_t PacketsSent() const = 0;
     virtual void Flush() = 0;
     virtual void Stop() = 0;
 };

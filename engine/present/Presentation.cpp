@@ -35,6 +35,8 @@ bool Presentation::LoadData(const std::filesystem::path& folder) {
         if (auto controllers = folder / "present" / "animators";
             std::filesystem::is_directory(controllers))
             animators.LoadFolder(controllers);
+        if (auto authored = folder / "present" / "meshes"; std::filesystem::is_directory(authored))
+            meshes.LoadFolder(authored);
     } catch (const std::exception& e) {
         world.GetLog().Error(std::string("presentation data: ") + e.what());
         return false;
@@ -44,6 +46,7 @@ bool Presentation::LoadData(const std::filesystem::path& folder) {
 
 bool Presentation::Start(const PresentationOptions& options) {
     if (!LoadData(options.dataFolder)) return false;
+    if (!fonts.UsesTrueType()) world.GetLog().Warning(fonts.Problem());
     headless = options.headless;
     if (headless) return true;
     if (!options.devices || !options.devices->openVideo) {

@@ -37,7 +37,7 @@ struct PresentationOptions {
     bool desktopControls = true;  // keyboard and mouse play on top of touch
     bool audio = true;            // open the sound device (with a window)
     // The data folder: clips from present/sounds.json, controllers from present/animators/,
-    // textures by key under present/textures/.
+    // textures by key under present/textures/, authored meshes from present/meshes/.
     std::filesystem::path dataFolder;
     // Opens the window and sound device; needed unless headless.
     const PresentationDevices* devices = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/present/ui/Canvas.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "engine/present/ui/Toggle.hpp"
+#include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/core/ClientInfo.hpp"
@@ -30,9 +31,13 @@ bool GrassOn(engine::World& world) {
     return toggle && toggle->IsOn();
 }
 
-// The name tags shown on this phone.
+// The name tags on this phone, as the hub lists them.
 std::vector<EnemyNameTag*> ActiveEnemyNameTags(engine::World& world) {
-    return world.FindObjectsOfType<EnemyNameTag>(true);
+    std::vector<EnemyNameTag*> tags;
+    if (GameMultiplayerManager* hub = GameMultiplayerManager::Instance(world))
+        for (const auto& tag : hub->activeEnemyNameTags)
+            if (tag) tags.push_back(tag.Get());
+    return tags;
 }
 
 }  // namespace

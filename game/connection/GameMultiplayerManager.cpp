@@ -1,7 +1,10 @@
 #include "game/connection/GameMultiplayerManager.hpp"
 
+#include <algorithm>
+
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FieldReader.hpp"
+#include "engine/assets/SceneLoader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/LastWoken.hpp"
 #include "engine/core/RoleGuard.hpp"
@@ -10,9 +13,11 @@
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/NetIdOf.hpp"
 #include "game/connection/PlayerManager.hpp"
+#include "game/connection/SceneName.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
 #include "game/player/SleepingBagInfo.hpp"
 #include "game/ui/DeathPanelScript.hpp"
+#include "game/ui/EnemyNameTag.hpp"
 
 namespace game {
 
@@ -38,6 +43,38 @@ void GameMultiplayerManager::Configure(const engine::FieldReader& fields) {
 void GameMultiplayerManager::Awake() {
     engine::LastWoken<GameMultiplayerManager>::Claim(*this);
     PlayerRecords::Install(*this, *this);
+    EnemyNameTag::Registry& tags = EnemyNameTag::RegistryOf(GetWorld());
+    engine::Ref<GameMultiplayerManager> self(this);
+    tags.added = [self](EnemyNameTag& tag) {
+        if (!self) return;
+        auto& list = self->activeEnemyNameTags;
+        if (std::find(list.begin(), list.end(), &tag) == list.end()) list.emplace_back(&tag);
+    };
+    tags.removed = [self](EnemyNameTag& tag) {
+        if (!self) return;
+        std::erase_if(self->activeEnemyNameTags, [&](const engine::Ref<EnemyNameTag>& entry) {
+            return !entry || entry == &tag;
+        });
+    };
+}
+
+void GameMultiplayerManager::OnDestroy() {
+    // A newer hub (a scene loaded again) has taken the registry over already.
+    if (engine::LastWoken<GameMultiplayerManager>::Holds(GetWorld(), *this))
+        EnemyNameTag::RegistryOf(GetWorld()) = {};
+}
+
+void GameMultiplayerManager::StartMap1() {
+    StartRoutine(LoadAndOpenGameScene());
+}
+
+engine::Routine GameMultiplayerManager::LoadAndOpenGameScene() {
+    // An unknown scene is logged by the loader and loads nothing.
+    std::shared_ptr<engine::SceneLoad> load =
+        engine::SceneLoader::Of(GetWorld()).LoadScene(SceneNameText(SceneName::Map1));
+    if (!load) co_return;
+    engine::WaitUntil loaded{[load] { return load->isDone; }};
+    co_await loaded;
 }
 
 int GameMultiplayerManager::IndexOfAccount(std::string_view accountId) const {

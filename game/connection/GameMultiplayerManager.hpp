@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/NetText.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
@@ -20,6 +21,8 @@ class World;
 }
 
 namespace game {
+
+class EnemyNameTag;
 
 // The world scene's server hub. On the server it keeps one PlayerInfo per account that joined
 // since the server started (never removed or reordered, so a record's position, the player
@@ -43,6 +46,11 @@ public:
     // Server: starts the cool-down of the first bag of that record with the network id.
     void CallStartCDonSleepingBag(int playerIndex, std::uint32_t targetSBNetId);
 
+    // Loads the world scene "Map1" anew in place of the loaded scenes (LoadAndOpenGameScene).
+    // Nothing in the game calls it; a control may.
+    void StartMap1();
+    engine::Routine LoadAndOpenGameScene();
+
     // Client: opens the death panel.
     void TargetOpenNewDeathPanel(const SleepingBagList& _sleepingBagInfosNet,
                                  const engine::NetText& causeOfDeath);
@@ -58,9 +66,12 @@ public:
     std::string bulletTemplate;
     std::string bulletImpactTemplate;
     std::string deathPanelTemplate;
+    // Client: the name tags on this phone; each tag adds and removes itself.
+    std::vector<engine::Ref<EnemyNameTag>> activeEnemyNameTags;
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace game

@@ -97,12 +97,30 @@ void LoadingSceneManager::LoadSceneLocal(SceneName sceneToLoad) {
 
 void LoadingSceneManager::ReturnToLobby(std::string notice) {
     engine::World& world = GetWorld();
+    // Set first: leaving the server below is this return, not a new loss of the server.
+    returning = true;
     engine::NetworkClient& client = engine::NetworkClient::Of(world);
     if (client.Active()) client.Disconnect();
     StopRoutine(sceneLoad);
-    sceneLoad = StartRoutine(LoadWithProgress(
-        std::string(SceneNameText(SceneName::LobbyScene)),
-        [&world, notice = std::move(notice)] { HUDMessage::ShowMessage(world, notice); }));
+    sceneLoad = StartRoutine(LoadWithProgress(std::string(SceneNameText(SceneName::LobbyScene)),
+                                              [this, &world, notice = std::move(notice)] {
+                                                  returning = false;
+                                                  HUDMessage::ShowMessage(world, notice);
+                                              }));
+}
+
+void LoadingSceneManager::ReturnToLobbyAfterNotice(std::string notice) {
+    returning = true;
+    StopRoutine(sceneLoad);
+    sceneLoad = StartRoutine(NoticeThenLobby(std::move(notice)));
+}
+
+engine::Routine LoadingSceneManager::NoticeThenLobby(std::string notice) {
+    SetPanel(true);
+    if (engine::Text* tip = tipText.Get()) tip->GetGameObject().SetActive(false);
+    LoadingSomething(notice);
+    co_await engine::WaitSeconds{kNoticeSeconds};
+    ReturnToLobby(std::move(notice));
 }
 
 engine::Routine LoadingSceneManager::LoadWithProgress(std::string scene,
@@ -113,6 +131,7 @@ engine::Routine LoadingSceneManager::LoadWithProgress(std::string scene,
     if (!load) {
         // An unknown scene was logged by the loader; the panel does not stay up for it.
         SetPanel(false);
+        returning = false;
         co_return;
     }
     while (!load->isDone) {

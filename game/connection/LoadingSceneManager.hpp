@@ -49,6 +49,12 @@ public:
 
     // Leaves the server and loads the lobby, then shows `notice` there.
     void ReturnToLobby(std::string notice);
+    // The panel shows `notice` for `kNoticeSeconds`, so that the player reads why, then
+    // ReturnToLobby(notice).
+    void ReturnToLobbyAfterNotice(std::string notice);
+    static constexpr double kNoticeSeconds = 2;
+    // From ReturnToLobby until the lobby is in.
+    bool ReturningToLobby() const { return returning; }
 
     // The figure a scene load shows: progress / 0.9 clamped to 0..1, in percent, rounded to the
     // nearest whole number with halves to even (a load reports 0.9 once it is ready).
@@ -72,10 +78,12 @@ protected:
 
 private:
     engine::Routine LoadWithProgress(std::string scene, std::function<void()> loaded);
+    engine::Routine NoticeThenLobby(std::string notice);
     void SetPanel(bool on);
 
     std::string loadingPanelPath, progressTextPath, tipTextPath, waitPath;
     engine::RoutineHandle sceneLoad;
+    bool returning = false;
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "game/connection/MyNetworkManager.hpp"
 
 #include <chrono>
+#include <utility>
 #include <vector>
 
 #include "backend/client/BackendClient.hpp"
@@ -76,6 +77,12 @@ void MyNetworkManager::OnAwake() {
             else
                 client.DefaultOnError(error);
         };
+        client.onConnect = [self] {
+            if (self) self->clientConnected = true;
+        };
+        client.onDisconnect = [self] {
+            if (self) self->HandleClientDisconnect();
+        };
     }
 }
 
@@ -87,7 +94,9 @@ void MyNetworkManager::OnDestroy() {
         server.onConnect = server.onAddPlayer = server.onDisconnect = nullptr;
         server.onError = nullptr;
     } else {
-        engine::NetworkClient::Of(world).onError = nullptr;
+        auto& client = engine::NetworkClient::Of(world);
+        client.onError = nullptr;
+        client.onConnect = client.onDisconnect = nullptr;
     }
 }
 
@@ -146,8 +155,10 @@ engine::Routine MyNetworkManager::Connect(std::string sceneName) {
     std::unique_ptr<engine::ClientTransport> transport =
         makeClientTransport ? makeClientTransport()
                             : std::make_unique<engine::EnetClientTransport>();
-    engine::NetworkClient::Of(world).Connect(std::move(transport), std::move(options));
     connecting = false;
+    // An address that cannot even be tried ends the join as a server that does not answer.
+    if (!engine::NetworkClient::Of(world).Connect(std::move(transport), std::move(options)))
+        HandleClientDisconnect();
 }
 
 void MyNetworkManager::HandleServerConnect(engine::ConnectionId) {
@@ -219,6 +230,17 @@ void MyNetworkManager::HandleServerError(engine::ConnectionId connection,
 void MyNetworkManager::HandleClientError(const std::string& error) {
     engine::NetworkClient::Of(GetWorld()).DefaultOnError(error);
     GetWorld().GetLog().Error("Failed to connect to server: " + error);
+}
+
+void MyNetworkManager::HandleClientDisconnect() {
+    engine::World& world = GetWorld();
+    const bool wasConnected = std::exchange(clientConnected, false);
+    for (const auto& listener : std::vector(onClientDisconnect)) listener(wasConnected);
+    LoadingSceneManager* loading = LoadingSceneManager::Instance(world);
+    if (!loading || loading->ReturningToLobby()) return;
+    const char* notice = wasConnected ? ServerLostNotice : ServerUnreachableNotice;
+    world.GetLog().Warning(notice);
+    loading->ReturnToLobbyAfterNotice(notice);
 }
 
 void MyNetworkManager::BroadcastOnlineCountToRandomPlayer(std::int32_t onlineCount) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Routine.hpp"
 #include "engine/core/SingletonPersistent.hpp"
@@ -62,6 +63,18 @@ public:
     void HandleServerAddPlayer(engine::ConnectionId connection);
     void HandleServerError(engine::ConnectionId connection, const std::string& error);
     void HandleClientError(const std::string& error);
+    // Client: the connection closed, or never opened. Unless the player is already on the way
+    // back, the loading panel says why and the lobby follows: `ServerUnreachableNotice` when
+    // the server never answered, `ServerLostNotice` when it went away during the game. The
+    // listeners of `onClientDisconnect` run first.
+    void HandleClientDisconnect();
+
+    static constexpr const char* ServerUnreachableNotice = "The server could not be reached";
+    static constexpr const char* ServerLostNotice = "The connection to the server was lost";
+    // Client: told after each close of the connection to a game server; `wasConnected` is
+    // false when the server never accepted it. For what else leaves with the server (a bot
+    // that joins again).
+    std::vector<std::function<void(bool wasConnected)>> onClientDisconnect;
 
     // Server: sends the count to one registered player at random, when two or more are.
     void BroadcastOnlineCountToRandomPlayer(std::int32_t onlineCount);
@@ -83,6 +96,7 @@ private:
 
     bool installed = false;
     bool connecting = false;
+    bool clientConnected = false;  // the server accepted the current connection
 };
 
 }  // namespace game

@@ -67,6 +67,8 @@ PlayerManager::PlayerManager() {
 void PlayerManager::Configure(const engine::FieldReader& fields) {
     fields.Read("characterTemplate", characterTemplate);
     fields.Read("playersSpawnPoints", playersSpawnPoints);
+    fields.Read("StoneUpgradeSound", StoneUpgradeSound);
+    fields.Read("MetalUpgradeSound", MetalUpgradeSound);
 }
 
 void PlayerManager::Awake() {

@@ -141,6 +141,10 @@ public:
     void TargetSpawnNewLootBox(const std::string& itemAssetName, const engine::Vec3& pos,
                                float rotationY, std::uint32_t curNetId);
     void TargetDespawnSomething(std::uint32_t targetNetId);
+    // Client: the clips a streamed block rebuilt at level 2 and at level 3 plays.
+    std::string StoneUpgradeSound;
+    std::string MetalUpgradeSound;
+    void PlayUpgradeSound(const engine::GameObject& rebuilt);
     void TargetSyncDoorState(std::uint32_t targetDoorId, bool doorState);
     void TargetChangeItemAmount(std::uint32_t targetItemObjectId, std::int32_t newAmount);
     void TargetOffResource(std::uint32_t targetResId);

@@ -4,7 +4,10 @@
 #include "engine/core/RoleGuard.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
+#include "engine/net/NetworkServer.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/present/Presentation.hpp"
+#include "engine/present/audio/AudioSource.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/DoorInfo.hpp"
 #include "game/building/ObjectInfo.hpp"
@@ -24,9 +27,15 @@ float YawOf(const engine::GameObject& object) {
     return YawDegrees(object.GetTransform().Rotation());
 }
 
-// A furnace copy's fire is its second child.
+// A furnace copy's fire is its second child; its sound is the copy's own.
 void SetFurnaceFire(engine::GameObject& furnace, bool isOn) {
     if (engine::GameObject* fire = furnace.Child(1)) fire->SetActive(isOn);
+    if (auto* sound = furnace.GetComponent<engine::AudioSource>()) {
+        if (isOn && !sound->IsPlaying())
+            sound->Play();
+        else if (!isOn)
+            sound->Stop();
+    }
 }
 
 void ShowCodeLock(engine::GameObject& object, bool shown) {
@@ -155,6 +164,8 @@ void PlayerManager::StreamExit(engine::GameObject& other) {
     if (!engine::RoleGuard::Server(GetWorld(), "void PlayerManager::StreamExit(Collider& other)"))
         return;
     if (!triggeredObjects.Remove(other)) return;
+    // A leaving player's volume goes after its connection: there is no client to tell.
+    if (!engine::NetworkServer::Of(GetWorld()).IsConnected(OwnerConnection())) return;
     SendTarget(&PlayerManager::TargetDespawnSomething, NetIdOf(other));
 }
 
@@ -351,14 +362,30 @@ void PlayerManager::TargetStartDestroyingBlock(std::uint32_t targetNetId) {
 void PlayerManager::TargetReLoadBlock(std::uint32_t targetNetId,
                                       const std::string& blockAssetName) {
     StreamedCopies& copies = StreamedCopies::Of(GetWorld());
-    engine::Ref<engine::Component> self(this);
+    engine::Ref<PlayerManager> manager(this);
     copies.Apply(targetNetId,
-                 [&copies, self, targetNetId, blockAssetName](engine::GameObject& copy) {
-                     engine::Component* requester = self.Get();
+                 [&copies, manager, targetNetId, blockAssetName](engine::GameObject& copy) {
+                     PlayerManager* requester = manager.Get();
                      if (!requester || !copy.GetComponent<BlockInfo>()) return;
-                     // The upgrade sounds come with positional audio.
-                     copies.Rebuild(targetNetId, blockAssetName, nullptr, *requester);
+                     copies.Rebuild(
+                         targetNetId, blockAssetName,
+                         [manager](engine::GameObject& rebuilt) {
+                             if (manager) manager->PlayUpgradeSound(rebuilt);
+                         },
+                         *requester);
                  });
+}
+
+void PlayerManager::PlayUpgradeSound(const engine::GameObject& rebuilt) {
+    const auto* block = rebuilt.GetComponent<BlockInfo>();
+    const int level = block ? block->buildingLevel : 0;
+    const std::string& clip =
+        level == 3 ? MetalUpgradeSound : (level == 2 ? StoneUpgradeSound : std::string());
+    if (clip.empty()) return;
+    // The new copy stands where the old one stood.
+    engine::Presentation::Of(GetWorld())
+        .GetAudio()
+        .PlayClipAtPoint(clip, rebuilt.GetTransform().Position());
 }
 
 void PlayerManager::TargetUpdateFurnaceState(std::uint32_t targetNetId, bool isOn) {

@@ -13,6 +13,7 @@
 #include "game/accounts/BackendAccess.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
+#include "game/core/NoticePanel.hpp"
 
 namespace game {
 
@@ -103,10 +104,16 @@ void ServerListUpdater::GetUserRole(const std::string& userId) {
     // Completions are dropped once this component is gone, so `this` is safe in them.
     backend->Get(
         "users/" + userId + "/role", engine::Ref<ServerListUpdater>(this),
-        [this, backend](const backend::BackendResult<backend::DataSnapshot>& result) {
+        [this, backend, userId](const backend::BackendResult<backend::DataSnapshot>& result) {
             engine::Log& log = GetWorld().GetLog();
             if (!result.Ok()) {
                 log.Error("Error getting user role: " + result.error->message);
+                // On screen too, with a way to try again once the backend answers.
+                NoticePanel::Show(GetWorld(),
+                                  "Could not get the server list: " + result.error->message,
+                                  [self = engine::Ref<ServerListUpdater>(this), userId] {
+                                      if (self) self->GetUserRole(userId);
+                                  });
                 return;
             }
             _role = TextOf(result.value.value).value_or("");

@@ -4,6 +4,7 @@
 #include "game/core/ClientInfo.hpp"
 #include "game/core/HUDMessage.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
+#include "game/core/NoticePanel.hpp"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void RegisterCoreComponents(engine::ComponentTypes& types) {
     types.Register<ClientInfo>("ClientInfo");
     types.Register<MyNetworkIdentity>("MyNetworkIdentity");
     types.Register<HUDMessage>("HUDMessage");
+    types.Register<NoticePanel>("NoticePanel");
 }
 
 }  // namespace game

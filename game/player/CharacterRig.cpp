@@ -40,6 +40,12 @@ GameObject& Child(GameObject& parent, const std::string& name, const Vec3& posit
     if (GameObject* found = parent.FindChild(name)) return *found;
     GameObject& child = parent.GetWorld().CreateObject(name, &parent);
     child.GetTransform().SetLocalPosition(position);
+    // The character's camera and interface stay its last two children: the loading sequence
+    // switches them on by position.
+    const std::size_t count = parent.ChildCount();
+    if (count >= 3 && parent.Child(count - 3)->Name() == CharacterRig::CameraChild &&
+        parent.Child(count - 2)->Name() == CharacterRig::CanvasChild)
+        child.GetTransform().SetSiblingIndex(count - 3);
     return child;
 }
 
@@ -58,13 +64,15 @@ GameObject& Part(GameObject& model, const std::string& name, const Vec3& pivot,
 
 // A UI element anchored at `anchor` (0..1 of the canvas) whose pivot sits at `anchor` too.
 GameObject& Element(GameObject& canvas, const std::string& name, Vec2 anchor, Vec2 position,
-                    Vec2 size, Color color) {
+                    Vec2 size, Color color, const std::string& sprite = {}) {
     GameObject& object = canvas.GetWorld().CreateObject(name, &canvas);
     auto& rect = object.AddComponent<engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
-    object.AddComponent<engine::Image>().color = color;
+    auto& image = object.AddComponent<engine::Image>();
+    image.color = color;
+    image.sprite = sprite;
     return object;
 }
 
@@ -96,16 +104,18 @@ void CharacterRig::AddModel(GameObject& character) {
         GameObject& model = Child(character, "Model", Vec3(0));
         const Color skin{0.93f, 0.76f, 0.62f, 1}, shirt{0.25f, 0.45f, 0.7f, 1},
             trousers{0.3f, 0.27f, 0.22f, 1};
-        GameObject& body = Part(model, "Body", Vec3(0, 0.9f, 0), "box", Vec3(0, 0.28f, 0),
+        // The authored low-poly parts (farhollow-meshgen), each filling the unit box or
+        // sphere that the part's scale shapes.
+        GameObject& body = Part(model, "Body", Vec3(0, 0.9f, 0), "torso", Vec3(0, 0.28f, 0),
                                 Vec3(0.46f, 0.6f, 0.26f), shirt);
-        Part(body, "Head", Vec3(0, 0.6f, 0), "sphere", Vec3(0, 0.14f, 0), Vec3(0.3f), skin);
-        Part(model, "LegL", Vec3(-0.12f, 0.9f, 0), "box", Vec3(0, -0.45f, 0),
+        Part(body, "Head", Vec3(0, 0.6f, 0), "head", Vec3(0, 0.14f, 0), Vec3(0.3f), skin);
+        Part(model, "LegL", Vec3(-0.12f, 0.9f, 0), "limb", Vec3(0, -0.45f, 0),
              Vec3(0.18f, 0.88f, 0.2f), trousers);
-        Part(model, "LegR", Vec3(0.12f, 0.9f, 0), "box", Vec3(0, -0.45f, 0),
+        Part(model, "LegR", Vec3(0.12f, 0.9f, 0), "limb", Vec3(0, -0.45f, 0),
              Vec3(0.18f, 0.88f, 0.2f), trousers);
-        Part(model, "ArmL", Vec3(-0.31f, 1.45f, 0), "box", Vec3(0, -0.3f, 0),
+        Part(model, "ArmL", Vec3(-0.31f, 1.45f, 0), "limb", Vec3(0, -0.3f, 0),
              Vec3(0.13f, 0.62f, 0.14f), shirt);
-        Part(model, "ArmR", Vec3(0.31f, 1.45f, 0), "box", Vec3(0, -0.3f, 0),
+        Part(model, "ArmR", Vec3(0.31f, 1.45f, 0), "limb", Vec3(0, -0.3f, 0),
              Vec3(0.13f, 0.62f, 0.14f), shirt);
     }
     if (!character.GetComponent<engine::Animator>()) {
@@ -119,7 +129,13 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
     engine::Presentation& presentation = engine::Presentation::Of(world);
     OwnerControls controls;
 
-    engine::Camera* camera = engine::Camera::Main(world);
+    // The template's own camera and interface, which the loading sequence has switched on.
+    GameObject* cameraChild = character.FindChild(CameraChild);
+    GameObject* canvasChild = character.FindChild(CanvasChild);
+    if (cameraChild) cameraChild->SetActive(true);
+    if (canvasChild) canvasChild->SetActive(true);
+    engine::Camera* camera = cameraChild ? cameraChild->GetComponent<engine::Camera>() : nullptr;
+    if (!camera) camera = engine::Camera::Main(world);
     if (!camera) {
         GameObject& object = world.CreateObject("Main Camera");
         object.SetTag("MainCamera");
@@ -141,26 +157,35 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
     controls.followView = &follow;
     controls.aimView = &aimView;
 
-    GameObject& canvasObject = world.CreateObject("CharacterCanvas");
-    controls.canvas = &canvasObject.AddComponent<engine::Canvas>();
+    // The controls show their authored pictures (see farhollow-icongen), slightly see-through.
+    const Color kControl{1, 1, 1, 0.85f};
+    engine::Canvas* canvas = canvasChild ? canvasChild->GetComponent<engine::Canvas>() : nullptr;
+    if (!canvas) canvas = &world.CreateObject("CharacterCanvas").AddComponent<engine::Canvas>();
+    GameObject& canvasObject = canvas->GetGameObject();
+    controls.canvas = canvas;
     GameObject& stick =
-        Element(canvasObject, "Joystick", {0, 0}, {40, 40}, {240, 240}, Color{1, 1, 1, 0.15f});
+        Element(canvasObject, "Joystick", {0, 0}, {40, 40}, {240, 240}, kControl, "icon_joystick");
     controls.joystick = &stick.AddComponent<engine::Joystick>();
     GameObject& jump =
-        Element(canvasObject, "JumpButton", {1, 0}, {-40, 200}, {120, 120}, Color{1, 1, 1, 0.3f});
+        Element(canvasObject, "JumpButton", {1, 0}, {-40, 200}, {120, 120}, kControl, "icon_jump");
     controls.jumpButton = &jump.AddComponent<JumpMaker>();
-    GameObject& crouch =
-        Element(canvasObject, "CrouchButton", {1, 0}, {-180, 40}, {120, 120}, Color{1, 1, 1, 0.3f});
+    GameObject& crouch = Element(canvasObject, "CrouchButton", {1, 0}, {-180, 40}, {120, 120},
+                                 kControl, "icon_crouch");
     controls.crouchButton = &crouch.AddComponent<engine::Button>();
     GameObject& aim =
-        Element(canvasObject, "AimButton", {1, 0}, {-40, 360}, {120, 120}, Color{1, 1, 1, 0.3f});
+        Element(canvasObject, "AimButton", {1, 0}, {-40, 360}, {120, 120}, kControl, "icon_aim");
     controls.aimButton = &aim.AddComponent<engine::Button>();
+    // The hit button: a drag that starts on it still turns the camera (see the look), and the
+    // desktop's mouse button presses it while looking.
+    GameObject& hit =
+        Element(canvasObject, "Hit", {1, 0}, {-180, 190}, {140, 140}, kControl, "icon_hit");
+    controls.hitButton = &hit.AddComponent<engine::Button>();
     GameObject& crosshair =
         Element(canvasObject, "Crosshair", {0.5f, 0.5f}, {0, 0}, {8, 8}, Color{1, 1, 1, 0.9f});
     crosshair.GetComponent<engine::Image>()->raycastTarget = false;
     controls.crosshair = crosshair.GetComponent<engine::Image>();
     GameObject& compass =
-        Element(canvasObject, "Compass", {0.5f, 1}, {0, -20}, {480, 28}, Color{1, 1, 1, 0.6f});
+        Element(canvasObject, "Compass", {0.5f, 1}, {0, -20}, {480, 30}, kControl, "compass_strip");
     auto* strip = compass.GetComponent<engine::Image>();
     strip->raycastTarget = false;
     strip->uvRect = {0, 0, 0.5f, 1};
@@ -194,6 +219,7 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
             if (MobileCharacterController* m = ref.Get()) m->OnCrouchingButtonClick();
         });
         mobile->ResolveReferences();
+        controls.jumpButton->inventoryManager = mobile->inventoryManager;
         mobile->SetEnabled(true);
     }
     return controls;

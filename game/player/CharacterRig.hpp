@@ -24,6 +24,7 @@ struct OwnerControls {
     engine::Ref<JumpMaker> jumpButton;         // "JumpButton", Space on a desktop
     engine::Ref<engine::Button> crouchButton;  // "CrouchButton", C on a desktop
     engine::Ref<engine::Button> aimButton;     // "AimButton"
+    engine::Ref<engine::Button> hitButton;     // "Hit", the mouse button while looking
     engine::Ref<engine::Image> crosshair;
     engine::Ref<engine::Image> compass;
     engine::Ref<engine::Camera> camera;
@@ -35,16 +36,21 @@ struct OwnerControls {
 //
 //   AddBody(character) on every copy (server and clients): the capsule controller at standing
 //   size, the feet point "GroundTarget", the camera root "CameraRoot", MobileCharacterController
-//   and the aim addition (off); on clients also a model made of primitives under "Model" with
-//   the animator playing the "Character" controller, and the animation of copies that others
+//   and the aim addition (off); on clients also a model of authored low-poly parts under "Model"
+//   with the animator playing the "Character" controller, and the animation of copies that others
 //   move. Parts the object already has are kept.
 //
-//   AddOwnerControls(character) on the owning client once it owns the copy: the main camera
-//   (made when the scene has none), the follow and aim views, a canvas with the joystick and the
-//   jump, crouch and aim buttons, the crosshair and the compass, the desktop keys, and switches
-//   the character controller on.
+//   AddOwnerControls(character) on the owning client once it owns the copy: the template's camera
+//   (or the main camera, made when the scene has none), the follow and aim views, the template's
+//   canvas (or a new one) with the joystick and the jump, crouch and aim buttons, the crosshair and
+//   the compass, the desktop keys, and switches the character controller on.
 class CharacterRig {
 public:
+    // The template's last two children: the player's camera and on-screen interface. Parts
+    // added in code go before them.
+    static constexpr const char* CameraChild = "PlayerCamera";
+    static constexpr const char* CanvasChild = "PlayerCanvas";
+
     static void AddBody(engine::GameObject& character);
     static OwnerControls AddOwnerControls(engine::GameObject& character);
 

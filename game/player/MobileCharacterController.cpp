@@ -10,6 +10,8 @@
 #include "engine/present/anim/Animator.hpp"
 #include "engine/present/input/Joystick.hpp"
 #include "engine/present/render/Camera.hpp"
+#include "game/items/inventory/CraftManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/player/MCAdditionController.hpp"
 
 namespace game {
@@ -63,6 +65,8 @@ void MobileCharacterController::ResolveReferences() {
     if (!characterController)
         characterController = self.GetComponent<engine::CharacterController>();
     if (!mCAdditionController) mCAdditionController = self.GetComponent<MCAdditionController>();
+    if (!inventoryManager) inventoryManager = self.GetComponent<InventoryManager>();
+    if (!craftManager) craftManager = self.GetComponent<CraftManager>();
     if (!groundTarget) groundTarget = self.FindChild(groundTargetName);
     if (!FollowCameraTarget) FollowCameraTarget = self.FindChild(followCameraTargetName);
     if (GetWorld().GetRole() != engine::World::Role::Client) return;

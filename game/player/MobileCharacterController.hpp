@@ -23,6 +23,8 @@ class Transform;
 
 namespace game {
 
+class CraftManager;
+class InventoryManager;
 class MCAdditionController;
 
 // The player's character. On the copy its client owns it moves the body through the capsule
@@ -44,6 +46,9 @@ public:
     engine::Ref<engine::GameObject> groundTarget;
     engine::Ref<engine::GameObject> FollowCameraTarget;
     engine::Ref<engine::Image> compassImage;
+    // Their isOpened flags stop the look: a drag over an open screen moves items, not the view.
+    engine::Ref<InventoryManager> inventoryManager;
+    engine::Ref<CraftManager> craftManager;
 
     // Movement.
     float runningSpeed = 4;
@@ -89,6 +94,8 @@ public:
     float maxDistance = 2.55f;
 
     static constexpr float kRescueHeight = -50;
+    // The rescue ray starts at this height above the fallen character and looks down.
+    static constexpr float kRescueRayHeight = 800;
     static constexpr float kStandingHeight = 1.78f;
     static constexpr float kCrouchingHeight = 1.18f;
     static engine::Vec3 StandingCenter() { return {0, 0.9106073f, 0}; }
@@ -119,6 +126,8 @@ public:
     void ApplyRecoil();
     void ApplySensitivity();
     bool IsPointerOverUIObject(engine::Vec2 screenPosition) const;
+    // The inventory screen or the craft menu is open.
+    bool ScreenOpen() const;
 
     // Finds the references left unset (see above); runs when the component wakes and starts.
     void ResolveReferences();

@@ -8,6 +8,8 @@
 #include "engine/present/Presentation.hpp"
 #include "engine/present/ui/Image.hpp"
 #include "game/core/LookSensitivity.hpp"
+#include "game/items/inventory/CraftManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/player/MCAdditionController.hpp"
 #include "game/player/MobileCharacterController.hpp"
 
@@ -43,7 +45,14 @@ void MobileCharacterController::ApplyRecoil() {
     currentRecoilY += targetRecoilY;
 }
 
+bool MobileCharacterController::ScreenOpen() const {
+    const InventoryManager* inventory = inventoryManager.Get();
+    const CraftManager* craft = craftManager.Get();
+    return (inventory && inventory->isOpened) || (craft && craft->isOpened);
+}
+
 void MobileCharacterController::TouchLook() {
+    if (ScreenOpen()) return;
     engine::Presentation& presentation = engine::Presentation::Of(GetWorld());
     const MCAdditionController* addition = mCAdditionController.Get();
     const float factor = LookFactor(addition && addition->aim);

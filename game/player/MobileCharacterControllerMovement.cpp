@@ -51,7 +51,7 @@ void MobileCharacterController::Rescue() {
     engine::Log& log = GetWorld().GetLog();
     log.Info("tryToUp");
     auto hit = engine::PhysicsWorld::Of(GetWorld())
-                   .Raycast(Vec3(position.x, position.y + 800, position.z), Vec3(0, -1, 0), 1000,
+                   .Raycast(Vec3(position.x, kRescueRayHeight, position.z), Vec3(0, -1, 0), 1000,
                             engine::Layers::Bit(engine::Layers::Terrain));
     if (!hit) return;
     log.Info("The point of intersection with the terrain " + VectorText(hit->point));

@@ -1,10 +1,13 @@
 #include "game/player/PlayerComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/player/CameraControllerPanel.hpp"
 #include "game/player/CharacterAssembly.hpp"
 #include "game/player/ClimbingTriggerScript.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/JumpMaker.hpp"
+#include "game/player/JumpSound.hpp"
+#include "game/player/LookCamera.hpp"
 #include "game/player/MCAdditionController.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/player/RemoteCharacterAnimation.hpp"
@@ -18,6 +21,9 @@ void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<MobileCharacterController>("MobileCharacterController");
     types.Register<MCAdditionController>("MCAdditionController");
     types.Register<JumpMaker>("JumpMaker");
+    types.Register<JumpSound>("JumpSound");
+    types.Register<LookCamera>("LookCamera");
+    types.Register<CameraControllerPanel>("CameraControllerPanel");
     types.Register<ClimbingTriggerScript>("ClimbingTriggerScript");
     types.Register<RemoteCharacterAnimation>("RemoteCharacterAnimation");
     types.Register<SleepingBagInfo>("SleepingBagInfo");

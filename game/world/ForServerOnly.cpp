@@ -3,11 +3,19 @@
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "game/world/tables/WorldContent.hpp"
 
 namespace game {
 
 void ForServerOnly::Configure(const engine::FieldReader& fields) {
-    fields.Read("newl", newl);
+    authored = fields.Read("newl", newl);
+}
+
+void ForServerOnly::Awake() {
+    // A scene copy without its own list takes the one of the content tables.
+    if (authored) return;
+    if (const auto& tables = GetWorld().Statics<WorldContent>().tables)
+        newl = tables->forServerOnlyNewl;
 }
 
 void ForServerOnly::Start() {

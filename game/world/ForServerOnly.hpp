@@ -15,7 +15,11 @@ public:
     void Configure(const engine::FieldReader& fields) override;
 
 protected:
+    void Awake() override;
     void Start() override;
+
+private:
+    bool authored = false;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/world/GameManager.hpp"
 
+#include "engine/assets/SceneLoader.hpp"
+
 #include "game/world/LocalTime.hpp"
 #include "game/world/UpkeepBlock.hpp"
 #include "game/world/UpkeepCabinet.hpp"
@@ -33,9 +35,25 @@ void GameManager::Start() {
     if (!spawner) world.GetLog().Error("GameManager: no network spawner; start objects not made");
     for (const SpawnOrder& order : ServerStartPlan::Recyclers(*tables))
         if (spawner) spawner->SpawnOnNetwork(order);
+    // The scene's objects are made over a few frames: the client-only ones that come after this
+    // one may not exist yet.
+    if (engine::SceneLoader::Of(world).IsLoading())
+        StartRoutine(FinishStartOnceLoaded());
+    else
+        FinishStart();
+}
+
+engine::Routine GameManager::FinishStartOnceLoaded() {
+    engine::SceneLoader* loader = &engine::SceneLoader::Of(GetWorld());
+    engine::WaitUntil loaded{[loader] { return !loader->IsLoading(); }};
+    co_await loaded;
+    FinishStart();
+}
+
+void GameManager::FinishStart() {
     DestroyClientOnlyObjects();
     // The yaws are drawn even without a spawner, so the random sequence does not depend on it.
-    for (const SpawnOrder& order : ServerStartPlan::Objects(*tables, world.GetRandom()))
+    for (const SpawnOrder& order : ServerStartPlan::Objects(*tables, GetWorld().GetRandom()))
         if (spawner) spawner->SpawnOnNetwork(order);
 }
 

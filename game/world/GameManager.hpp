@@ -41,6 +41,9 @@ protected:
 
 private:
     engine::Routine CheckTimeLoop();
+    // The rest of the start sequence: client-only objects removed, then the start objects.
+    void FinishStart();
+    engine::Routine FinishStartOnceLoaded();
     void RunUpkeep(UpkeepRegistry& registry);
     void DestroyClientOnlyObjects();
 

@@ -53,6 +53,7 @@ void RawClient::Connect(std::uint16_t port, const std::string& address) {
 
 void RawClient::Send(std::span<const std::uint8_t> bytes, Channel channel) {
     transport.Send(channel, bytes);
+    transport.Flush();
 }
 
 const std::vector<TransportEvent>& RawClient::Poll() {
@@ -74,6 +75,7 @@ RawServer::RawServer(std::shared_ptr<MemoryNetwork> network, std::uint16_t port)
 
 void RawServer::Send(std::uint32_t peer, std::span<const std::uint8_t> bytes, Channel channel) {
     transport.Send(peer, channel, bytes);
+    transport.Flush();
 }
 
 const std::vector<TransportEvent>& RawServer::Poll() {

@@ -18,7 +18,7 @@ std::shared_ptr<const AssetCatalogue> TestCatalogue(
             {"type": "NetworkIdentity"}, {"type": "Probe"}, {"type": "OtherProbe"}]},
         {"key": "TestCharacter", "components": [
             {"type": "NetworkIdentity"}, {"type": "Probe"},
-            {"type": "MyTransformSync", "maxSpeed": 20}]},
+            {"type": "MyTransformSync"}]},
         {"key": "TestCrate", "components": [{"type": "NetworkIdentity"}, {"type": "Probe"}]}
     ]})"),
                             "cluster templates");

@@ -83,21 +83,52 @@ TEST(TransformSync, ClientsDropRelayedPosesFarFromTheirOwnCharacter) {
     EXPECT_NEAR(cluster.ClientNet(1).Find(character.id)->GetTransform().Position().x, 0, 1e-6);
 }
 
-TEST(TransformSync, TheServerRefusesImpossibleOrNonFinitePoses) {
+TEST(TransformSync, TheServerMovesItsCopyOnlyAsFarAsTheBudgetReachesAndRefusesNonFinitePoses) {
     TestCluster cluster;
     Character character = SpawnCharacter(cluster, 0);
+    cluster.Advance(1);
     Transform& owned = cluster.ClientNet(0).Find(character.id)->GetTransform();
-    owned.SetPosition(Vec3(500, 0, 0));  // far beyond 20 units per second
-    cluster.Advance(0.2);
-    EXPECT_NEAR(character.server->GetTransform().Position().x, 0, 1e-6);
+    owned.SetPosition(Vec3(500, 0, 0));  // far beyond running speed
+    cluster.Step();
+    cluster.Step();
+    const float reached = character.server->GetTransform().Position().x;
+    EXPECT_GT(reached, 3);
+    EXPECT_LT(reached, 4);
+    // Refilled at 6 units a second, the copy catches up with an owner that stops.
+    cluster.Advance(1);
+    EXPECT_GT(character.server->GetTransform().Position().x, reached + 1.5f);
 
     auto* sync = character.server->GetComponent<MyTransformSync>();
+    const Vec3 before = character.server->GetTransform().Position();
     sync->CmdUpdatePositionRotation(Vec3(NAN, 0, 0), Identity());
-    sync->CmdUpdatePositionRotation(Vec3(0.5f, 0, 0), Quat(INFINITY, 0, 0, 0));
-    sync->CmdUpdatePositionRotation(Vec3(0.5f, 0, 0), Quat(0, 0, 0, 0));
-    EXPECT_NEAR(character.server->GetTransform().Position().x, 0, 1e-6);
-    sync->CmdUpdatePositionRotation(Vec3(0.5f, 0, 0), Identity());
-    EXPECT_NEAR(character.server->GetTransform().Position().x, 0.5f, 1e-6);
+    sync->CmdUpdatePositionRotation(before, Quat(INFINITY, 0, 0, 0));
+    sync->CmdUpdatePositionRotation(before + Vec3(0, 0, 0.5f), Quat(0, 0, 0, 0));
+    EXPECT_EQ(character.server->GetTransform().Position(), before);
+}
+
+// Client 2's character stands far away on the server (its owner's pose there is held back by
+// the budget), while on its own client it stands at the walker's side: only the server's
+// filter keeps the walker's poses from it.
+TEST(TransformSync, AnOwnersPoseReachesOnlyConnectionsWhoseCharacterIsNear) {
+    ClusterOptions options;
+    options.clients = 4;
+    TestCluster cluster(options);
+    Character walker = SpawnCharacter(cluster, 0);
+    SpawnCharacter(cluster, 1, Vec3(1100, 0, 0));
+    Character far = SpawnCharacter(cluster, 2, Vec3(1300, 0, 0));
+    cluster.ClientNet(2).Find(far.id)->GetTransform().SetPosition(Vec3(1, 0, 0));
+    Transform& owned = cluster.ClientNet(0).Find(walker.id)->GetTransform();
+    for (int frame = 1; frame <= 30; ++frame) {
+        owned.SetPosition(Vec3(0, 0, frame * 0.05f));
+        cluster.Step();
+    }
+    cluster.Advance(3);
+    EXPECT_NEAR(walker.server->GetTransform().Position().z, 1.5f, 1e-4);
+    EXPECT_NEAR(cluster.ClientNet(1).Find(walker.id)->GetTransform().Position().z, 1.5f, 1e-2);
+    EXPECT_GT(far.server->GetTransform().Position().x, 1250);
+    EXPECT_EQ(cluster.ClientNet(2).Find(walker.id)->GetTransform().Position().z, 0);
+    // Client 3 has no character: nothing to measure from, nothing sent.
+    EXPECT_EQ(cluster.ClientNet(3).Find(walker.id)->GetTransform().Position().z, 0);
 }
 
 TEST(TransformSync, PosesHealAfterLossOnTheUnreliableChannel) {

@@ -63,6 +63,14 @@ TEST(Transform, ChildrenKeepOrderAndAreFoundByNameOrPath) {
     EXPECT_EQ(root.FindChild("Body"), &second);
     EXPECT_EQ(root.FindChild("Hand/Grip"), &nested);
     EXPECT_EQ(root.FindChild("Hand/Nope"), nullptr);
+
+    auto& third = world.CreateObject("Cap", &root);
+    third.GetTransform().SetSiblingIndex(0);
+    EXPECT_EQ(root.GetTransform().Children(),
+              (std::vector<engine::GameObject*>{&third, &first, &second}));
+    third.GetTransform().SetSiblingIndex(99);  // past the end: the last place
+    EXPECT_EQ(root.GetTransform().Children(),
+              (std::vector<engine::GameObject*>{&first, &second, &third}));
 }
 
 TEST(Transform, WatchedObjectsReportMovesOfThemselvesAndTheirAncestors) {

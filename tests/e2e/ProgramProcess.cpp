@@ -56,6 +56,18 @@ void ProgramProcess::Stop() {
     pid = -1;
 }
 
+std::optional<int> ProgramProcess::WaitForExit(std::chrono::seconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (pid > 0 && waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (pid <= 0) return std::nullopt;
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 std::string ProgramProcess::Output() const {
     return engine::ReadFileText(logFile).value_or("");
 }

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ public:
     std::string Output() const;
     // Waits until the output holds `text` `count` times; false after `timeout`.
     bool WaitFor(const std::string& text, std::chrono::seconds timeout, int count = 1) const;
+
+    // Its exit status once it has ended by itself within `timeout`; none while it still runs.
+    std::optional<int> WaitForExit(std::chrono::seconds timeout);
 
     // Runs a program to its end; answers its exit status.
     static int RunToEnd(std::vector<std::string> arguments);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/ProgramProcess.hpp"
@@ -52,6 +57,11 @@ protected:
                 "8192"};
     }
     void StartBackendAndServer() {
+        StartBackend();
+        StartServer();
+    }
+    // The backend with the server record "LocalTest" on `serverPort`.
+    void StartBackend() {
         auto admin = Backend();
         admin.insert(admin.end(), {"admin", "set-server", "LocalTest", "--ip", "127.0.0.1",
                                    "--port", serverPort, "--max", "50"});
@@ -62,6 +72,8 @@ protected:
         ASSERT_EQ(ProgramProcess::RunToEnd(key), 0);
         backend = std::make_unique<ProgramProcess>(Backend(), folder / "backend.log");
         ASSERT_TRUE(backend->WaitFor("listening on", seconds(60))) << backend->Output();
+    }
+    void StartServer() {
         server = std::make_unique<ProgramProcess>(
             std::vector<std::string>{
                 kApps + "/server/farhollow-server", "--data", kData, "--port", serverPort,
@@ -70,13 +82,17 @@ protected:
             folder / "server.log");
         ASSERT_TRUE(server->WaitFor("listening on port", seconds(60))) << server->Output();
     }
-    // A bot signed in as the development account `name`, with `options` added to its own.
-    ProgramProcess& StartBot(const std::string& name,
-                             const std::vector<std::string>& options = {"--headless"}) {
+    // The dev account `name` with the role "Admin", written while the backend is stopped too.
+    void AddAccount(const std::string& name) {
         auto admin = Backend();
         admin.insert(admin.end(), {"admin", "dev-account", name, "--protected",
                                    (folder / name).string(), "--role", "Admin"});
         EXPECT_EQ(ProgramProcess::RunToEnd(admin), 0);
+    }
+    // A bot signed in as the development account `name`, with `options` added to its own.
+    ProgramProcess& StartBot(const std::string& name,
+                             const std::vector<std::string>& options = {"--headless"}) {
+        AddAccount(name);
         std::vector<std::string> arguments{kApps + "/client/farhollow",
                                            "--bot",
                                            "--dev-account",
@@ -126,6 +142,17 @@ TEST_F(RealProcesses, BotsSignInJoinGetCharactersAndTheCountFollowsALeave) {
         << server->Output();
 }
 
+TEST_F(RealProcesses, ABotWhoseServerGoesAwayJoinsAgainWhenItIsBack) {
+    StartBackendAndServer();
+    ProgramProcess& bot = StartBot("dan");
+    ASSERT_TRUE(bot.WaitFor("character at", seconds(90))) << bot.Output();
+    server.reset();
+    ASSERT_TRUE(bot.WaitFor("was lost; joining again", seconds(60))) << bot.Output();
+    StartServer();
+    ASSERT_TRUE(bot.WaitFor("Bot: connected to LocalTest", seconds(120), 2)) << bot.Output();
+    ASSERT_TRUE(server->WaitFor("Spawn character for new client", seconds(60))) << server->Output();
+}
+
 TEST_F(RealProcesses, TheClientWindowShowsItsPlayerOnTheGroundOfMap1WithANotice) {
     engine::test::XvfbDisplay display;
     if (!display.Running()) GTEST_SKIP() << "no Xvfb: " << display.Error();
@@ -137,6 +164,126 @@ TEST_F(RealProcesses, TheClientWindowShowsItsPlayerOnTheGroundOfMap1WithANotice)
     // A picture of sky, ground, the character, the controls and the notice; kept as an
     // artefact of the build.
     EXPECT_GT(std::filesystem::file_size(shot), 20000u);
+}
+
+// Started while the backend is down, the client says so and offers Retry (the bot taps it);
+// once the backend answers, the player signs in and plays.
+TEST_F(RealProcesses, ABackendDownAtStartIsShownAndRetriedUntilItAnswers) {
+    ProgramProcess& bot = StartBot("ann");
+    ASSERT_TRUE(bot.WaitFor("the backend does not answer", seconds(60))) << bot.Output();
+    ASSERT_TRUE(bot.WaitFor("Bot: trying again after \"Sign-in failed", seconds(30)))
+        << bot.Output();
+    StartBackendAndServer();
+    ASSERT_TRUE(bot.WaitFor("character at", seconds(120))) << bot.Output();
+}
+
+// A listed server that does not answer: the loading panel says so and the player is back in
+// the lobby (where the bot taps it again).
+TEST_F(RealProcesses, AListedServerThatDoesNotAnswerSendsThePlayerBackToTheLobby) {
+    StartBackend();
+    ProgramProcess& bot = StartBot("bob");
+    ASSERT_TRUE(bot.WaitFor("Bot: joining LocalTest", seconds(60))) << bot.Output();
+    ASSERT_TRUE(bot.WaitFor("The server could not be reached", seconds(90))) << bot.Output();
+    // The lobby again: the account's role is read a second time.
+    ASSERT_TRUE(bot.WaitFor("User role: Admin", seconds(30), 2)) << bot.Output();
+}
+
+// The game server goes away during the game: a notice, and back to the lobby; the same for a
+// headless bot and for one in a window.
+TEST_F(RealProcesses, AServerThatGoesAwayMidGameSendsThePlayerBackToTheLobby) {
+    engine::test::XvfbDisplay display;
+    StartBackend();
+    std::vector<std::pair<std::string, std::vector<std::string>>> cases{{"cid", {"--headless"}}};
+    if (display.Running()) cases.push_back({"dan", {}});
+    for (const auto& [name, options] : cases) {
+        SCOPED_TRACE(name);
+        StartServer();
+        ProgramProcess& bot = StartBot(name, options);
+        ASSERT_TRUE(bot.WaitFor("character at", seconds(90))) << bot.Output();
+        server->Stop();
+        ASSERT_TRUE(bot.WaitFor("The connection to the server was lost", seconds(90)))
+            << bot.Output();
+        ASSERT_TRUE(bot.WaitFor("User role: Admin", seconds(30), 2)) << bot.Output();
+    }
+}
+
+// ./run's starter, laid out in a folder of its own: the programs of this build, the data.
+class RunScript : public RealProcesses {
+protected:
+    void SetUp() override {
+        RealProcesses::SetUp();
+        std::filesystem::create_directories(folder / "tree" / "scripts");
+        std::filesystem::create_directories(folder / "tree" / "build" / "run");
+        std::filesystem::copy_file(std::string(FH_SOURCE_DIR) + "/scripts/run-game",
+                                   folder / "tree" / "scripts" / "run-game");
+        std::filesystem::create_directory_symlink(kApps,
+                                                  folder / "tree" / "build" / "run" / "apps");
+        std::filesystem::create_directory_symlink(kData, folder / "tree" / "data");
+    }
+    // Runs it with the two ports; answers its exit status, none when it did not end in time.
+    std::optional<int> Run(const std::string& backend, const std::string& server) {
+        script = std::make_unique<ProgramProcess>(
+            std::vector<std::string>{"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                                     "FH_BACKEND_PORT=" + backend, "FH_SERVER_PORT=" + server,
+                                     (folder / "tree" / "scripts" / "run-game").string()},
+            folder / "run.log");
+        return script->WaitForExit(seconds(90));
+    }
+    static bool TcpAnswers(const std::string& port) {
+        int probe = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(std::uint16_t(std::stoi(port)));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bool answers = connect(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        close(probe);
+        return answers;
+    }
+    // A socket of `type` bound to the loopback port, held while it lives.
+    struct Taken {
+        Taken(int type, const std::string& port) : fd(socket(AF_INET, type, 0)) {
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(std::uint16_t(std::stoi(port)));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            bound = bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    (type != SOCK_STREAM || listen(fd, 4) == 0);
+        }
+        ~Taken() { close(fd); }
+        int fd;
+        bool bound;
+    };
+
+    std::unique_ptr<ProgramProcess> script;
+};
+
+TEST_F(RunScript, RefusesPortZeroAndABusyBackendPortBeforeStartingAnything) {
+    EXPECT_EQ(Run(backendPort, "0"), 2);
+    EXPECT_NE(
+        script->Output().find("FH_SERVER_PORT must be a port number from 1 to 65535, not '0'"),
+        std::string::npos)
+        << script->Output();
+
+    Taken busy(SOCK_STREAM, backendPort);
+    ASSERT_TRUE(busy.bound);
+    EXPECT_EQ(Run(backendPort, serverPort), 2);
+    EXPECT_NE(script->Output().find("port " + backendPort + " (FH_BACKEND_PORT) is in use"),
+              std::string::npos)
+        << script->Output();
+    EXPECT_FALSE(std::filesystem::exists(folder / "tree" / "var"));
+}
+
+// The game server cannot listen: the script stops the backend and the client and ends with
+// the server's failure.
+TEST_F(RunScript, AProgramThatEndsAtStartStopsTheOthers) {
+    Taken busy(SOCK_DGRAM, serverPort);
+    ASSERT_TRUE(busy.bound);
+    std::optional<int> status = Run(backendPort, serverPort);
+    ASSERT_TRUE(status) << script->Output();
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(script->Output().find("run: farhollow-server ended"), std::string::npos)
+        << script->Output();
+    EXPECT_FALSE(TcpAnswers(backendPort));  // the backend is gone with it
 }
 
 }  // namespace

@@ -83,10 +83,12 @@ public:
     // A command of component type C from phone i, with hand-written arguments.
     template <class C>
     void SendRaw(const std::string& call, const engine::NetWriter& arguments, std::size_t i = 0) {
-        cluster->ClientNet(i).Transport()->Send(
+        engine::ClientTransport& wire = *cluster->ClientNet(i).Transport();
+        wire.Send(
             engine::Channel::Reliable,
             engine::test::raw::Call(engine::MessageType::Command, CharacterId(i),
                                     engine::RemoteCallId(engine::TypeName<C>(), call), arguments));
+        wire.Flush();  // on the wire now, ahead of the server's next frame
     }
 
 private:

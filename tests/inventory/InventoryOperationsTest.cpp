@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "game/items/inventory/Item.hpp"
+#include "game/world/GameManager.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
+#include "tests/items/TableFixtures.hpp"
 
 namespace game::test {
 namespace {
@@ -332,6 +334,21 @@ TEST_P(InventoryOperation, ChangesTheServerAndTheOwnersCopyAlike) {
 
 INSTANTIATE_TEST_SUITE_P(Inventory, InventoryOperation, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Units that neither fit nor can be dropped (the world template names nothing) are not
+// reported as dropped.
+TEST(InventoryDrop, ADropThatCannotBeMadeIsNotCounted) {
+    InventoryCluster ic;
+    TableJson json = TableJson::Real();
+    for (auto& item : json.items)
+        if (item["itemName"] == "Wood") item["itemTemplate"] = "Item_Nowhere";
+    const auto tables = GameTables::Parse(json.Sources());
+    GameManager::Instance(ic.Server())->SetTables(tables);
+    ic.SetSlots(IC::FullOfOthers());
+    EXPECT_EQ(ic.ServerInventory().AddItemOrDrop(tables->FindItemByName("Wood"), 5, -1, "", -1), 0);
+    ic.Settle();
+    EXPECT_TRUE(ic.ServerWorldItems().empty());
+}
 
 }  // namespace
 }  // namespace game::test

@@ -5,7 +5,9 @@
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/inventory/Item.hpp"
 #include "game/items/inventory/ItemButtonInfo.hpp"
+#include "game/world/GameManager.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
+#include "tests/items/TableFixtures.hpp"
 
 namespace game::test {
 namespace {
@@ -234,7 +236,12 @@ TEST_F(PickUp, LeavingTheVolumeTakesTheButtonAway) {
     EXPECT_FALSE(ic.PhonePickup().itemPickupPanelShown);
 }
 
+// Every shipped item has a world template; one whose key names none makes nothing.
 TEST_F(PickUp, AnItemWithoutAWorldTemplateIsNotMade) {
+    TableJson json = TableJson::Real();
+    for (auto& item : json.items)
+        if (item["itemName"] == "Foundation") item["itemTemplate"] = "Item_Nowhere";
+    GameManager::Instance(ic.Server())->SetTables(GameTables::Parse(json.Sources()));
     const int foundation = ic.ItemNamed("Foundation").id;
     EXPECT_EQ(ic.ServerSync().SpawnItem(foundation, 1, -1, "", -1, 0, 0, 0), nullptr);
     EXPECT_EQ(ic.ServerSync().SpawnItem(100000, 1, -1, "", -1, 0, 0, 0), nullptr);

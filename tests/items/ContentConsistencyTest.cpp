@@ -175,7 +175,6 @@ TEST_F(RealContent, EveryWorldTemplateOfAnItemCarriesThatItem) {
     std::map<std::string, nlohmann::json> templates;
     for (const auto& entry : file["templates"]) templates[entry["key"]] = entry;
     for (const auto& item : tables->allItems) {
-        if (item->itemTemplate.empty()) continue;
         auto found = templates.find(item->itemTemplate);
         ASSERT_NE(found, templates.end()) << item->itemName;
         const nlohmann::json& entry = found->second;

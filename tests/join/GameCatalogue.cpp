@@ -10,10 +10,11 @@ engine::ComponentTypes GameComponentTypes() {
     return game::GameComponentTypes(ComponentSet::Server);
 }
 
-std::shared_ptr<const engine::AssetCatalogue> GameCatalogue(const nlohmann::json& moreTemplates) {
+std::shared_ptr<const engine::AssetCatalogue> GameCatalogue(const nlohmann::json& moreTemplates,
+                                                            ComponentSet set) {
     // The programs' own loading, copied so that a test's templates can join it.
     auto catalogue = std::make_shared<engine::AssetCatalogue>(*engine::AssetCatalogue::Load(
-        std::filesystem::path(FH_SOURCE_DIR) / "data", GameComponentTypes()));
+        std::filesystem::path(FH_SOURCE_DIR) / "data", game::GameComponentTypes(set)));
     if (!moreTemplates.is_null()) catalogue->AddTemplates(moreTemplates, "test templates");
     return catalogue;
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetCatalogue.hpp"
+#include "game/app/ComponentSet.hpp"
 
 namespace game::test {
 
@@ -13,6 +14,6 @@ engine::ComponentTypes GameComponentTypes();
 // The authored templates and scenes under data with those types, and `moreTemplates` (a
 // {"templates": [...]} document) when given.
 std::shared_ptr<const engine::AssetCatalogue> GameCatalogue(
-    const nlohmann::json& moreTemplates = nullptr);
+    const nlohmann::json& moreTemplates = nullptr, ComponentSet set = ComponentSet::Server);
 
 }  // namespace game::test

@@ -1,10 +1,15 @@
 #include "tests/join/JoinCluster.hpp"
 
+#include <filesystem>
+
 #include "engine/assets/Assets.hpp"
+#include "engine/assets/SceneLoader.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "game/accounts/SignedInUser.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/core/PlayerRegistry.hpp"
+#include "game/world/nodes/NodeTables.hpp"
+#include "game/world/tables/WorldContent.hpp"
 #include "tests/join/GameCatalogue.hpp"
 
 namespace game::test {
@@ -21,7 +26,8 @@ std::string Account(int index) {
 }
 
 JoinCluster::JoinCluster(std::size_t clients,
-                         std::shared_ptr<const engine::AssetCatalogue> catalogue) {
+                         std::shared_ptr<const engine::AssetCatalogue> catalogue,
+                         ServerWorld serverWorld) {
     engine::test::ClusterOptions options;
     options.clients = clients;
     options.catalogue = catalogue ? std::move(catalogue) : GameCatalogue();
@@ -29,10 +35,24 @@ JoinCluster::JoinCluster(std::size_t clients,
     options.connectClients = false;
     options.frame = frame;
     cluster = std::make_unique<engine::test::TestCluster>(options);
-    MakeSceneManagers(Server());
+    if (serverWorld == ServerWorld::Shipped)
+        LoadShippedServerWorld();
+    else
+        MakeSceneManagers(Server());
     for (std::size_t i = 0; i < clients; ++i) PrepareClient(i, static_cast<int>(i));
     cluster->ConnectAll();
     for (std::size_t i = 0; i < clients; ++i) WaitForCharacter(i);
+}
+
+void JoinCluster::LoadShippedServerWorld() {
+    engine::World& server = Server();
+    const std::filesystem::path data = std::filesystem::path(FH_SOURCE_DIR) / "data";
+    spawner = std::make_unique<NetworkServerSpawner>(server);
+    server.Statics<WorldContent>() = {GameTables::Load(data / "tables"), spawner.get(), nullptr};
+    NodeTables::LoadFolder(server, data);
+    auto load = engine::SceneLoader::Of(server).LoadScene("Map1");
+    cluster->AdvanceUntil([&] { return load && load->isDone; });
+    cluster->Step();
 }
 
 void JoinCluster::PrepareClient(std::size_t index, int account, const std::string& claimedUserId) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.hpp"
+#include "game/app/NetworkServerSpawner.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/core/PlayerInfo.hpp"
@@ -18,8 +19,14 @@ namespace game::test {
 // another account (JoinAs).
 class JoinCluster {
 public:
+    // The server's world: the two scene managers alone, or the shipped world scene "Map1" with
+    // the shipped tables, node table and bush list and the program's network spawner, as the
+    // server program loads it.
+    enum class ServerWorld { Managers, Shipped };
+
     explicit JoinCluster(std::size_t clients = 1,
-                         std::shared_ptr<const engine::AssetCatalogue> catalogue = nullptr);
+                         std::shared_ptr<const engine::AssetCatalogue> catalogue = nullptr,
+                         ServerWorld serverWorld = ServerWorld::Managers);
 
     engine::test::TestCluster& Cluster() { return *cluster; }
     engine::World& Server() { return cluster->Server(); }
@@ -46,7 +53,9 @@ public:
 
 private:
     void PrepareClient(std::size_t index, int account, const std::string& claimedUserId = "");
+    void LoadShippedServerWorld();
 
+    std::unique_ptr<NetworkServerSpawner> spawner;  // outlives the server world
     std::unique_ptr<engine::test::TestCluster> cluster;
     double frame = 1.0 / 60;
 };

@@ -12,6 +12,7 @@
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/StreamedKinds.hpp"
 #include "game/core/ClientInfo.hpp"
+#include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
@@ -42,6 +43,7 @@ TEST_F(Templates, TheCharacterCarriesWhatTheJoinSetsUp) {
     EXPECT_NE(character.GetComponent<Indicators>(), nullptr);
     EXPECT_NE(character.GetComponent<InventoryManager>(), nullptr);
     EXPECT_NE(character.GetComponent<MobileCharacterController>(), nullptr);
+    EXPECT_NE(character.GetComponent<CraftManager>(), nullptr);
 }
 
 TEST_F(Templates, ThePlayerObjectSpawnsAtTheGeneratedPointsAndCarriesAStreamingVolume) {
@@ -71,8 +73,9 @@ TEST_F(Templates, EveryStreamedObjectIsSentUnderItsOwnAssetKey) {
         EXPECT_EQ(*sent, key);
         ++streamed;
     }
-    // Blocks, deployables, grave and loot bag, loot boxes, the bush and every world item.
-    EXPECT_EQ(streamed, 8 + 12 + 2 + 4 + 1 + 56);
+    // Blocks, deployables, grave and loot bag, loot boxes, the bush and the world item of each
+    // of the 64 items.
+    EXPECT_EQ(streamed, 8 + 12 + 2 + 4 + 1 + 64);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/physics/HeightFieldCollider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/present/render/TerrainTile.hpp"
+#include "game/terrain/GroundLayer.hpp"
 #include "game/terrain/MapTileSet.hpp"
 #include "game/world/tiles/FarhollowChunkSystem.hpp"
 #include "game/world/tiles/FarhollowTile.hpp"
@@ -234,6 +237,40 @@ TEST(ChunkSystem, RealTilesBecomeTerrainGroundWithTheirHeights) {
         EXPECT_NEAR(hit->point.y, *map.HeightAt(p.x, p.y), 0.05);
         EXPECT_EQ(hit->object, &ground);
     }
+
+    // The ground shows its authored layers: where one layer dominates, the colour is that
+    // layer's (green grass, brown dirt, grey rock, pale yellow sand).
+    const engine::HeightField& field = ground.GetComponent<engine::TerrainTile>()->Heights();
+    ASSERT_EQ(field.colors.size(), field.heights.size());
+    std::array<int, GroundLayerCount> dominant{};
+    const float spacing = field.size / float(field.resolution - 1);
+    const engine::Vec3 origin = ground.GetTransform().Position();
+    for (int row = 0; row < field.resolution; ++row)
+        for (int column = 0; column < field.resolution; ++column) {
+            auto weights =
+                map.LayersAt(origin.x + float(column) * spacing, origin.z + float(row) * spacing);
+            ASSERT_TRUE(weights);
+            const engine::Color c = field.colors[std::size_t(row * field.resolution + column)];
+            for (int layer = 0; layer < GroundLayerCount; ++layer) {
+                if ((*weights)[std::size_t(layer)] < 0.85f) continue;
+                ++dominant[std::size_t(layer)];
+                switch (static_cast<GroundLayer>(layer)) {
+                    case GroundLayer::Grass:
+                        EXPECT_GT(c.g, c.r + 0.08f);
+                        break;
+                    case GroundLayer::Dirt:
+                        EXPECT_GT(c.r, c.b + 0.1f);
+                        break;
+                    case GroundLayer::Rock:
+                        EXPECT_LT(std::abs(c.r - c.b), 0.08f);
+                        break;
+                    case GroundLayer::Sand:
+                        EXPECT_GT(c.r, c.b + 0.2f);
+                        break;
+                }
+            }
+        }
+    EXPECT_GT(dominant[0] + dominant[1] + dominant[2] + dominant[3], 100);
 
     // Released, the ground goes.
     tile.ReleaseTileAsset();

@@ -13,9 +13,11 @@
 #include "engine/present/ui/Canvas.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
+#include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/HUDMessage.hpp"
+#include "game/player/CharacterRig.hpp"
 #include "game/ui/EnemyNameTag.hpp"
 #include "game/ui/FullMapMarker.hpp"
 #include "game/ui/TeamPanelScript.hpp"
@@ -94,15 +96,15 @@ struct Join {
     LoadingSceneManager& Loading() { return *LoadingSceneManager::Instance(phone); }
 
     // The server spawns a character for the phone at `at`; its network id.
-    std::uint32_t SpawnCharacter(engine::Vec3 at) {
-        engine::GameObject* body = cluster.ServerNet().Spawn(
-            "LoadingCharacter", at, engine::Identity(), {.owner = cluster.ConnectionOf(0)});
+    std::uint32_t SpawnCharacter(engine::Vec3 at, const std::string& key = "LoadingCharacter") {
+        engine::GameObject* body = cluster.ServerNet().Spawn(key, at, engine::Identity(),
+                                                             {.owner = cluster.ConnectionOf(0)});
         cluster.Step();
         const std::uint32_t id = body->GetComponent<ClientInfo>()->NetId();
         // Authored off until the sequence lets the player in.
         if (engine::GameObject* copy = Character(id)) {
             copy->GetComponent<engine::CharacterController>()->SetEnabled(false);
-            copy->GetComponent<FullMapMarker>()->SetEnabled(false);
+            if (auto* marker = copy->GetComponent<FullMapMarker>()) marker->SetEnabled(false);
         }
         return id;
     }
@@ -172,6 +174,8 @@ TEST(LoadingSequence, RespawnSkipsTheFirstPassAndLeavesGrassAndNodesRunning) {
     ASSERT_TRUE(join.RunUntilPanelCloses());
     auto& tag = join.phone.CreateObject("Enemy").AddComponent<EnemyNameTag>();
     tag.SetEnabled(false);
+    const auto& tags = GameMultiplayerManager::Instance(join.phone)->activeEnemyNameTags;
+    ASSERT_EQ(tags.size(), 1u);  // the tag listed itself
 
     // Death: the body goes, the death panel brings the panel and the wait indicator up.
     join.cluster.ServerNet().Destroy(join.cluster.ServerNet().Find(first)->GetGameObject());
@@ -208,6 +212,40 @@ TEST(LoadingSequence, RespawnSkipsTheFirstPassAndLeavesGrassAndNodesRunning) {
     EXPECT_EQ(tag.teamPanelScript.Get(), body->GetComponent<TeamPanelScript>());
     EXPECT_TRUE(tag.Enabled());
     EXPECT_FALSE(join.Loading().BasicLoadingWait->ActiveSelf());
+    join.phone.Destroy(&tag.GetGameObject());
+    join.cluster.Step();
+    EXPECT_TRUE(tags.empty());
+}
+
+// The shipped character, with the parts the rig adds in code: its camera and interface stay its
+// last two children, so the respawn hands them to the name tags.
+TEST(LoadingSequence, TheShippedCharacterHandsItsCanvasAndCameraToTheNameTags) {
+    Join join;
+    auto& tag = join.phone.CreateObject("Enemy").AddComponent<EnemyNameTag>();
+    const std::uint32_t id = join.SpawnCharacter(engine::Vec3(1400, 12, 200), "Character");
+    join.Sequence().WaitForCharacter1(id, true);
+    ASSERT_TRUE(join.RunUntilPanelCloses());
+
+    engine::GameObject* body = join.Character(id);
+    const std::size_t children = body->ChildCount();
+    ASSERT_GE(children, 2u);
+    engine::GameObject* camera = body->Child(children - 2);
+    engine::GameObject* canvas = body->Child(children - 1);
+    EXPECT_EQ(camera->Name(), "PlayerCamera");
+    EXPECT_EQ(canvas->Name(), "PlayerCanvas");
+    EXPECT_TRUE(camera->ActiveSelf());
+    EXPECT_TRUE(canvas->ActiveSelf());
+    ASSERT_NE(tag.uiCanvas.Get(), nullptr);
+    ASSERT_NE(tag.mainCamera.Get(), nullptr);
+    EXPECT_EQ(tag.uiCanvas.Get(), canvas->GetComponent<engine::Canvas>());
+    EXPECT_EQ(tag.mainCamera.Get(), camera->GetComponent<engine::Camera>());
+
+    // The owner's controls go into that very canvas and view through that camera.
+    const OwnerControls controls = CharacterRig::AddOwnerControls(*body);
+    EXPECT_EQ(controls.canvas.Get(), canvas->GetComponent<engine::Canvas>());
+    EXPECT_EQ(controls.camera.Get(), camera->GetComponent<engine::Camera>());
+    EXPECT_EQ(body->Child(body->ChildCount() - 2), camera);
+    EXPECT_EQ(body->Child(body->ChildCount() - 1), canvas);
 }
 
 TEST(LoadingSequence, ACharacterThatNeverArrivesSendsThePlayerBackToTheLobby) {

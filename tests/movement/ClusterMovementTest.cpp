@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+
 #include "engine/net/MyTransformSync.hpp"
 #include "game/player/PlayerComponents.hpp"
 #include "tests/cluster/TestCatalogue.hpp"
@@ -17,7 +20,7 @@ std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
     return engine::test::TestCatalogue(RegisterPlayerComponents, nlohmann::json::parse(R"({
         "templates": [{"key": "MoveCharacter", "components": [
             {"type": "NetworkIdentity"},
-            {"type": "MyTransformSync", "rescueCeiling": 55}]}]})"));
+            {"type": "MyTransformSync"}]}]})"));
 }
 
 // Two players on one server, each with a character on a flat floor in every world.
@@ -30,6 +33,15 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(cluster.ServerNet().Active());
         MakeBox(cluster.Server(), "Floor", {0, -0.5f, 0}, {400, 1, 400});
+        // The server's ground model: the floor, and the ground that arrives late beyond it.
+        engine::MyTransformSync::SetGroundHeight(cluster.Server(),
+                                                 [](float x, float z) -> std::optional<float> {
+                                                     if (std::abs(x - 250) < 10 && std::abs(z) < 10)
+                                                         return 40;
+                                                     if (std::abs(x) < 200 && std::abs(z) < 200)
+                                                         return 0;
+                                                     return std::nullopt;
+                                                 });
         for (std::size_t i = 0; i < 2; ++i) {
             engine::World& client = cluster.Client(i);
             engine::Presentation::Of(client).GetScreen().SetResolution(1000, 800, false);
@@ -115,8 +127,8 @@ TEST_F(ClusterMovementTest, TheOwnerFallsAndWalksWhileTheServerAndTheOtherClient
     EXPECT_TRUE(cluster.OnClient<engine::Animator>(1, faller)->IsInState("Idle"));
     // The owner's pose is its own: the other client's character stayed where it was.
     EXPECT_NEAR(Copy(0, other).Position().x, 4, 1e-3);
-    // Every pose of the fall and the run came within the server's speed bound.
-    EXPECT_FALSE(cluster.Server().GetLog().Contains("refused"));
+    // Every pose of the fall and the run came within the server's move budget.
+    EXPECT_FALSE(cluster.Server().GetLog().Contains("held back"));
 }
 
 // Client 0's character starts beyond the floor, where no ground has loaded yet.
@@ -129,8 +141,8 @@ TEST_F(ClusterRescueTest, ABodyBelowTheWorldIsPutOnTheGroundForTheServerAndTheOt
     ASSERT_TRUE(cluster.AdvanceUntil([&] { return OnServer(faller).Position().y < -50; }));
     EXPECT_TRUE(cluster.Client(0).GetLog().Contains("tryToUp"));
     EXPECT_LT(Copy(1, faller).Position().y, -30);
-    // The ground arrives below it, 40 up (too far for the speed bound to let the body jump
-    // there): the owner's next frame lifts the body 10 above it.
+    // The ground arrives below it, 40 up: the owner's next frame lifts the body 10 above it,
+    // which the server's ground allows.
     MakeBox(cluster.Client(0), "LateGround", {250, 39.5f, 0}, {20, 1, 20});
     cluster.Advance(3);
     const Vec3 owned = Copy(0, faller).Position();
@@ -138,26 +150,28 @@ TEST_F(ClusterRescueTest, ABodyBelowTheWorldIsPutOnTheGroundForTheServerAndTheOt
     EXPECT_NEAR(owned.x, 250, 0.01f);
     EXPECT_LT(glm::length(OnServer(faller).Position() - owned), 0.02f);
     EXPECT_LT(glm::length(Copy(1, faller).Position() - owned), 0.03f);
-    EXPECT_FALSE(cluster.Server().GetLog().Contains("refused"));
+    for (const auto& entry : cluster.Server().GetLog().Entries())
+        EXPECT_EQ(entry.text.find("held back"), std::string::npos) << entry.text;
 }
 
-TEST_F(ClusterMovementTest, TheServerAcceptsOnlyRescuesStraightUpFromBelowTheWorld) {
+TEST_F(ClusterMovementTest, TheServerAcceptsOnlyRescuesStraightUpFromBelowTheWorldToTheGround) {
     struct Case {
         const char* name;
         Vec3 from, to;
-        bool accepted;
+        bool whole;  // else held back by the move budget
     };
-    // Five frames after the copy started: the speed bound reaches 6 units, 11 downwards.
+    // The ground is at 0 over the floor and absent at x 300.
     const Case cases[] = {
         {"straight up from below", {0, -60, 0}, {0, 10, 0}, true},
-        {"up and a step across", {0, -60, 0}, {3, 10, 0}, true},
-        {"up from where it could have fallen below", {0, -45, 0}, {0, 10, 0}, true},
-        {"up somewhere else", {0, -60, 0}, {40, 10, 0}, false},
-        {"above the highest ground", {0, -60, 0}, {0, 60, 0}, false},
+        {"up with a small drift", {0, -60, 0}, {0.5f, 10, 0}, true},
+        {"up from above the rescue height", {0, -45, 0}, {0, 10, 0}, false},
+        {"up somewhere else", {0, -60, 0}, {3, 10, 0}, false},
+        {"higher than the lift above the ground", {0, -60, 0}, {0, 12, 0}, false},
+        {"up where there is no ground", {300, -60, 0}, {300, 5, 0}, false},
         {"up from the ground", {0, 0, 0}, {0, 10, 0}, false},
         {"down through the ground", {0, 0, 0}, {0, -60, 0}, false},
-        {"a step", {0, 0, 0}, {5, 0, 0}, true},
-        {"a fast fall", {0, 0, 0}, {2, -10, 0}, true},
+        {"a step", {0, 0, 0}, {1.5f, 0, 0}, true},
+        {"a short fall", {0, 0, 0}, {0, -2.5f, 0}, true},
         {"a step too far", {0, 0, 0}, {7, 0, 3}, false},
     };
     for (const Case& c : cases) {
@@ -167,7 +181,13 @@ TEST_F(ClusterMovementTest, TheServerAcceptsOnlyRescuesStraightUpFromBelowTheWor
         cluster.Advance(0.1);
         body->GetComponent<engine::MyTransformSync>()->CmdUpdatePositionRotation(
             c.to, engine::Identity());
-        EXPECT_EQ(body->GetTransform().Position(), c.accepted ? c.to : c.from);
+        const Vec3 now = body->GetTransform().Position();
+        if (c.whole) {
+            EXPECT_EQ(now, c.to);
+        } else {
+            EXPECT_NE(now, c.to);
+            EXPECT_LE(glm::length(now - c.from), 5.5f);
+        }
         cluster.ServerNet().Destroy(*body);
     }
 }

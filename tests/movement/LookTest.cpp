@@ -1,6 +1,11 @@
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/ui/Button.hpp"
 #include "engine/present/ui/Image.hpp"
+#include "game/items/inventory/CraftManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
+#include "game/player/CameraControllerPanel.hpp"
+#include "game/player/JumpMaker.hpp"
+#include "game/player/LookCamera.hpp"
 #include "game/ui/SettingsCanvas.hpp"
 #include "tests/movement/CharacterFixture.hpp"
 
@@ -51,6 +56,74 @@ TEST_F(LookTest, DragsTurnByTheFactorTimesTheSensitivityFromTheSettings) {
     }
     const engine::Quat target = mobile->FollowCameraTarget->GetTransform().Rotation();
     EXPECT_LT(glm::length(target - engine::EulerDegrees(mobile->pitch, mobile->yaw, 0)), 1e-5);
+}
+
+// Drags and presses over an open inventory screen or craft menu belong to that screen.
+TEST_F(LookTest, NeitherLookNorJumpWhileTheInventoryOrTheCraftMenuIsOpen) {
+    auto& inventory = body->AddComponent<InventoryManager>();
+    auto& craft = body->AddComponent<CraftManager>();
+    mobile->inventoryManager = &inventory;
+    mobile->craftManager = &craft;
+    controls.jumpButton->inventoryManager = &inventory;
+    Frame();  // the inventory starts closed
+    const engine::Vec2 jump = controls.jumpButton->GetGameObject()
+                                  .GetComponent<engine::RectTransform>()
+                                  ->ScreenRect()
+                                  .Center();
+    for (bool* opened : {&inventory.isOpened, &craft.isOpened}) {
+        *opened = true;
+        mobile->yaw = 0;
+        Drag(kOpenScreen, {40, 0});
+        EXPECT_EQ(mobile->yaw, 0);
+        input.TouchDown(1, jump);
+        Frame();
+        EXPECT_FALSE(mobile->isJumping);
+        input.TouchUp(1, jump);
+        Frame();
+        *opened = false;
+    }
+    Drag(kOpenScreen, {40, 0});
+    EXPECT_NE(mobile->yaw, 0);
+}
+
+// The panel feeds its own finger's movement into the look camera's axes.
+TEST_F(LookTest, TheCameraPanelFeedsItsFingerIntoPanAndTilt) {
+    engine::GameObject& panelObject =
+        world.CreateObject("CameraPanel", &controls.canvas->GetGameObject());
+    auto& rect = panelObject.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = rect.pivot = {0.5f, 0.5f};
+    rect.sizeDelta = {200, 200};
+    panelObject.AddComponent<engine::Image>();
+    auto& look = world.CreateObject("LookCamera").AddComponent<LookCamera>();
+    auto& panel = panelObject.AddComponent<CameraControllerPanel>();
+    panel.sensitivity = 3;
+    panel.lookCamera = &look;
+    Frame();
+    EXPECT_FLOAT_EQ(look.panAxis.maxSpeed, 3);
+    EXPECT_TRUE(look.tiltAxis.inputAxisName.empty());
+
+    const Vec2 centre = rect.ScreenRect().Center();
+    input.TouchDown(4, centre);
+    Frame();
+    EXPECT_TRUE(panel.pressed);
+    input.TouchMove(4, centre + Vec2(12, -5));
+    Frame();
+    EXPECT_FLOAT_EQ(look.panAxis.inputAxisValue, 12);
+    EXPECT_FLOAT_EQ(look.tiltAxis.inputAxisValue, -5);
+    EXPECT_GT(look.panAxis.value, 0);
+    Frame();  // the finger rests
+    EXPECT_FLOAT_EQ(look.panAxis.inputAxisValue, 0);
+    input.TouchUp(4, centre + Vec2(12, -5));
+    Frame();
+    EXPECT_FALSE(panel.pressed);
+
+    // Off a phone the camera reads the mouse axes itself.
+    auto& desktop = world.CreateObject("DesktopPanel").AddComponent<CameraControllerPanel>();
+    desktop.isMobile = false;
+    desktop.lookCamera = &look;
+    Frame();
+    EXPECT_EQ(look.panAxis.inputAxisName, "Mouse X");
+    EXPECT_EQ(look.tiltAxis.inputAxisName, "Mouse Y");
 }
 
 TEST_F(LookTest, DragsFromControlsDoNotTurnExceptFromTheHitButton) {

@@ -1,15 +1,15 @@
-#include <fstream>
 #include <set>
 
-#include <nlohmann/json.hpp>
-
 #include "engine/physics/HeightFieldCollider.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "engine/present/audio/AudioSource.hpp"
+#include "engine/present/audio/NullAudio.hpp"
 #include "engine/present/ui/Button.hpp"
 #include "game/player/ClimbingTriggerScript.hpp"
 #include "game/player/JumpMaker.hpp"
+#include "game/player/JumpSound.hpp"
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapTile.hpp"
-#include "game/terrain/MapTileSet.hpp"
 #include "tests/movement/CharacterFixture.hpp"
 
 namespace game::test {
@@ -119,6 +119,38 @@ TEST_F(MovementTest, AJumpRisesAboutOneAndAHalfUnitsAndLandsWithoutAFallReport) 
     EXPECT_TRUE(states.count("JumpStart") && states.count("InAir") && states.count("JumLand"));
     EXPECT_EQ(animator->CurrentStateName(), "Idle");
     EXPECT_FALSE(animator->GetBool("Jump"));
+}
+
+// The jump clip plays on Jump(); the landing clip once, when the trigger touches the ground.
+TEST_F(MovementTest, JumpSoundPlaysTheJumpThenOneLandingOnTheGround) {
+    engine::AudioSystem& audio = presentation.GetAudio();
+    for (const char* clip : {"JumpUp", "Landed"})
+        audio.AddClip({clip, 22050, std::vector<std::int16_t>(2205)});
+    engine::GameObject& ground = MakeBox(world, "Ground", {50, -0.5f, 50}, {10, 1, 10});
+    ground.SetTag("Ground");
+    engine::GameObject& feet = world.CreateObject("Feet");
+    feet.GetTransform().SetPosition({50, 5, 50});
+    feet.AddComponent<engine::AudioSource>();
+    auto& trigger = feet.AddComponent<engine::SphereCollider>();
+    trigger.SetRadius(0.3f);
+    trigger.SetTrigger(true);
+    auto& sound = feet.AddComponent<JumpSound>();
+    sound.jumpSound = "JumpUp";
+    sound.landSound = "Landed";
+    Run(0.1);
+
+    sound.Jump();
+    EXPECT_EQ(audio.Recorder()->CountPlayed("JumpUp"), 1u);
+    Run(0.2);
+    EXPECT_EQ(audio.Recorder()->CountPlayed("Landed"), 0u);  // still in the air
+    feet.GetTransform().SetPosition({50, 0.1f, 50});
+    Run(0.3);
+    EXPECT_TRUE(sound.isTouchingGround);
+    EXPECT_FALSE(sound.isJumping);
+    EXPECT_EQ(audio.Recorder()->CountPlayed("Landed"), 1u);
+    feet.GetTransform().SetPosition({50, 5, 50});
+    Run(0.1);
+    EXPECT_FALSE(sound.isTouchingGround);
 }
 
 TEST_F(MovementTest, CrouchingChangesTheCapsuleAndJumpOnlyStandsUp) {
@@ -286,31 +318,20 @@ TEST_F(RescueTest, BelowMinusFiftyTheCharacterIsPutTenUnitsAboveTheTerrain) {
     EXPECT_NEAR(Feet().y, groundHeight, 0.1f);
 }
 
+// The ray starts at height 800 whatever the depth of the fall.
+TEST_F(RescueTest, AFarDeeperFallIsRescuedToo) {
+    MakeCharacter({12.5f, -900, 4});
+    Frame();
+    Frame();
+    EXPECT_NEAR(Feet().y, groundHeight + 10, 0.5f);
+}
+
 TEST_F(RescueTest, WithoutTerrainBelowTheCharacterStaysAndTriesAgain) {
     MakeCharacter({500, -60, 0});
     Run(0.5);
     EXPECT_GT(world.GetLog().Count("tryToUp"), 20u);
     EXPECT_FALSE(world.GetLog().Contains("The point of intersection"));
     EXPECT_LT(Feet().y, -60);
-}
-
-// The server lets a fallen body jump up no higher than the character's rescue ceiling: it must
-// stay above every rescue on the map, and not much above.
-TEST(RescueCeiling, LiesJustAboveTheHighestGroundOfTheMapPlusTheLift) {
-    const std::filesystem::path data = std::filesystem::path(FH_SOURCE_DIR) / "data";
-    std::ifstream in(data / "templates/player/Character.json");
-    const nlohmann::json character = nlohmann::json::parse(in);
-    float ceiling = -1;
-    for (const auto& component : character["templates"][0]["components"])
-        if (component["type"] == "MyTransformSync")
-            ceiling = component.value("rescueCeiling", -1.0f);
-    const MapTileSet map = MapTileSet::Load(data / "map");
-    float highest = -1000;
-    for (int iz = 0; iz < MapBounds::TilesZ; ++iz)
-        for (int ix = 0; ix < MapBounds::TilesX; ++ix)
-            for (float height : map.Tile(ix, iz).Heights()) highest = std::max(highest, height);
-    EXPECT_GE(ceiling, highest + 10 + 1);
-    EXPECT_LE(ceiling, highest + 10 + 5);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/present/Presentation.hpp"
 #include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/render/Camera.hpp"
+#include "engine/present/render/DirectionalLight.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
@@ -95,7 +97,12 @@ protected:
             options.height = 720;
             options.audio = false;
             options.devices = &engine::DesktopDevices();
+            options.dataFolder = kData;  // the authored meshes and pictures
             EXPECT_TRUE(engine::Presentation::Of(world).Start(options));
+            // The world scene's sun.
+            engine::GameObject& sun = world.CreateObject("Sun");
+            sun.GetTransform().SetRotation(engine::EulerDegrees(50, -30, 0));
+            sun.AddComponent<engine::DirectionalLight>();
         }
         LoadCharacterAnimators(world);
         FarhollowChunkSystem::SetTileSource(world,
@@ -176,6 +183,29 @@ TEST_F(TwoCharactersOnScreen, TheFirstPlayersWindowShowsBothCharactersOnTheGroun
         EXPECT_GT(drawn, box.Area() / 4)
             << box.left << ".." << box.right << " x " << box.top << ".." << box.bottom;
     }
+
+    // The ground between the controls is lit by the sun and painted by its layers: bright,
+    // and in many shades rather than one flat colour.
+    std::set<int> shades;
+    double green = 0;
+    int counted = 0;
+    for (int y = 370; y < 720; y += 2)
+        for (int x = 300; x < 940; x += 2) {
+            const Vec3 p = without.At(x, y);
+            shades.insert(int(p.x) / 4 * 4096 + int(p.y) / 4 * 64 + int(p.z) / 4);
+            green += p.y;
+            ++counted;
+        }
+    EXPECT_GT(shades.size(), 12u);
+    EXPECT_GT(green / counted, 90);
+    // The compass strip at the top centre shows its light marks and letters.
+    int marks = 0;
+    for (int y = 18; y < 52; ++y)
+        for (int x = 400; x < 880; ++x) {
+            const Vec3 p = image.At(x, y);
+            if (p.x > 200 && p.y > 200 && p.z > 200) ++marks;
+        }
+    EXPECT_GT(marks, 100);
 }
 
 }  // namespace

@@ -21,12 +21,15 @@ struct Wire {
         peer = events.at(0).peer;
         client.Poll(events);
     }
+    // What arrived after the other end's frame ended.
     std::vector<TransportEvent> ServerEvents() {
+        client.Flush();
         std::vector<TransportEvent> events;
         server.Poll(events);
         return events;
     }
     std::vector<TransportEvent> ClientEvents() {
+        server.Flush();
         std::vector<TransportEvent> events;
         client.Poll(events);
         return events;
@@ -46,6 +49,7 @@ TEST(MemoryNetwork, LatencyAndLossTouchOnlyTheUnreliableChannel) {
     for (std::uint8_t i = 0; i < 100; ++i) {
         wire.client.Send(Channel::Reliable, Byte(i));
         wire.client.Send(Channel::Unreliable, Byte(i));
+        wire.client.Flush();  // a frame each: one packet per channel
     }
     auto now = wire.ServerEvents();
     ASSERT_EQ(now.size(), 100u);  // every reliable message, in order, none of the others yet

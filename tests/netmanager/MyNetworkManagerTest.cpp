@@ -3,11 +3,13 @@
 #include <chrono>
 #include <set>
 
+#include "engine/assets/AssetCatalogue.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/net/MemoryClientTransport.hpp"
 #include "engine/net/MemoryServerTransport.hpp"
 #include "engine/present/anim/Animator.hpp"
+#include "engine/present/ui/Text.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/PlayerManager.hpp"
@@ -267,6 +269,53 @@ TEST(MyNetworkManager, AClientErrorIsLoggedAsAFailedConnection) {
     ASSERT_TRUE(
         net.cluster.AdvanceUntil([&] { return log.Contains("Failed to connect to server: "); }));
     EXPECT_FALSE(net.cluster.ClientNet(0).IsConnected());
+}
+
+// A server that never answers, and one that goes away during the game: the loading panel
+// says which, then the player is back in the lobby; the listeners hear of each close once.
+TEST(MyNetworkManager, AServerThatDoesNotAnswerOrGoesAwaySendsThePlayerBackToTheLobby) {
+    struct Case {
+        bool answers;
+        const char* notice;
+    };
+    for (Case c : {Case{false, MyNetworkManager::ServerUnreachableNotice},
+                   Case{true, MyNetworkManager::ServerLostNotice}}) {
+        SCOPED_TRACE(c.notice);
+        ManagedCluster net(1);
+        ConnectingClient client(net, 0);
+        engine::World& world = net.cluster.Client(0);
+        auto catalogue =
+            std::make_shared<engine::AssetCatalogue>(*engine::Assets::Of(world).Catalogue());
+        catalogue->AddScene(nlohmann::json::parse(R"({"name": "LobbyScene", "objects": []})"),
+                            "LobbyScene.json");
+        engine::Assets::Of(world).SetCatalogue(catalogue);
+        engine::GameObject& panel = world.CreateObject("Panel", &client.loading->GetGameObject());
+        client.loading->loadingPanel = &panel;
+        client.loading->progressText = &panel.AddComponent<engine::Text>();
+        panel.SetActive(false);
+        std::vector<bool> closes;
+        client.manager->onClientDisconnect.push_back(
+            [&closes](bool wasConnected) { closes.push_back(wasConnected); });
+
+        const std::uint16_t port = net.cluster.ServerNet().Port();
+        client.manager->ConnectToServer("127.0.0.1", c.answers ? port : port + 1, "TestScene");
+        client.loading->OpenLoadingPanel();
+        if (c.answers) {
+            ASSERT_TRUE(
+                net.cluster.AdvanceUntil([&] { return net.cluster.ClientNet(0).IsConnected(); }));
+            net.cluster.ServerNet().Disconnect(net.cluster.ServerNet().Connections().at(0));
+        }
+        ASSERT_TRUE(
+            net.cluster.AdvanceUntil([&] { return client.loading->ProgressText() == c.notice; }));
+        EXPECT_TRUE(client.loading->LoadingPanelOpen());
+        EXPECT_EQ(engine::SceneLoader::Of(world).ActiveSceneName(), "TestScene");
+
+        net.cluster.Advance(game::LoadingSceneManager::kNoticeSeconds + 0.5);
+        EXPECT_EQ(engine::SceneLoader::Of(world).ActiveSceneName(), "LobbyScene");
+        EXPECT_FALSE(client.loading->LoadingPanelOpen());
+        EXPECT_FALSE(client.loading->ReturningToLobby());
+        EXPECT_EQ(closes, std::vector<bool>{c.answers});
+    }
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/assets/Assets.hpp"
+#include "engine/assets/SceneLoader.hpp"
 #include "engine/platform/UrlOpener.hpp"
+#include "engine/present/Presentation.hpp"
 #include "engine/present/ui/Button.hpp"
+#include "game/app/GameComponents.hpp"
 #include "game/connection/menu/MainMenu.hpp"
 #include "tests/netmanager/NetManagerSupport.hpp"
 
@@ -188,6 +192,38 @@ TEST_F(VersionCheckTest, TheMenuLoadedAgainInTheSameRunMakesNoRequest) {
     for (int i = 0; i < 30; ++i) world.Step(1.0 / 60);
     EXPECT_EQ(server.hits, 1);
     EXPECT_FALSE(second.play->ActiveSelf());
+}
+
+// The shipped menu scene, as the client loads it with its settings: the version check asks the
+// configured address, the frame settings and the resolution cap apply.
+TEST_F(VersionCheckTest, TheShippedMenuSceneChecksTheVersionAndSetsTheScreen) {
+    static const auto catalogue = engine::AssetCatalogue::Load(
+        std::string(FH_SOURCE_DIR) + "/data", game::GameComponentTypes(game::ComponentSet::Client));
+    for (auto [url, hits] : {std::pair{server.Url("/version"), 1}, std::pair{std::string(), 0}}) {
+        server.hits = 0;
+        server.Answer(R"({"Version": "1.2"})");
+        engine::World fresh{engine::World::Role::Client, {.logEcho = false, .logCapture = true}};
+        engine::Assets::Of(fresh).SetCatalogue(catalogue);
+        engine::Screen& screen = engine::Presentation::Of(fresh).GetScreen();
+        screen.SetNativeSize(2400, 1080);
+        screen.SetResolution(2400, 1080, false);
+        game::MainMenu::UseSettings(fresh, {.jsonDataURL = url, .applicationVersion = "1.2"});
+        ASSERT_NE(engine::SceneLoader::Of(fresh).LoadScene("MainMenu"), nullptr);
+        game::MainMenu* menu = nullptr;
+        ASSERT_TRUE(PumpUntil(fresh, [&] {
+            menu = fresh.FindObjectOfType<game::MainMenu>();
+            return menu && (url.empty() || game::MainMenu::IsAlreadyCheckedForUpdates(fresh));
+        }));
+        for (int i = 0; i < 10; ++i) fresh.Step(1.0 / 60);
+        EXPECT_EQ(server.hits, hits) << url;
+        EXPECT_EQ(menu->playButtonObject->ActiveSelf(), hits == 1) << url;
+        // Without an address nothing is asked, so nothing fails.
+        EXPECT_FALSE(fresh.GetLog().Contains("Version check failed")) << url;
+        EXPECT_EQ(screen.TargetFrameRate(), 60);
+        EXPECT_EQ(screen.VSyncCount(), 0);
+        EXPECT_EQ(screen.Width(), 1720);
+        EXPECT_EQ(screen.Height(), 774);
+    }
 }
 
 TEST(UrlOpener, OpensOnlyHttpsAddressesWithAHost) {

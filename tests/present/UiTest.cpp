@@ -153,11 +153,17 @@ TEST(UiDrag, DraggingAScrollListCancelsTheButtonPressed) {
     content.AddComponent<RectTransform>();
     int clicks = 0;
     for (int i = 0; i < 5; ++i) {
-        GameObject& item = f.Panel("Item" + std::to_string(i), content, {0, 0, 0, 60});
+        // Templates wider than the list, placed off to the side: each spans the list anyway.
+        GameObject& item = f.Panel("Item" + std::to_string(i), content, {30, 0, 600, 60});
         item.AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
     }
     scroll.Layout();
     EXPECT_FLOAT_EQ(scroll.ContentHeight(), 5 * 60 + 4 * 10);
+    for (GameObject* item : content.GetTransform().Children()) {
+        Rect placed = item->GetComponent<RectTransform>()->CanvasRect();
+        EXPECT_FLOAT_EQ(placed.x, 0) << item->Name();
+        EXPECT_FLOAT_EQ(placed.width, 200) << item->Name();
+    }
     EXPECT_EQ(NameAt(f.ui, {100, 370}), "Item0");  // the top item
     EXPECT_EQ(NameAt(f.ui, {100, 160}), "");       // Item3 lies below the list: clipped
 

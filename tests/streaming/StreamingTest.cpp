@@ -4,6 +4,8 @@
 
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "engine/present/Presentation.hpp"
+#include "engine/present/audio/NullAudio.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/DoorInfo.hpp"
 #include "game/building/ObjectInfo.hpp"
@@ -180,6 +182,66 @@ TEST(Streaming, ObjectsMadeOrRemovedInsideAVolumeReachItsClient) {
     EXPECT_GT(NetIdOf(*next), destroyedId);
     join.Cluster().Advance(0.3);
     EXPECT_NE(Copy(join, 0, NetIdOf(*next)), nullptr);
+}
+
+// A streamed furnace's fire sounds while it burns, from its spawn on; a block rebuilt at level 2
+// or 3 plays the stone or the metal upgrade clip where it stands, at other levels none.
+TEST(Streaming, FurnacesSoundWhileTheyBurnAndUpgradedBlocksPlayTheirClip) {
+    JoinCluster join(1, StreamingCatalogue(ComponentSet::Client));
+    engine::AudioSystem& audio = engine::Presentation::Of(join.Client(0)).GetAudio();
+    audio.LoadClips(std::string(FH_SOURCE_DIR) + "/data/present/sounds.json");
+    const Vec3 here = CharacterPosition(join, 0);
+    GameObject* furnace = SpawnWorldObject(join, "Deploy_Furnace", here + Vec3(5, 0, 0));
+    furnace->GetComponent<InFurnaceScript>()->isOn = true;
+    GameObject* metal = SpawnWorldObject(join, "Block_Wall", here + Vec3(0, 0, 5));
+    GameObject* stone = SpawnWorldObject(join, "Block_Wall", here + Vec3(0, 0, 9));
+    GameObject* wood = SpawnWorldObject(join, "Block_Wall_Metal", here + Vec3(0, 0, 13));
+    join.Cluster().Advance(0.5);
+    const auto burning = [&] {
+        std::size_t loops = 0;
+        for (const auto& [id, loop] : audio.Recorder()->Loops())
+            if (loop.clip == "FurnaceFire") ++loops;
+        return loops;
+    };
+    EXPECT_EQ(burning(), 1u);
+
+    PlayerManager& player = *join.ServerManager(0);
+    for (bool isOn : {false, true, false}) {
+        player.CustomUpdateFurnaceState(*furnace, NetIdOf(*furnace), isOn);
+        join.Cluster().Advance(0.3);
+        EXPECT_EQ(burning(), isOn ? 1u : 0u) << isOn;
+    }
+
+    audio.Recorder()->ClearPlayed();
+    player.ReLoadBlock(*metal, "Block_Wall_Metal");
+    player.ReLoadBlock(*stone, "Block_Wall_Stone");
+    player.ReLoadBlock(*wood, "Block_Wall");
+    join.Cluster().Advance(0.5);
+    const auto& played = audio.Recorder()->PlayedSounds();
+    ASSERT_EQ(played.size(), 2u);
+    for (const auto& [clip, block] :
+         {std::pair{"MetalUpgrade", metal}, std::pair{"StoneUpgrade", stone}}) {
+        const auto found = std::find_if(played.begin(), played.end(),
+                                        [&](const auto& sound) { return sound.clip == clip; });
+        ASSERT_NE(found, played.end()) << clip;
+        EXPECT_EQ(found->position, block->GetTransform().Position()) << clip;
+        EXPECT_FLOAT_EQ(found->volume, 1) << clip;
+    }
+}
+
+// The leaving player's volume goes with its player object after the connection closed: the
+// objects leave its set without a message to the gone client.
+TEST(Streaming, ALeavingPlayerSendsNothingToItsClosedConnection) {
+    JoinCluster join(1, StreamingCatalogue());
+    const Vec3 here = CharacterPosition(join, 0);
+    for (int i = 0; i < 3; ++i)
+        SpawnWorldObject(join, "Deploy_WoodenBox", here + Vec3(5.0f * (i + 1), 0, 0));
+    join.Cluster().Advance(0.3);
+    ASSERT_EQ(join.ServerManager(0)->triggeredObjects.size(), 3u);
+    join.Server().GetLog().Clear();
+    join.Leave(0);
+    join.Cluster().Advance(0.5);
+    EXPECT_EQ(join.Server().GetLog().Count("not connected"), 0u);
 }
 
 // Calls that arrive together in one frame, before the copy's template has loaded.

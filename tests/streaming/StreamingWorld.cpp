@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/net/MyTransformSync.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "game/connection/StreamedCopies.hpp"
@@ -10,7 +11,7 @@
 
 namespace game::test {
 
-std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue() {
+std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue(ComponentSet set) {
     return GameCatalogue(nlohmann::json::parse(R"({"templates": [
         {"key": "Test_Recycler", "tag": "Recycler", "layer": "PlacementObject", "components": [
             {"type": "NetworkIdentity"}, {"type": "BoxCollider", "size": [2, 2, 2]}]},
@@ -24,7 +25,8 @@ std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue() {
         {"key": "Block_Wall_Metal", "tag": "Wall", "layer": "Block", "components": [
             {"type": "NetworkIdentity"}, {"type": "BoxCollider", "size": [3, 3, 0.2]},
             {"type": "BlockInfo", "assetReferenceName": "Block_Wall_Metal", "buildingLevel": 3}]}
-    ]})"));
+    ]})"),
+                         set);
 }
 
 engine::GameObject* SpawnWorldObject(JoinCluster& join, const std::string& key,
@@ -39,6 +41,9 @@ engine::Vec3 CharacterPosition(JoinCluster& join, std::size_t client) {
 
 void Walk(JoinCluster& join, std::size_t client, const engine::Vec3& to, float speed) {
     engine::GameObject& body = *join.ClientManager(client)->character;
+    // Faster than a character runs: the server's copy is told to allow it.
+    join.ServerManager(client)->character->GetComponent<engine::MyTransformSync>()->moveSpeed =
+        speed;
     const double frame = join.Frame();
     while (true) {
         const engine::Vec3 at = body.GetTransform().Position();

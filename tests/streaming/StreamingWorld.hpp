@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.hpp"
+#include "game/app/ComponentSet.hpp"
 #include "game/connection/NetIdOf.hpp"
 #include "tests/join/JoinCluster.hpp"
 
@@ -14,7 +15,9 @@ namespace game::test {
 // The game's templates and those the streaming tests add: "Test_Recycler" (shown by the
 // networking layer), "Test_TwoColliders" (a deployable with two colliders), "Block_Wall_Stone"
 // and "Block_Wall_Metal" (a wall upgraded to level 2 and 3).
-std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue();
+// With the client's component set every world runs the presentation's components too.
+std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue(
+    ComponentSet set = ComponentSet::Server);
 
 // Server: an object made from its template and spawned hidden from the networking layer.
 engine::GameObject* SpawnWorldObject(JoinCluster& join, const std::string& key,

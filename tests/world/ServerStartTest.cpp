@@ -40,8 +40,11 @@ protected:
         world = std::make_unique<engine::World>(
             role, engine::WorldOptions{.name = "test", .logEcho = false, .logCapture = true});
         world->SetServerActive(role == engine::World::Role::Server);
-        world->CreateObject("Main Camera");
-        world->CreateObject("Sky Dome");
+        // One object of each client-only list.
+        if (!tables->ForDestroyOnServer.empty())
+            world->CreateObject(tables->ForDestroyOnServer.front());
+        if (!tables->forServerOnlyNewl.empty())
+            world->CreateObject(tables->forServerOnlyNewl.front());
         auto& manager = world->CreateObject("GameManager").AddComponent<GameManager>();
         manager.SetTables(tables);
         manager.SetSpawner(&spawner);
@@ -90,6 +93,9 @@ TEST_F(ServerStart, AuthoredRecyclersComeFirstThenFixedThenStartObjects) {
     ASSERT_EQ(spawner.orders.size(), recyclers + tables->objectsToSpawn.size());
     for (std::size_t i = 0; i < authored; ++i)
         EXPECT_EQ(spawner.orders[i].position, tables->recyclerSpawnPoints[i].position);
+    // Recyclers are shown by the networking layer, every other start object only by streaming.
+    for (std::size_t i = 0; i < spawner.orders.size(); ++i)
+        EXPECT_EQ(spawner.orders[i].shownByLayer, i < recyclers) << i;
     EXPECT_EQ(spawner.orders[authored].position,
               ServerStartPlan::FixedRecyclerPoints()[0].position);
     for (std::size_t i = 0; i < tables->objectsToSpawn.size(); ++i) {
@@ -105,16 +111,17 @@ TEST_F(ServerStart, AuthoredRecyclersComeFirstThenFixedThenStartObjects) {
               YawOf(spawner.orders[recyclers + 1].rotation));
 
     EXPECT_TRUE(world->GetLog().Contains("SERVER GAME SCENE"));
-    EXPECT_EQ(world->FindObject("Main Camera"), nullptr);  // ForDestroyOnServer
-    EXPECT_EQ(world->FindObject("Sky Dome"), nullptr);     // ForServerOnly.newl
+    EXPECT_EQ(world->FindObject(tables->ForDestroyOnServer.front()), nullptr);
+    EXPECT_EQ(world->FindObject(tables->forServerOnlyNewl.front()), nullptr);
 }
 
 TEST_F(ServerStart, AClientSpawnsNothingAndKeepsItsObjects) {
-    MakeWorld(engine::World::Role::Client, GameTables::Parse(test::RealSources()));
+    auto tables = GameTables::Parse(test::RealSources());
+    MakeWorld(engine::World::Role::Client, tables);
     world->Run(120);
     EXPECT_TRUE(spawner.orders.empty());
-    EXPECT_NE(world->FindObject("Main Camera"), nullptr);
-    EXPECT_NE(world->FindObject("Sky Dome"), nullptr);
+    EXPECT_NE(world->FindObject(tables->ForDestroyOnServer.front()), nullptr);
+    EXPECT_NE(world->FindObject(tables->forServerOnlyNewl.front()), nullptr);
     EXPECT_FALSE(world->GetLog().Contains("SERVER GAME SCENE"));
     EXPECT_FALSE(world->GetLog().Contains("CheckTime"));
 }

@@ -35,11 +35,16 @@ Mesh HeightField::BuildMesh() const {
     const int n = std::max(2, resolution);
     float step = size / float(n - 1);
     const Color grass{0.36f, 0.55f, 0.25f, 1}, rock{0.5f, 0.47f, 0.43f, 1};
+    const bool painted = colors.size() == std::size_t(n) * std::size_t(n);
     for (int z = 0; z < n; ++z)
         for (int x = 0; x < n; ++x) {
             Vec3 normal = Normal(x, z);
             mesh.Add({float(x) * step, At(x, z), float(z) * step}, normal,
                      {float(x) / float(n - 1), float(z) / float(n - 1)});
+            if (painted) {
+                mesh.colors.push_back(colors[std::size_t(z) * std::size_t(n) + std::size_t(x)]);
+                continue;
+            }
             float t = std::clamp((0.9f - normal.y) * 4, 0.0f, 1.0f);
             mesh.colors.push_back({grass.r + (rock.r - grass.r) * t,
                                    grass.g + (rock.g - grass.g) * t,

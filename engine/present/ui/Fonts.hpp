@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Math.hpp"
@@ -10,11 +11,15 @@ struct ImFontAtlas;
 
 namespace engine {
 
-// The UI font and its measurements. The same atlas measures text with or without a window, so
-// headless layout matches what a window draws.
+// The UI font and its measurements: DejaVu Sans (Debian's fonts-dejavu-core), with the Latin,
+// Cyrillic and punctuation characters the game's texts use. The same atlas measures text with
+// or without a window, so headless layout matches what a window draws.
 class Fonts {
 public:
-    static constexpr float kBaseSize = 20;
+    // Glyphs are rasterised at this size, large enough that the biggest labels at the UI's
+    // scale stay sharp; smaller sizes are drawn scaled down.
+    static constexpr float kBaseSize = 40;
+    static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
     Fonts();
     ~Fonts();
@@ -25,12 +30,18 @@ public:
     Vec2 Measure(std::string_view text, float size);
     ImFontAtlas& Atlas();
     ImFont* Font();
+    // Whether the TrueType font was loaded (else the built-in pixel font stands in, and
+    // `Problem` says why).
+    bool UsesTrueType();
+    const std::string& Problem() const { return problem; }
 
 private:
     void Build();
 
     std::unique_ptr<ImFontAtlas> atlas;
     ImFont* font = nullptr;
+    bool trueType = false;
+    std::string problem;
 };
 
 }  // namespace engine

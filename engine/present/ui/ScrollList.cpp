@@ -62,10 +62,13 @@ void ScrollList::Layout() {
         auto* rect = child->GetComponent<RectTransform>();
         if (!rect || !child->ActiveSelf()) continue;
         if (placed++) y += spacing;
+        // Each item spans the list's width between the side paddings, whatever width its
+        // template had.
         rect->anchorMin = {0, 1};
         rect->anchorMax = {1, 1};
         rect->pivot = {0.5f, 1};
-        rect->anchoredPosition = {rect->anchoredPosition.x, -y};
+        rect->sizeDelta.x = -2 * padding;
+        rect->anchoredPosition = {0, -y};
         y += rect->sizeDelta.y;
     }
 }

@@ -11,6 +11,7 @@
 #include "engine/platform/ProtectedStorage.hpp"
 #include "game/accounts/BackendAccess.hpp"
 #include "game/accounts/SignedInUser.hpp"
+#include "game/core/NoticePanel.hpp"
 
 namespace game {
 
@@ -18,6 +19,13 @@ namespace {
 // The service's error codes for these answers.
 constexpr int kEmailAlreadyInUse = 12;
 constexpr int kWrongCredentials = 13;
+
+// What the player reads: a backend that cannot be reached is named as such.
+std::string Reason(const backend::BackendError& error) {
+    if (error.code == backend::BackendError::kNetwork)
+        return "the backend does not answer (" + error.message + ")";
+    return error.message;
+}
 }  // namespace
 
 bool DevSignIn::IsValidName(std::string_view name) {
@@ -48,6 +56,10 @@ std::optional<DevSignIn::Credentials> DevSignIn::ReadCredentials(
 }
 
 void DevSignIn::Start() {
+    Begin();
+}
+
+void DevSignIn::Begin() {
     state = State::Working;
     if (!IsValidName(accountName)) return Fail("the account name must be letters, digits, - or _");
     if (!BackendAccess::Get(GetWorld())) return Fail("no backend client");
@@ -73,7 +85,7 @@ void DevSignIn::SignIn(const Credentials& credentials) {
                      if (result.Ok()) return LoadProfile(result.value.uid);
                      // The account may be missing (a fresh backend): make it.
                      if (result.error->code == kWrongCredentials) return CreateAccount(credentials);
-                     Fail("sign-in failed: " + result.error->message);
+                     Fail(Reason(*result.error));
                  });
 }
 
@@ -88,7 +100,7 @@ void DevSignIn::CreateAccount(const Credentials& credentials) {
                 }
                 if (result.error->code == kEmailAlreadyInUse)
                     return Fail("the account exists with another password than the stored one");
-                Fail("cannot create the account: " + result.error->message);
+                Fail("cannot create the account: " + Reason(*result.error));
             });
 }
 
@@ -98,7 +110,7 @@ void DevSignIn::LoadProfile(const std::string& uid) {
         ->Get("users/" + uid, engine::Ref<DevSignIn>(this),
               [this, uid](const backend::BackendResult<backend::DataSnapshot>& result) {
                   if (!result.Ok())
-                      return Fail("cannot read the profile: " + result.error->message);
+                      return Fail("cannot read the profile: " + Reason(*result.error));
                   if (!result.value.exists) return CreateProfile(uid);
                   const nlohmann::json& profile = result.value.value;
                   std::string nickname = accountName;
@@ -117,7 +129,7 @@ void DevSignIn::CreateProfile(const std::string& uid) {
     backend->Set("users/" + uid, profile, engine::Ref<DevSignIn>(this),
                  [this, backend](const backend::BackendResult<backend::Done>& result) {
                      if (!result.Ok())
-                         return Fail("cannot write the profile: " + result.error->message);
+                         return Fail("cannot write the profile: " + Reason(*result.error));
                      // A new session carries the nickname as its display name, which the game
                      // server binds the connection with.
                      backend->RefreshSession(
@@ -136,7 +148,12 @@ void DevSignIn::Continue(const std::string& nickname) {
 
 void DevSignIn::Fail(const std::string& reason) {
     state = State::Failed;
-    GetWorld().GetLog().Error("Development sign-in of " + accountName + " failed: " + reason);
+    engine::World& world = GetWorld();
+    world.GetLog().Error("Development sign-in of " + accountName + " failed: " + reason);
+    // The player sees why and tries again once the backend answers; nothing retries alone.
+    NoticePanel::Show(world, "Sign-in failed: " + reason, [self = engine::Ref<DevSignIn>(this)] {
+        if (self) self->Begin();
+    });
 }
 
 }  // namespace game

@@ -18,7 +18,8 @@ namespace game {
 // NAME@dev.farhollow.local with the password kept in protected storage under
 // "dev-account-NAME" as {"email", "password"} (made at random the first time; an operator may
 // have put it there), creates the account and its profile when they are missing, and
-// continues at the lobby with NAME's nickname. The password is never logged.
+// continues at the lobby with NAME's nickname. A failure stays on screen with a Retry control.
+// The password is never logged.
 class DevSignIn : public engine::Component {
 public:
     enum class State { Idle, Working, Done, Failed };
@@ -47,6 +48,8 @@ protected:
     void Start() override;
 
 private:
+    // Signs in from the start; again from the notice's Retry after a failure.
+    void Begin();
     void SignIn(const Credentials& credentials);
     void CreateAccount(const Credentials& credentials);
     void LoadProfile(const std::string& uid);

@@ -22,6 +22,7 @@
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/bot/HeadlessBot.hpp"
 #include "game/connection/menu/MainMenu.hpp"
+#include "game/core/NoticePanel.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/world/nodes/NodeTables.hpp"
@@ -33,7 +34,9 @@ namespace game {
 
 namespace {
 constexpr const char* kMenuScene = "MainMenu";
-}
+constexpr const char* kNoSignInNotice =
+    "There is no sign-in screen yet: start the game with --dev-account NAME";
+}  // namespace
 
 ClientProgram::ClientProgram(ClientSettings settings)
     : settings(std::move(settings)),
@@ -107,6 +110,10 @@ bool ClientProgram::Start() {
         signIn.onSignedIn = [this](const std::string& nickname) {
             LoadingSceneManager::ContinueSignedIn(world, nickname);
         };
+    } else if (NoticePanel* notice = NoticePanel::Show(world, kNoSignInNotice)) {
+        // There is no sign-in screen yet: say so instead of leaving an empty window.
+        world.KeepAcrossScenes(notice->GetGameObject());
+        log.Error(kNoSignInNotice);
     }
     if (!settings.screenshotFile.empty()) {
         engine::GameObject& object = world.CreateObject("Screenshot");

@@ -6,7 +6,8 @@
 namespace game {
 
 void NetworkServerSpawner::SpawnOnNetwork(const SpawnOrder& order) {
-    if (!engine::NetworkServer::Of(world).Spawn(order.templateKey, order.position, order.rotation))
+    if (!engine::NetworkServer::Of(world).Spawn(order.templateKey, order.position, order.rotation,
+                                                {.hidden = !order.shownByLayer}))
         world.GetLog().Error("start object '" + order.templateKey + "' could not be made");
 }
 

@@ -5,8 +5,8 @@
 
 namespace game {
 
-// The server's start objects (recyclers, the authored list) made and shown through the
-// networking layer.
+// The server's start objects (recyclers, the authored list, bushes) made and spawned through the
+// networking layer, shown by it only when the order says so.
 class NetworkServerSpawner : public NetworkSpawner {
 public:
     explicit NetworkServerSpawner(engine::World& world) : world(world) {}

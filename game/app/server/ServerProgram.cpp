@@ -7,6 +7,7 @@
 #include "engine/core/FrameLoop.hpp"
 #include "engine/core/ReadFileText.hpp"
 #include "engine/net/EnetServerTransport.hpp"
+#include "engine/net/MyTransformSync.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/app/server/BackendSessionVerifier.hpp"
@@ -33,12 +34,15 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     try {
         data = ProgramData::Load(settings.dataFolder, ComponentSet::Server);
         NodeTables::LoadFolder(world, settings.dataFolder);
+        ground = std::make_shared<const MapTileSet>(MapTileSet::Load(settings.dataFolder / "map"));
     } catch (const std::exception& error) {
         log.Error(std::string("cannot load the game data: ") + error.what());
         return false;
     }
     engine::Assets::Of(world).SetCatalogue(data.catalogue);
     engine::PhysicsWorld::Of(world);
+    engine::MyTransformSync::SetGroundHeight(
+        world, [tiles = ground](float x, float z) { return tiles->HeightAt(x, z); });
     world.Statics<WorldContent>() = {data.tables, &spawner, nullptr};
 
     engine::ServerOptions options;

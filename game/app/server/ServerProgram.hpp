@@ -9,11 +9,13 @@
 #include "game/app/server/NetworkServerSpawner.hpp"
 #include "game/app/server/ServerSettings.hpp"
 #include "game/connection/OnlineCountWriter.hpp"
+#include "game/terrain/MapTileSet.hpp"
 
 namespace game {
 
 // The game server: loads the data, listens, brings up the world scene "Map1" on the listening
-// server, then runs the world from the wall clock.
+// server, then runs the world from the wall clock. The map's ground heights tell the pose
+// synchronisation where a rescued body may be put.
 class ServerProgram {
 public:
     explicit ServerProgram(ServerSettings settings);
@@ -31,6 +33,7 @@ private:
     ServerSettings settings;
     engine::World world;
     ProgramData data;
+    std::shared_ptr<const MapTileSet> ground;
     NetworkServerSpawner spawner{world};
     // After the world: it goes first.
     std::unique_ptr<OnlineCountWriter> onlineCount;

@@ -13,12 +13,15 @@
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/ClientInfo.hpp"
+#include "game/core/NoticePanel.hpp"
 
 namespace game {
 
 namespace {
 
 constexpr double kRetryAfter = 5;
+// After a lost connection, how long the bot leaves the return to the lobby to the client.
+constexpr double kLobbyWait = 2;
 
 bool Joinable(const ServerInfo& info, const std::string& role) {
     if (info.Maintenance || !ServerListUpdater::Lists(info, role)) return false;
@@ -85,8 +88,33 @@ engine::Routine HeadlessBot::Run() {
     engine::World& world = GetWorld();
     double nextReport = 0;
     double tappedAt = 0;
+    double lostAt = -1;
+    double noticeSince = -1;
     while (true) {
         co_await engine::WaitSeconds{0.25};
+        if (phase == Phase::Joined && ConnectionLost()) {
+            world.GetLog().Info("Bot: the connection to " + joinedServer +
+                                " was lost; joining again");
+            phase = Phase::WaitingForList;
+            lostAt = world.GetClock().Time();
+        }
+        if (phase == Phase::WaitingForList && lostAt >= 0 &&
+            world.GetClock().Time() - lostAt >= kLobbyWait) {
+            lostAt = -1;
+            if (!world.FindObjectOfType<ServerListUpdater>()) ReturnToLobby();
+        }
+        // A failure on screen (the backend not answering) is tried again, as a player would.
+        if (engine::Button* retry = RetryShown()) {
+            double now = world.GetClock().Time();
+            if (noticeSince < 0) noticeSince = now;
+            if (now - noticeSince < kRetryAfter) continue;
+            world.GetLog().Info("Bot: trying again after \"" + NoticePanel::Showing(world)->Text() +
+                                "\"");
+            noticeSince = -1;
+            retry->Click();
+            continue;
+        }
+        noticeSince = -1;
         if (phase == Phase::WaitingForList) {
             ServerListUpdater* list = world.FindObjectOfType<ServerListUpdater>();
             std::string name;
@@ -116,6 +144,12 @@ engine::Routine HeadlessBot::Run() {
     }
 }
 
+engine::Button* HeadlessBot::RetryShown() {
+    NoticePanel* notice = NoticePanel::Showing(GetWorld());
+    engine::Button* retry = notice ? notice->retryButton.Get() : nullptr;
+    return retry && retry->GetGameObject().ActiveInHierarchy() ? retry : nullptr;
+}
+
 bool HeadlessBot::JoinDidNotStart(double tappedAt) {
     engine::World& world = GetWorld();
     // Still in the lobby a while after the tap: the server was full or could not be read.
@@ -123,6 +157,19 @@ bool HeadlessBot::JoinDidNotStart(double tappedAt) {
     if (!world.FindObjectOfType<ServerListUpdater>()) return false;
     MyNetworkManager* manager = MyNetworkManager::Instance(world);
     return !(manager && manager->Connecting()) && !engine::NetworkClient::Of(world).Active();
+}
+
+bool HeadlessBot::ConnectionLost() {
+    engine::World& world = GetWorld();
+    MyNetworkManager* manager = MyNetworkManager::Instance(world);
+    return !engine::NetworkClient::Of(world).Active() && !(manager && manager->Connecting());
+}
+
+void HeadlessBot::ReturnToLobby() {
+    if (LoadingSceneManager* loading = LoadingSceneManager::Instance(GetWorld()))
+        loading->LoadSceneLocal(SceneName::LobbyScene);
+    else
+        GetWorld().GetLog().Warning("Bot: no loading manager to go back to the lobby with");
 }
 
 void HeadlessBot::Report() {

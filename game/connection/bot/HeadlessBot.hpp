@@ -20,7 +20,9 @@ class ServerListUpdater;
 // A client without a window that plays by itself (`--headless --bot`): signs in with the
 // development account, waits for the lobby's server list, taps the first server it may join
 // and then logs every few seconds what it sees: whether it is connected, its character's
-// position once it has one, and the last online count the server told it.
+// position once it has one, and the last online count the server told it. When the connection
+// is lost it goes back to the lobby (unless something else took it there already) and joins
+// again. A failure notice with a Retry control is retried after a few seconds.
 class HeadlessBot : public engine::Component {
 public:
     enum class Phase { WaitingForList, Joining, Joined };
@@ -47,6 +49,10 @@ private:
     engine::Routine Run();
     void Report();
     bool JoinDidNotStart(double tappedAt);
+    bool ConnectionLost();
+    void ReturnToLobby();
+    // The Retry control of a notice on screen, or null.
+    engine::Button* RetryShown();
 
     Phase phase = Phase::WaitingForList;
     std::string joinedServer;

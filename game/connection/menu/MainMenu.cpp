@@ -52,6 +52,8 @@ void MainMenu::Awake() {
 void MainMenu::Start() {
     if (IsAlreadyCheckedForUpdates(GetWorld())) return;
     StopAllRoutines();
+    // A build without a version record address has nothing to ask.
+    if (jsonDataURL.empty()) return;
     CheckVersion();
 }
 

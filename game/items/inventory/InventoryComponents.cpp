@@ -3,6 +3,7 @@
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/items/inventory/AutoDespawnItem.hpp"
 #include "game/items/inventory/ClothAdder.hpp"
+#include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/InventorySync.hpp"
@@ -18,6 +19,7 @@ void RegisterInventoryComponents(engine::ComponentTypes& types) {
     types.Register<InventorySlot>("InventorySlot");
     types.Register<InventoryManager>("InventoryManager");
     types.Register<InventorySync>("InventorySync");
+    types.Register<CraftManager>("CraftManager");
     types.Register<MoveAndDropItem>("MoveAndDropItem");
     types.Register<Item>("Item");
     types.Register<AutoDespawnItem>("AutoDespawnItem");

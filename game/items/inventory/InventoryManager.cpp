@@ -72,7 +72,9 @@ int InventoryManager::AddItemOrDrop(const Inventory_Script* item, int amount, in
     InventorySync* sync = inventorySync.Get();
     if (rest <= 0 || !sync) return 0;
     const engine::Vec3 feet = GetTransform().Position();
-    sync->SpawnItem(item->id, rest, itemHP, activeSkinName, _ammo, feet.x, feet.y, feet.z);
+    // A drop that could not be made (SpawnItem logged why) is no drop.
+    if (!sync->SpawnItem(item->id, rest, itemHP, activeSkinName, _ammo, feet.x, feet.y, feet.z))
+        return 0;
     return rest;
 }
 

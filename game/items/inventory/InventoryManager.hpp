@@ -37,7 +37,7 @@ public:
     int AddItem(const Inventory_Script* item, int amount, int itemHP,
                 const std::string& activeSkinName, int _ammo);
     // Server: AddItem, and what did not fit is dropped as a world item at the player's feet.
-    // Answers the units dropped.
+    // Answers the units dropped: 0 when the world item could not be made.
     int AddItemOrDrop(const Inventory_Script* item, int amount, int itemHP,
                       const std::string& activeSkinName, int _ammo);
     // Refresh after a change: on the server every slot is pushed to the owner; then the empty

@@ -15,9 +15,9 @@ std::array<SpawnPoint, 4> ServerStartPlan::FixedRecyclerPoints() {
 std::vector<SpawnOrder> ServerStartPlan::Recyclers(const GameTables& tables) {
     std::vector<SpawnOrder> orders;
     for (const SpawnPoint& point : tables.recyclerSpawnPoints)
-        orders.push_back({tables.recyclerTemplate, point.position, point.rotation});
+        orders.push_back({tables.recyclerTemplate, point.position, point.rotation, true});
     for (const SpawnPoint& point : FixedRecyclerPoints())
-        orders.push_back({tables.recyclerTemplate, point.position, point.rotation});
+        orders.push_back({tables.recyclerTemplate, point.position, point.rotation, true});
     return orders;
 }
 

@@ -1,0 +1,158 @@
+// What a player meets first, drawn for real under a private Xvfb from the shipped templates:
+// the lobby's server entry, the loading panel's failure notice and the start-up notice with its
+// Retry control. The pictures stay in the build folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/assets/Assets.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/core/World.hpp"
+#include "engine/present/Presentation.hpp"
+#include "engine/present/gl/DesktopDevices.hpp"
+#include "engine/present/input/Input.hpp"
+#include "engine/present/ui/Button.hpp"
+#include "engine/present/ui/RectTransform.hpp"
+#include "engine/present/ui/Text.hpp"
+#include "game/app/ProgramData.hpp"
+#include "game/connection/LoadingSceneManager.hpp"
+#include "game/connection/MyNetworkManager.hpp"
+#include "game/connection/ServerListUpdater.hpp"
+#include "game/core/NoticePanel.hpp"
+#include "tests/present/PngImage.hpp"
+#include "tests/present/XvfbDisplay.hpp"
+
+namespace game {
+namespace {
+
+using engine::test::PngImage;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+// A window of the shipped client data, in the lobby scene.
+class Screens : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!display.Running()) GTEST_SKIP() << display.Error();
+        const std::filesystem::path data = std::filesystem::path(FH_SOURCE_DIR) / "data";
+        engine::Assets::Of(world).SetCatalogue(
+            ProgramData::Load(data, ComponentSet::Client).catalogue);
+        engine::PresentationOptions options;
+        options.headless = false;
+        options.devices = &engine::DesktopDevices();
+        options.width = kWidth;
+        options.height = kHeight;
+        options.audio = false;
+        options.dataFolder = data;
+        ASSERT_TRUE(presentation.Start(options));
+        ASSERT_TRUE(presentation.GetFonts().UsesTrueType()) << presentation.GetFonts().Problem();
+        auto load = engine::SceneLoader::Of(world).LoadScene("LobbyScene");
+        ASSERT_TRUE(load);
+        for (int i = 0; i < 200 && !load->isDone; ++i) world.Step(1.0 / 60);
+        ASSERT_TRUE(load->isDone);
+        loading = LoadingSceneManager::Instance(world);
+        ASSERT_NE(loading, nullptr);
+    }
+
+    PngImage Shot(const std::string& name) {
+        const auto file = std::filesystem::path(FH_BINARY_DIR) / name;
+        EXPECT_TRUE(presentation.SaveScreenshot(file));
+        PngImage image = PngImage::Load(file);
+        EXPECT_EQ(image.width, kWidth);
+        return image;
+    }
+
+    // The element's rectangle in window pixels (origin top-left).
+    static engine::Rect Window(engine::GameObject& object) {
+        engine::Rect r = object.GetComponent<engine::RectTransform>()->ScreenRect();
+        return {r.x, float(kHeight) - r.y - r.height, r.width, r.height};
+    }
+
+    static bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
+        return inner.x >= outer.x - 0.5f && inner.y >= outer.y - 0.5f &&
+               inner.x + inner.width <= outer.x + outer.width + 0.5f &&
+               inner.y + inner.height <= outer.y + outer.height + 0.5f;
+    }
+
+    // Pixels of `r` close to white: the letters of light text on a dark panel.
+    static int LightPixels(const PngImage& image, const engine::Rect& r) {
+        int light = 0;
+        for (int y = std::max(0, int(r.y)); y < std::min(kHeight, int(r.y + r.height)); ++y)
+            for (int x = std::max(0, int(r.x)); x < std::min(kWidth, int(r.x + r.width)); ++x) {
+                engine::Vec3 p = image.At(x, y);
+                if (p.x > 200 && p.y > 200 && p.z > 200) ++light;
+            }
+        return light;
+    }
+
+    engine::test::XvfbDisplay display;
+    engine::World world{engine::World::Role::Client,
+                        {.name = "client", .logEcho = false, .logCapture = true}};
+    engine::Presentation& presentation = engine::Presentation::Of(world);
+    LoadingSceneManager* loading = nullptr;
+};
+
+TEST_F(Screens, TheLobbyEntryShowsTheServersNameAndCountInsideTheList) {
+    auto* list = world.FindObjectOfType<ServerListUpdater>();
+    ASSERT_NE(list, nullptr);
+    list->_role = "Admin";
+    list->serverInfoList = {ServerInfo("LocalTest", "3", "127.0.0.1", "7777", "50", false)};
+    list->UpdateServerButtons();
+    world.Run(0.2, 1.0 / 60);
+    PngImage image = Shot("screen_lobby.png");
+
+    engine::GameObject* entry = list->serverListParent->Child(0);
+    ASSERT_NE(entry, nullptr);
+    const engine::Rect clip = Window(*world.FindObject("ServerList"));
+    EXPECT_TRUE(Inside(Window(*entry), clip));
+    for (std::size_t k = 0; k < 3; ++k) {
+        engine::GameObject& label = *entry->Child(k);
+        const std::string text = label.GetComponent<engine::Text>()->text;
+        EXPECT_TRUE(Inside(Window(label), clip)) << text;
+        // Letters of about 22 canvas units at the lobby's scale: each one several dozen pixels.
+        EXPECT_GT(LightPixels(image, Window(label)), 25 * int(text.size())) << text;
+    }
+}
+
+TEST_F(Screens, TheLoadingPanelSaysTheServerCouldNotBeReached) {
+    loading->OpenLoadingPanel();
+    loading->ReturnToLobbyAfterNotice(MyNetworkManager::ServerUnreachableNotice);
+    world.Run(0.3, 1.0 / 60);
+    PngImage image = Shot("screen_unreachable.png");
+
+    ASSERT_TRUE(loading->LoadingPanelOpen());
+    EXPECT_EQ(loading->ProgressText(), MyNetworkManager::ServerUnreachableNotice);
+    engine::Rect line = Window(loading->progressText->GetGameObject());
+    EXPECT_GT(LightPixels(image, line), 600);
+    // The panel covers the lobby behind it.
+    EXPECT_LT(LightPixels(image, {0, 0, float(kWidth), line.y - 10}), 50);
+}
+
+TEST_F(Screens, AStartUpFailureStaysOnScreenWithARetryControl) {
+    int retries = 0;
+    NoticePanel* notice =
+        NoticePanel::Show(world, "Sign-in failed: the backend does not answer", [&] { ++retries; });
+    ASSERT_NE(notice, nullptr);
+    world.Run(0.2, 1.0 / 60);
+    PngImage image = Shot("screen_notice.png");
+
+    EXPECT_GT(LightPixels(image, Window(notice->message->GetGameObject())), 1000);
+    engine::Rect retry = Window(notice->retryButton->GetGameObject());
+    EXPECT_GT(LightPixels(image, retry), 200);  // the "Retry" label
+    engine::Vec3 green = image.At(int(retry.x + 8), int(retry.y + 8));
+    EXPECT_GT(green.y, green.x + 40);
+
+    const engine::Vec2 centre{retry.x + retry.width / 2,
+                              float(kHeight) - retry.y - retry.height / 2};
+    presentation.GetInput().TouchDown(0, centre);
+    world.Step(1.0 / 60);
+    presentation.GetInput().TouchUp(0, centre);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(retries, 1);
+    EXPECT_EQ(NoticePanel::Showing(world), nullptr);
+}
+
+}  // namespace
+}  // namespace game
