@@ -1,7 +1,7 @@
 // farhollow-server: the authoritative game server, headless.
 //   farhollow-server [--data DIR] [--address A] [--port P] [--session-key FILE]
 //                    [--session-audience NAME] [--backend HOST:PORT --backend-key FILE]
-//                    [--dev-tokens]
+//                    [--dev-tokens] [--frame-stats SECONDS] [--max-connections COUNT]
 #include <atomic>
 #include <csignal>
 
@@ -38,6 +38,13 @@ int main(int argc, char** argv) {
                    "the server's write credential for the backend");
     app.add_flag("--dev-tokens", settings.allowDevelopmentTokens,
                  "also accept development tokens (local development only)");
+    app.add_option("--frame-stats", settings.frameStatsInterval,
+                   "seconds between two \"frame stats\" log lines (frames/s, work per frame)")
+        ->check(CLI::Range(1.0, 3600.0));
+    app.add_option("--max-connections", settings.maxConnections,
+                   "connections the server holds at once")
+        ->check(CLI::Range(1, 4000))
+        ->capture_default_str();
     if (auto status = engine::CommandLine::Parse(app, argc, argv)) return *status;
 
     std::signal(SIGINT, RequestStop);

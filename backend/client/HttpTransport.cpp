@@ -10,6 +10,9 @@ std::unique_ptr<httplib::Client> HttpTransport::Connect(bool streaming) const {
     // A listener's stream is quiet between changes; the service pings it every few seconds.
     client->set_read_timeout(streaming ? std::chrono::milliseconds(15000) : options.readTimeout);
     client->set_keep_alive(!streaming);
+    // On a kept connection a request must not wait for the answer to the previous one to be
+    // acknowledged.
+    client->set_tcp_nodelay(true);
     if (options.tls && !options.caCertFile.empty())
         client->set_ca_cert_path(options.caCertFile.c_str());
     return client;

@@ -82,6 +82,8 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
         listeningSocket = socket;
     });
     server->set_keep_alive_max_count(1000);
+    // Kept connections: an answer must not wait for the peer's delayed acknowledgement.
+    server->set_tcp_nodelay(true);
     // Idle connections go soon, so that stopping never waits long for them.
     server->set_keep_alive_timeout(1);
     api->Register(*server, config.maxBodyBytes);

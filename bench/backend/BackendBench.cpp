@@ -1,6 +1,6 @@
-// Reads and writes per second through the real service on loopback (64 clients at once), each
-// against the same operation done on SQLite directly in the same run, and the cost of one
-// sign-in with the service's default argon2id limits.
+// Reads and writes per second through the real service on loopback (64 clients at once, each on
+// a kept connection), each against the same statements run on SQLite directly in the same run,
+// and the cost of one sign-in with the service's default argon2id limits.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "tests/backend/BackendProcess.hpp"
@@ -54,43 +55,54 @@ double Rate(int perClient, Work work) {
     return kClients * perClient / seconds;
 }
 
-// The service's storage, done directly: same table, same pragmas, one transaction per write.
+// The service's storage, done directly: same table, pragmas and statements; writes go through
+// one shared connection, one transaction at a time, as the service's single writer does; reads
+// take a connection each, as the service's reader pool gives them.
 class DirectSqlite {
 public:
     explicit DirectSqlite(const std::filesystem::path& file) {
         sqlite3_open(file.c_str(), &db);
         sqlite3_busy_timeout(db, 60000);
         sqlite3_exec(db,
-                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
                      "CREATE TABLE IF NOT EXISTS tree (path TEXT PRIMARY KEY NOT NULL, value TEXT "
                      "NOT NULL) WITHOUT ROWID;"
                      "CREATE INDEX IF NOT EXISTS tree_value ON tree(value);",
                      nullptr, nullptr, nullptr);
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO tree(path, value) VALUES (?1, ?2)", -1,
-                           &insert, nullptr);
-        sqlite3_prepare_v2(
-            db, "SELECT path, value FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)", -1,
-            &select, nullptr);
+        Prepare("INSERT OR REPLACE INTO tree(path, value) VALUES (?1, ?2)", insert);
+        Prepare("DELETE FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)", clearRange);
+        Prepare("DELETE FROM tree WHERE path = ?1", clearExact);
+        Prepare(
+            "SELECT path, value FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3) "
+            "ORDER BY path",
+            select);
     }
     ~DirectSqlite() {
-        sqlite3_finalize(insert);
-        sqlite3_finalize(select);
+        for (sqlite3_stmt* statement : {insert, clearRange, clearExact, select})
+            sqlite3_finalize(statement);
         sqlite3_close(db);
     }
+    // What the service runs for a set: the value's subtree and every ancestor's leaf cleared,
+    // then the leaf inserted, in one immediate transaction.
     void Write(const std::string& path, const std::string& value) {
+        std::lock_guard lock(writeMutex);
         sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        BindRange(clearRange, path);
+        Step(clearRange);
+        for (auto slash = path.rfind('/'); slash != std::string::npos;
+             slash = path.rfind('/', slash - 1)) {
+            sqlite3_bind_text(clearExact, 1, path.c_str(), int(slash), SQLITE_TRANSIENT);
+            Step(clearExact);
+            if (slash == 0) break;
+        }
         sqlite3_bind_text(insert, 1, path.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_text(insert, 2, value.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+        Step(insert);
         sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     }
     std::size_t Read(const std::string& path) {
-        std::string low = path + "/", high = path + "0";
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_bind_text(select, 1, path.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(select, 2, low.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(select, 3, high.c_str(), -1, SQLITE_TRANSIENT);
+        BindRange(select, path);
         std::size_t rows = 0;
         while (sqlite3_step(select) == SQLITE_ROW) ++rows;
         sqlite3_reset(select);
@@ -99,14 +111,32 @@ public:
     }
 
 private:
+    void Prepare(const char* sql, sqlite3_stmt*& statement) {
+        sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+    }
+    static void BindRange(sqlite3_stmt* statement, const std::string& path) {
+        const std::string low = path + "/", high = path + "0";
+        sqlite3_bind_text(statement, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, low.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 3, high.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    static void Step(sqlite3_stmt* statement) {
+        sqlite3_step(statement);
+        sqlite3_reset(statement);
+    }
+
     sqlite3* db = nullptr;
-    sqlite3_stmt *insert = nullptr, *select = nullptr;
+    std::mutex writeMutex;
+    sqlite3_stmt *insert = nullptr, *clearRange = nullptr, *clearExact = nullptr, *select = nullptr;
 };
 
-// Writes wait their turn behind the other 63 clients: a generous read time-out.
+// Each client keeps its connection, as the game's backend client does. Writes wait their turn
+// behind the other 63 clients: a generous read time-out.
 std::unique_ptr<httplib::Client> Connect(int port) {
     auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
     client->set_read_timeout(std::chrono::seconds(120));
+    client->set_keep_alive(true);
+    client->set_tcp_nodelay(true);
     return client;
 }
 
@@ -130,13 +160,9 @@ void BM_Writes(benchmark::State& state) {
             if (!result || result->status != 200) state.SkipWithError("a write failed");
             return 0;
         });
-        std::vector<std::unique_ptr<DirectSqlite>> connections(kClients);
+        DirectSqlite writer(direct.Path() / "direct.sqlite3");
         sqliteRate = Rate(kWritesPerClient, [&](int c, int i) {
-            if (i < 0) {
-                connections[c] = std::make_unique<DirectSqlite>(direct.Path() / "direct.sqlite3");
-                return 0;
-            }
-            connections[c]->Write(Key(c, i), std::to_string(i));
+            if (i >= 0) writer.Write(Key(c, i), std::to_string(i));
             return 0;
         });
     }

@@ -1,9 +1,10 @@
 // Resource nodes at two table sizes spread evenly over the map: the client's periodic pass with
 // a character in the middle of the map and the nodes near it already loaded (the steady state),
 // and the bytes the server sends a joining client for the whole table. The pass looks only at
-// the grid cells around the character, so its cost follows the nodes near it (ten times as many
-// at ten times the density), not the table: the third case keeps the 5k neighbourhood inside
-// the 50k table to show that.
+// the grid cells around the character, so its cost follows the nodes near it, not the table. The
+// headline keeps the density equal: the 50k table with the 5k table's neighbourhood (the rest
+// far away) against the 5k table; the even 50k table, with ten times the nodes near the
+// character, follows as a second figure.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,6 +40,7 @@ struct Results {
     double secondsPerPass = 0;
     double secondsPerPassSparse = 0;  // the same table with the 5k neighbourhood
     std::size_t loaded = 0;
+    std::size_t loadedSparse = 0;
     std::size_t joinBytes = 0;
 };
 
@@ -118,12 +120,44 @@ BENCHMARK(BM_ClientNodePass)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecon
 // The 50k table around the 5k neighbourhood: the pass should cost what the 5k pass costs.
 void BM_ClientNodePassSparseNeighbourhood(benchmark::State& state) {
     Results& results = AllResults()[50000];
-    results.secondsPerPassSparse = MeasurePass(state, Table(50000, 5000)).first;
+    std::tie(results.secondsPerPassSparse, results.loadedSparse) =
+        MeasurePass(state, Table(50000, 5000));
     if (AllResults()[5000].secondsPerPass > 0)
         state.counters["ratio_to_5k"] =
             results.secondsPerPassSparse / AllResults()[5000].secondsPerPass;
 }
 BENCHMARK(BM_ClientNodePassSparseNeighbourhood)->Unit(benchmark::kMicrosecond);
+
+// The client's first pass with the shipped node table at the spawn point with 325 nodes near
+// it: frames and simulated seconds until the loading screen may go on (30 frames a second).
+void BM_ClientFirstPassShippedMap(benchmark::State& state) {
+    static const auto catalogue = Catalogue(ComponentSet::Client);
+    double frames = 0, loaded = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<engine::World>(engine::World::Role::Client,
+                                                     engine::WorldOptions{.logEcho = false});
+        engine::Assets::Of(*world).SetCatalogue(catalogue);
+        NodeTables::LoadFolder(*world, std::string(FH_SOURCE_DIR) + "/data");
+        auto* manager = engine::Assets::Of(*world)
+                            .Instantiate("ResourceHealthManager")
+                            ->GetComponent<ResourceHealthManager>();
+        engine::GameObject& character = world->CreateObject("character");
+        character.GetTransform().SetPosition({1650, 55.55f, 2733.33f});
+        manager->targetCharacter = &character;
+        manager->StartFirstUpdate();
+        int frame = 0;
+        while (!manager->theFirstLoadOfResourcesIsComplete && frame < 100000) {
+            world->Step(kFrame);
+            ++frame;
+        }
+        frames = frame;
+        loaded = double(manager->LoadedCount());
+    }
+    state.counters["frames"] = frames;
+    state.counters["simulated_s"] = frames * kFrame;
+    state.counters["loaded_nodes"] = loaded;
+}
+BENCHMARK(BM_ClientFirstPassShippedMap)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Counts the bytes the server hands its transport.
 class CountingTransport : public engine::MemoryServerTransport {
@@ -199,11 +233,12 @@ int main(int argc, char** argv) {
         const auto& small = results.at(5000);
         const auto& large = results.at(50000);
         std::printf(
-            "50k / 5k: %.2f x the pass time for %.2f x the loaded nodes; %.2f x with "
-            "the 50k table around the 5k neighbourhood\n",
-            large.secondsPerPass / small.secondsPerPass,
-            double(large.loaded) / double(small.loaded),
-            large.secondsPerPassSparse / small.secondsPerPass);
+            "node pass cost ratio 50k / 5k table at equal density: %.2f (%zu and %zu nodes "
+            "loaded)\n",
+            large.secondsPerPassSparse / small.secondsPerPass, large.loadedSparse, small.loaded);
+        std::printf("even 50k table (%.2f x the loaded nodes): %.2f x the 5k pass time\n",
+                    double(large.loaded) / double(small.loaded),
+                    large.secondsPerPass / small.secondsPerPass);
     }
     return 0;
 }

@@ -1,8 +1,12 @@
 // World streaming on the server: 200 players running through a world of still streamed
 // objects at one density. The world grows, the neighbourhood of each player's volume does not,
-// so the cost per fixed step should stay flat. Messages are composed as for real clients but
-// not delivered (no client worlds are stepped).
+// so the cost per fixed step should stay flat. The players keep to a square well inside the
+// smallest world, so that every volume sees the same density in both worlds. Messages are
+// composed as for real clients but not delivered (no client worlds are stepped). Wall time and
+// the thread's CPU time are both reported: on a shared machine the wall time also holds waits.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -28,15 +32,24 @@ namespace {
 constexpr int kPlayers = 200;
 constexpr float kAreaPerObject = 400;  // one object per 20 x 20 units
 constexpr float kSpeed = 6;            // units per second, a running character
-constexpr float kPlayArea = 2000;      // the players roam the middle of the map
+// The 10,000-object world is 2,000 units wide; the streaming volume's radius is 120: the
+// players' square stays 200 units away from its edges.
+constexpr float kPlayArea = 1600;
 constexpr double kFixedStep = 1.0 / 50;
 
 const char* const kKinds[] = {"Block_Foundation", "Block_Wall",         "Deploy_WoodenBox",
                               "Deploy_Furnace",   "Deploy_WoodenDoor",  "Item_Wood",
                               "Bush_Nettle",      "LootBox_SupplyChest"};
 
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
 struct Results {
     double secondsPerStep = 0;
+    double cpuSecondsPerStep = 0;
     double streamedPerPlayer = 0;
     // How far the streamed sets' total moved: entries and exits within one step that cancel
     // out are not seen.
@@ -113,13 +126,15 @@ struct Scene {
 void BM_StreamingStep(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     Scene scene(objects);
-    double seconds = 0;
+    double seconds = 0, cpuSeconds = 0;
     std::size_t changes = 0;
     std::int64_t steps = 0;
     for (auto _ : state) {
         const std::size_t before = scene.Streamed();
         const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuSeconds();
         scene.Step();
+        cpuSeconds += ThreadCpuSeconds() - cpuStart;
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const std::size_t after = scene.Streamed();
         changes += after > before ? after - before : before - after;
@@ -127,6 +142,7 @@ void BM_StreamingStep(benchmark::State& state) {
     }
     Results& results = AllResults()[objects];
     results.secondsPerStep = seconds / double(steps);
+    results.cpuSecondsPerStep = cpuSeconds / double(steps);
     results.streamedPerPlayer = double(scene.Streamed()) / kPlayers;
     results.changesPerStep = double(changes) / double(steps);
     state.counters["streamed_per_player"] = results.streamedPerPlayer;
@@ -145,11 +161,15 @@ int main(int argc, char** argv) {
     const auto& results = game::AllResults();
     for (const auto& [objects, r] : results)
         std::printf(
-            "streaming, %d objects: %.1f us per fixed step, %.1f objects streamed per "
-            "player, %.2f set changes per step\n",
-            objects, r.secondsPerStep * 1e6, r.streamedPerPlayer, r.changesPerStep);
-    if (results.contains(10000) && results.contains(100000))
-        std::printf("streaming cost ratio 100,000 / 10,000 objects: %.2f\n",
-                    results.at(100000).secondsPerStep / results.at(10000).secondsPerStep);
+            "streaming, %d objects: %.1f us per fixed step (%.1f us thread CPU), %.1f objects "
+            "streamed per player, %.2f set changes per step\n",
+            objects, r.secondsPerStep * 1e6, r.cpuSecondsPerStep * 1e6, r.streamedPerPlayer,
+            r.changesPerStep);
+    if (results.contains(10000) && results.contains(100000)) {
+        const game::Results &small = results.at(10000), &large = results.at(100000);
+        std::printf("streaming cost ratio 100,000 / 10,000 objects: %.2f thread CPU, %.2f wall\n",
+                    large.cpuSecondsPerStep / small.cpuSecondsPerStep,
+                    large.secondsPerStep / small.secondsPerStep);
+    }
     return 0;
 }

@@ -1,23 +1,48 @@
 #include "engine/core/FrameLoop.hpp"
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "engine/core/FrameStats.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
+
+namespace {
+double ThreadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+}  // namespace
 
 void FrameLoop::Run(const std::atomic<bool>& stop, const std::function<bool()>& alsoStop) {
     using Clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration<double>(1.0 / framesPerSecond);
     auto last = Clock::now();
+    FrameStats stats;
+    auto windowStart = last;
     while (!stop.load() && !(alsoStop && alsoStop())) {
         const auto frameStart = Clock::now();
         // A stall (debugger, suspended process) is not replayed as one huge frame.
         const double dt = std::min(std::chrono::duration<double>(frameStart - last).count(), 0.25);
         last = frameStart;
-        world.Step(dt);
+        if (statsInterval > 0) {
+            const double cpuStart = ThreadCpuSeconds();
+            world.Step(dt);
+            stats.Add(std::chrono::duration<double>(Clock::now() - frameStart).count(),
+                      ThreadCpuSeconds() - cpuStart);
+            const double window = std::chrono::duration<double>(Clock::now() - windowStart).count();
+            if (window >= statsInterval) {
+                world.GetLog().Info(stats.TakeLine(window));
+                windowStart = Clock::now();
+            }
+        } else {
+            world.Step(dt);
+        }
         std::this_thread::sleep_until(frameStart +
                                       std::chrono::duration_cast<Clock::duration>(period));
     }

@@ -13,6 +13,10 @@ public:
     FrameLoop(World& world, double framesPerSecond)
         : world(world), framesPerSecond(framesPerSecond) {}
 
+    // Every `seconds` of wall time, the world's log gets a line with the frames per second and
+    // the work per frame (see FrameStats); 0 turns it off.
+    void ReportStatsEvery(double seconds) { statsInterval = seconds; }
+
     // Returns once `stop` turns true (set from a signal handler, for example), or once
     // `alsoStop` answers true (checked between frames).
     void Run(const std::atomic<bool>& stop, const std::function<bool()>& alsoStop = {});
@@ -20,6 +24,7 @@ public:
 private:
     World& world;
     double framesPerSecond;
+    double statsInterval = 0;
 };
 
 }  // namespace engine

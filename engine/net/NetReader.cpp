@@ -7,32 +7,6 @@
 
 namespace engine {
 
-bool NetReader::Need(std::size_t count) {
-    if (failed || data.size() - position < count) {
-        failed = true;
-        return false;
-    }
-    return true;
-}
-
-std::uint8_t NetReader::ReadByte() {
-    if (!Need(1)) return 0;
-    return data[position++];
-}
-
-bool NetReader::ReadFlag() {
-    // Anything but 0 reads as true, as a one-byte boolean does.
-    return ReadByte() != 0;
-}
-
-std::uint32_t NetReader::ReadUInt32() {
-    if (!Need(4)) return 0;
-    const std::uint8_t* le = data.data() + position;
-    position += 4;
-    return le[0] | std::uint32_t(le[1]) << 8 | std::uint32_t(le[2]) << 16 |
-           std::uint32_t(le[3]) << 24;
-}
-
 float NetReader::ReadFloat() {
     return std::bit_cast<float>(ReadUInt32());
 }
@@ -47,6 +21,25 @@ NetText NetReader::ReadText() {
     std::string text(reinterpret_cast<const char*>(data.data() + position), count);
     position += count;
     return text;
+}
+
+void NetReader::ReadTextInto(NetText& text) {
+    if (!Need(2)) {
+        text.reset();
+        return;
+    }
+    const std::size_t length = data[position] | (std::size_t(data[position + 1]) << 8);
+    position += 2;
+    if (length == 0 || !Need(length - 1)) {
+        text.reset();
+        return;
+    }
+    const char* bytes = reinterpret_cast<const char*>(data.data() + position);
+    position += length - 1;
+    if (text)
+        text->assign(bytes, length - 1);
+    else
+        text.emplace(bytes, length - 1);
 }
 
 Vec3 NetReader::ReadVector() {

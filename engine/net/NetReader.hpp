@@ -18,12 +18,28 @@ class NetReader {
 public:
     explicit NetReader(std::span<const std::uint8_t> data) : data(data) {}
 
-    std::uint8_t ReadByte();
-    bool ReadFlag();
+    std::uint8_t ReadByte() { return Need(1) ? data[position++] : 0; }
+    // Anything but 0 reads as true, as a one-byte boolean does.
+    bool ReadFlag() { return ReadByte() != 0; }
     std::int32_t ReadInt32() { return static_cast<std::int32_t>(ReadUInt32()); }
-    std::uint32_t ReadUInt32();
+    std::uint32_t ReadUInt32() {
+        if (!Need(4)) return 0;
+        const std::uint8_t* le = data.data() + position;
+        position += 4;
+        return le[0] | std::uint32_t(le[1]) << 8 | std::uint32_t(le[2]) << 16 |
+               std::uint32_t(le[3]) << 24;
+    }
     float ReadFloat();
     NetText ReadText();
+    // The next `count` bytes, read as a block; null (and the reader failed) when fewer are left.
+    const std::uint8_t* Take(std::size_t count) {
+        if (!Need(count)) return nullptr;
+        const std::uint8_t* block = data.data() + position;
+        position += count;
+        return block;
+    }
+    // The same as ReadText, into a text that may already hold storage to reuse.
+    void ReadTextInto(NetText& text);
     Vec3 ReadVector();
     Quat ReadRotation();
     // The count of a list or array: nullopt for none (a negative count). The count is checked
@@ -37,7 +53,13 @@ public:
     bool AtEnd() const { return Remaining() == 0; }
 
 private:
-    bool Need(std::size_t count);
+    bool Need(std::size_t count) {
+        if (failed || data.size() - position < count) {
+            failed = true;
+            return false;
+        }
+        return true;
+    }
 
     std::span<const std::uint8_t> data;
     std::size_t position = 0;

@@ -6,13 +6,6 @@
 
 namespace engine {
 
-void NetWriter::WriteUInt32(std::uint32_t value) {
-    const std::uint8_t le[4] = {
-        static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-        static_cast<std::uint8_t>(value >> 16), static_cast<std::uint8_t>(value >> 24)};
-    bytes.insert(bytes.end(), le, le + 4);
-}
-
 void NetWriter::WriteFloat(float value) {
     WriteUInt32(std::bit_cast<std::uint32_t>(value));
 }

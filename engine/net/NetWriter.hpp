@@ -21,7 +21,15 @@ public:
     void WriteByte(std::uint8_t value) { bytes.push_back(value); }
     void WriteFlag(bool value) { bytes.push_back(value ? 1 : 0); }
     void WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
-    void WriteUInt32(std::uint32_t value);
+    void WriteUInt32(std::uint32_t value) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + 4);
+        std::uint8_t* le = bytes.data() + at;
+        le[0] = static_cast<std::uint8_t>(value);
+        le[1] = static_cast<std::uint8_t>(value >> 8);
+        le[2] = static_cast<std::uint8_t>(value >> 16);
+        le[3] = static_cast<std::uint8_t>(value >> 24);
+    }
     void WriteFloat(float value);
     void WriteText(const NetText& value);
     void WriteText(std::string_view value);
@@ -44,6 +52,14 @@ public:
         failed = false;
         error.clear();
     }
+    // `count` more bytes at the end, for the caller to fill in the wire form.
+    std::uint8_t* Extend(std::size_t count) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + count);
+        return bytes.data() + at;
+    }
+    // Room for `count` more bytes, so that a large message grows its buffer once.
+    void Reserve(std::size_t count) { bytes.reserve(bytes.size() + count); }
 
     const std::vector<std::uint8_t>& Bytes() const { return bytes; }
     std::vector<std::uint8_t> Take() { return std::move(bytes); }

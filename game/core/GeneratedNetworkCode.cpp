@@ -1,5 +1,9 @@
 #include "game/core/GeneratedNetworkCode.hpp"
 
+#include <cstring>
+
+#include "engine/net/NetLimits.hpp"
+
 namespace game {
 
 using engine::NetCodec;
@@ -16,18 +20,50 @@ std::shared_ptr<Record> ReadRecord(NetReader& reader, Fill fill) {
     fill(*record);
     return reader.Failed() ? nullptr : record;
 }
+
+// A slot's presence flag and its five int32 fields.
+constexpr std::size_t kSlotFixedBytes = 21;
+
+void StoreInt32(std::uint8_t* out, std::int32_t value) {
+    const auto v = static_cast<std::uint32_t>(value);
+    out[0] = static_cast<std::uint8_t>(v);
+    out[1] = static_cast<std::uint8_t>(v >> 8);
+    out[2] = static_cast<std::uint8_t>(v >> 16);
+    out[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+std::int32_t LoadInt32(const std::uint8_t* in) {
+    return static_cast<std::int32_t>(in[0] | std::uint32_t(in[1]) << 8 |
+                                     std::uint32_t(in[2]) << 16 | std::uint32_t(in[3]) << 24);
+}
 }  // namespace
 
 void GeneratedNetworkCode::_Write_SlotData(NetWriter& writer,
                                            const std::shared_ptr<SlotData>& value) {
-    writer.WriteFlag(value != nullptr);
-    if (!value) return;
-    writer.WriteInt32(value->slotIndex);
-    writer.WriteInt32(value->itemId);
-    writer.WriteInt32(value->amount);
-    writer.WriteInt32(value->itemHealth);
-    writer.WriteInt32(value->ammo);
-    writer.WriteText(value->activeSkinName);
+    if (!value) {
+        writer.WriteFlag(false);
+        return;
+    }
+    // Lists carry thousands of slots: each goes in as one block, its text included; a text over
+    // the limit goes through WriteText, which fails the writer.
+    const engine::NetText& skin = value->activeSkinName;
+    const std::size_t textBytes = skin ? skin->size() : 0;
+    const bool textFits = textBytes <= engine::kMaxTextBytes;
+    std::uint8_t* out = writer.Extend(kSlotFixedBytes + (textFits ? 2 + textBytes : 0));
+    out[0] = 1;
+    StoreInt32(out + 1, value->slotIndex);
+    StoreInt32(out + 5, value->itemId);
+    StoreInt32(out + 9, value->amount);
+    StoreInt32(out + 13, value->itemHealth);
+    StoreInt32(out + 17, value->ammo);
+    if (!textFits) {
+        writer.WriteText(skin);
+        return;
+    }
+    const std::uint16_t length = skin ? static_cast<std::uint16_t>(textBytes + 1) : 0;
+    out[21] = static_cast<std::uint8_t>(length);
+    out[22] = static_cast<std::uint8_t>(length >> 8);
+    if (textBytes) std::memcpy(out + 23, skin->data(), textBytes);
 }
 
 std::shared_ptr<SlotData> GeneratedNetworkCode::_Read_SlotData(NetReader& reader) {
@@ -112,11 +148,43 @@ std::shared_ptr<SleepingBagInfoForClient> GeneratedNetworkCode::_Read_SleepingBa
 }
 
 void GeneratedNetworkCode::WriteSlotDataList(NetWriter& writer, const SlotDataList& value) {
+    // A slot without a skin takes 23 bytes: one growth of the buffer for the whole list.
+    if (value) writer.Reserve(4 + value->size() * 23);
     NetCodec<SlotDataList>::Write(writer, value);
 }
 
 SlotDataList GeneratedNetworkCode::ReadSlotDataList(NetReader& reader) {
-    return NetCodec<SlotDataList>::Read(reader);
+    SlotDataList list;
+    ReadSlotDataListInto(reader, list);
+    return list;
+}
+
+void GeneratedNetworkCode::ReadSlotDataListInto(NetReader& reader, SlotDataList& list) {
+    const auto count = reader.ReadCount(NetCodec<std::shared_ptr<SlotData>>::kMinBytes);
+    if (!count) {
+        list.reset();
+        return;
+    }
+    if (!list) list.emplace();
+    std::vector<std::shared_ptr<SlotData>>& slots = *list;
+    slots.resize(*count);
+    for (std::shared_ptr<SlotData>& slot : slots) {
+        if (!reader.ReadFlag()) {
+            slot.reset();
+            continue;
+        }
+        const std::uint8_t* fields = reader.Take(kSlotFixedBytes - 1);
+        if (!fields) break;
+        // A record someone else still holds is left alone.
+        if (!slot || slot.use_count() != 1) slot = std::make_shared<SlotData>();
+        slot->slotIndex = LoadInt32(fields);
+        slot->itemId = LoadInt32(fields + 4);
+        slot->amount = LoadInt32(fields + 8);
+        slot->itemHealth = LoadInt32(fields + 12);
+        slot->ammo = LoadInt32(fields + 16);
+        reader.ReadTextInto(slot->activeSkinName);
+    }
+    if (reader.Failed()) list.reset();
 }
 
 void GeneratedNetworkCode::WriteMemberInfoList(NetWriter& writer, const MemberInfoList& value) {

@@ -47,6 +47,9 @@ public:
 
     static void WriteSlotDataList(engine::NetWriter& writer, const SlotDataList& value);
     static SlotDataList ReadSlotDataList(engine::NetReader& reader);
+    // ReadSlotDataList into a list kept from an earlier read: its vector and the records only it
+    // holds are reused; the result is the same as a fresh read (no list, absent elements).
+    static void ReadSlotDataListInto(engine::NetReader& reader, SlotDataList& list);
     static void WriteMemberInfoList(engine::NetWriter& writer, const MemberInfoList& value);
     static MemberInfoList ReadMemberInfoList(engine::NetReader& reader);
     static void WriteClothList(engine::NetWriter& writer, const ClothList& value);

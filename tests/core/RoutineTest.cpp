@@ -75,6 +75,41 @@ TEST_F(RoutineFixture, WaitUntilResumesOnTheFirstFrameTheConditionHolds) {
     EXPECT_EQ(host.steps, (std::vector<std::string>{"opened"}));
 }
 
+// Timers, next-frame waits and conditions that come due in the same frame resume in the order
+// their routines started; a stopped routine's timer never fires.
+TEST_F(RoutineFixture, RoutinesDueInOneFrameRunInTheOrderTheyStarted) {
+    auto after = [](Host& h, double seconds, std::string name) -> Routine {
+        co_await WaitSeconds{seconds};
+        h.steps.push_back(name);
+        co_await WaitSeconds{0};  // never again in the same frame
+        h.steps.push_back(name + " again");
+    };
+    auto nextFrame = [](Host& h) -> Routine {
+        co_await NextFrame{};
+        h.steps.push_back("next");
+    };
+    auto whenSet = [](Host& h, bool& flag) -> Routine {
+        WaitUntil set{[&flag] { return flag; }};
+        co_await set;
+        h.steps.push_back("until");
+    };
+    bool flag = false;
+    host.StartRoutine(after(host, 0.9, "long"));
+    auto stopped = host.StartRoutine(after(host, 0.9, "stopped"));
+    host.StartRoutine(whenSet(host, flag));
+    world.Run(0.5, 0.5);
+    flag = true;
+    host.StartRoutine(after(host, 0.1, "short"));
+    host.StartRoutine(nextFrame(host));
+    host.StopRoutine(stopped);
+    world.Step(0.5);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"long", "until", "short", "next"}));
+    world.Step(0.5);
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"long", "until", "short", "next", "long again",
+                                                    "short again"}));
+    EXPECT_EQ(world.Routines().Count(), 0u);
+}
+
 TEST_F(RoutineFixture, StopByHandleEndsOnlyThatRoutine) {
     auto first = host.StartRoutine(host.Forever());
     auto second = host.StartRoutine(host.Forever());

@@ -31,6 +31,21 @@ void Check(const std::uint8_t* data, std::size_t size) {
         std::abort();
 }
 
+// Decoding into the list kept from a decode of other bytes gives what a fresh decode gives.
+void CheckKeptSlotList(const std::uint8_t* data, std::size_t size) {
+    const std::size_t half = size / 2;
+    NetReader first(std::span<const std::uint8_t>(data, half));
+    game::SlotDataList kept = G::ReadSlotDataList(first);
+    NetReader fresh(std::span<const std::uint8_t>(data + half, size - half));
+    const game::SlotDataList expected = G::ReadSlotDataList(fresh);
+    NetReader reused(std::span<const std::uint8_t>(data + half, size - half));
+    G::ReadSlotDataListInto(reused, kept);
+    NetWriter a, b;
+    G::WriteSlotDataList(a, expected);
+    G::WriteSlotDataList(b, kept);
+    if (fresh.Failed() != reused.Failed() || a.Bytes() != b.Bytes()) std::abort();
+}
+
 // The first byte picks the reader.
 constexpr void (*kChecks[])(const std::uint8_t*, std::size_t) = {
     Check<G::_Read_SlotData, G::_Write_SlotData>,
@@ -44,6 +59,7 @@ constexpr void (*kChecks[])(const std::uint8_t*, std::size_t) = {
     Check<G::ReadSleepingBagList, G::WriteSleepingBagList>,
     Check<G::ReadIntArray, G::WriteIntArray>,
     Check<G::ReadPointList, G::WritePointList>,
+    CheckKeptSlotList,
 };
 
 }  // namespace

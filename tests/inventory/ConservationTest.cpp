@@ -24,14 +24,14 @@ std::map<std::string, int> Totals(const std::vector<Stack>& stacks) {
 void ExpectSound(const InventoryManager& inventory) {
     for (const auto& ref : inventory.slots) {
         const InventorySlot& slot = *ref;
-        if (!slot.item) {
+        if (!slot.Item()) {
             EXPECT_EQ(slot.amount, 0);
             continue;
         }
         EXPECT_GE(slot.amount, 1);
-        EXPECT_LE(slot.amount, slot.item->maximumAmount);
+        EXPECT_LE(slot.amount, slot.Item()->maximumAmount);
         if (slot.IsEquipment()) {
-            EXPECT_EQ(slot.item->clothType, slot.clothType) << slot.item->itemName;
+            EXPECT_EQ(slot.Item()->clothType, slot.clothType) << slot.Item()->itemName;
             EXPECT_EQ(slot.amount, 1);
         }
     }

@@ -158,7 +158,7 @@ std::vector<Stack> InventoryCluster::Stacks(const InventoryManager& inventory) {
     std::vector<Stack> stacks;
     for (const auto& ref : inventory.slots) {
         const InventorySlot& slot = *ref;
-        stacks.push_back({slot.item ? slot.item->itemName : "", slot.amount, slot.durability});
+        stacks.push_back({slot.Item() ? slot.Item()->itemName : "", slot.amount, slot.durability});
     }
     return stacks;
 }

@@ -187,7 +187,7 @@ TEST_F(PickUp, AToolMovesWithItsDurabilityAndSkinAndItsButtonShowsNoAmount) {
     EXPECT_EQ(OnlyButton()->amountText, "");
     Tap(*OnlyButton());
     const InventorySlot& slot = *ic.ServerInventory().slots[0];
-    EXPECT_EQ(slot.item, &ic.ItemNamed("Rock"));
+    EXPECT_EQ(slot.Item(), &ic.ItemNamed("Rock"));
     EXPECT_EQ(slot.durability, 20);
     EXPECT_EQ(slot.activeSkinName, "TestSkin");
     EXPECT_TRUE(ic.ServerWorldItems().empty());
@@ -198,7 +198,7 @@ TEST_F(PickUp, AGunTakenWholeKeepsItsLoadedAmmunition) {
     ASSERT_NE(OnlyButton(), nullptr);
     Tap(*OnlyButton());
     const InventorySlot& slot = *ic.ServerInventory().slots[0];
-    EXPECT_EQ(slot.item, &ic.ItemNamed("Revolver"));
+    EXPECT_EQ(slot.Item(), &ic.ItemNamed("Revolver"));
     EXPECT_EQ(slot.ammo, 5);
     EXPECT_TRUE(ic.ServerWorldItems().empty());
 }

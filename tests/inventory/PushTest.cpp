@@ -131,7 +131,7 @@ TEST(InventoryPush, ThePhoneDrawsAmountsAmmunitionDurabilityAndSkins) {
 
     ic.SendRaw<InventorySync>("CmdNullifySlot", Args(0));
     ic.Settle();
-    EXPECT_EQ(gun.item, nullptr);
+    EXPECT_EQ(gun.Item(), nullptr);
     EXPECT_EQ(gun.iconAlpha, 0);
     EXPECT_EQ(gun.iconPicture, "");
     EXPECT_EQ(gun.itemAmmoText, "");
@@ -281,6 +281,25 @@ TEST(InventoryCommands, ADragOnThePhoneAsksForTheExchangeOfTwoDifferentSlots) {
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), expected);
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), expected);
     EXPECT_EQ(ic.ServerInventory().currentSlotIndex, 2);
+}
+
+// The server counts its empty slots again only after a slot's item changed: every way of
+// changing it is seen by the next frame, without a refresh.
+TEST(InventoryPush, TheServersEmptyCountFollowsEverySlotChangeByTheNextFrame) {
+    InventoryCluster ic;
+    ic.SetSlots({{"Wood", 10}, {"Rock", 3}});
+    ic.Settle();
+    InventoryManager& server = ic.ServerInventory();
+    EXPECT_EQ(server.emptySlots, InventoryCluster::OrdinarySlots - 2);
+
+    server.slots[2]->Fill(&ic.ItemNamed("Wood"), 5, -1, "", -1);
+    ic.Settle();
+    EXPECT_EQ(server.emptySlots, InventoryCluster::OrdinarySlots - 3);
+    server.slots[0]->Clear();
+    server.slots[1]->SetItem(nullptr);
+    ic.Settle();
+    EXPECT_EQ(server.emptySlots, InventoryCluster::OrdinarySlots - 1);
+    EXPECT_TRUE(server.slots[1]->isEmpty);
 }
 
 }  // namespace

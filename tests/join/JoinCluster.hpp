@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.hpp"
-#include "game/app/NetworkServerSpawner.hpp"
+#include "game/app/server/NetworkServerSpawner.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/core/PlayerInfo.hpp"

@@ -46,7 +46,7 @@ TEST(WorldItems, TheRealCharacterPicksUpAnItemItsPlayerStreams) {
     const InventoryManager& inventory = *body.GetComponent<InventoryManager>();
     ASSERT_TRUE(join.Cluster().AdvanceUntil([&] {
         const InventorySlot* first = inventory.slots.front().Get();
-        return first->item == &wood && first->amount == 50;
+        return first->Item() == &wood && first->amount == 50;
     }));
     join.Cluster().Advance(0.5);
     EXPECT_TRUE(join.Server().FindObjectsOfType<Item>().empty());

@@ -224,6 +224,44 @@ TEST(SharedRecords, LimitsFailTheWriterAndTheReader) {
     EXPECT_TRUE(shortReader.Failed());
 }
 
+// A reused list ends up as a fresh read would make it, whatever it held before; records that
+// someone else still holds are not written over.
+TEST(SharedRecords, DecodingIntoAKeptListGivesWhatAFreshReadGives) {
+    const SlotDataList sent = std::vector{Slot(0, 1, 2, std::nullopt), std::shared_ptr<SlotData>(),
+                                          Slot(2, 3, 4, "Red"), Slot(3, 5, 6, "")};
+    NetWriter writer;
+    G::WriteSlotDataList(writer, sent);
+    NetWriter none;
+    G::WriteSlotDataList(none, std::nullopt);
+
+    const std::shared_ptr<SlotData> heldElsewhere = Slot(9, 9, 9, "Long skin name kept elsewhere");
+    const SlotDataList before[] = {
+        std::nullopt,
+        std::vector<std::shared_ptr<SlotData>>{},
+        std::vector{heldElsewhere, Slot(8, 8, 8, "Gold"), std::shared_ptr<SlotData>(),
+                    Slot(7, 7, 7, "x"), Slot(6, 6, 6, "y"), Slot(5, 5, 5, "z")},
+    };
+    for (const SlotDataList& start : before) {
+        SlotDataList kept = start;
+        if (kept && !kept->empty()) (*kept)[0] = heldElsewhere;
+        NetReader reader(writer.Bytes());
+        G::ReadSlotDataListInto(reader, kept);
+        ASSERT_FALSE(reader.Failed());
+        NetWriter again;
+        G::WriteSlotDataList(again, kept);
+        EXPECT_EQ(again.Bytes(), writer.Bytes());
+        ASSERT_TRUE(kept && kept->size() == 4);
+        EXPECT_EQ((*kept)[1], nullptr);
+        EXPECT_EQ((*kept)[0]->activeSkinName, std::nullopt);
+        EXPECT_EQ(heldElsewhere->slotIndex, 9);
+        EXPECT_EQ(heldElsewhere->activeSkinName, "Long skin name kept elsewhere");
+
+        NetReader noneReader(none.Bytes());
+        G::ReadSlotDataListInto(noneReader, kept);
+        EXPECT_EQ(kept, std::nullopt);
+    }
+}
+
 // A component whose calls carry the records.
 class LootWindow : public engine::NetworkBehaviour {
 public:

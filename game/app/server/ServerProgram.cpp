@@ -65,7 +65,8 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
         return false;
     }
     if (!ConnectBackend()) return false;
-    if (!transport) transport = std::make_unique<engine::EnetServerTransport>();
+    if (!transport)
+        transport = std::make_unique<engine::EnetServerTransport>(settings.maxConnections);
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.findPlayerRecord = [this](const std::string& accountId) -> PlayerInfo* {
@@ -114,7 +115,9 @@ bool ServerProgram::ConnectBackend() {
 }
 
 void ServerProgram::Run(const std::atomic<bool>& stop) {
-    engine::FrameLoop(world, settings.framesPerSecond).Run(stop);
+    engine::FrameLoop loop(world, settings.framesPerSecond);
+    loop.ReportStatsEvery(settings.frameStatsInterval);
+    loop.Run(stop);
     engine::NetworkServer::Of(world).Stop();
 }
 

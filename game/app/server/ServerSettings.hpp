@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,10 @@ struct ServerSettings {
     // Also accept "dev:<account>:<nickname>" tokens: local development only.
     bool allowDevelopmentTokens = false;
     double framesPerSecond = 60;
+    // Seconds between two "frame stats" lines in the log; 0: no such lines.
+    double frameStatsInterval = 0;
+    // Connections the transport holds at once.
+    std::size_t maxConnections = 256;
 };
 
 }  // namespace game

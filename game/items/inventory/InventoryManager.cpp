@@ -18,6 +18,7 @@ void InventoryManager::Awake() {
     slots.clear();
     for (InventorySlot* slot : GetGameObject().GetComponentsInChildren<InventorySlot>(true))
         slots.emplace_back(slot);
+    for (const auto& slot : slots) slot->SetInventory(this);
     inventorySync = GetGameObject().GetComponent<InventorySync>();
     clothAdder = GetGameObject().GetComponent<ClothAdder>();
 }
@@ -31,6 +32,11 @@ void InventoryManager::Start() {
 }
 
 void InventoryManager::Update() {
+    // The server draws no bars, and its count changes only with a slot's item.
+    if (GetWorld().ServerActive()) {
+        if (slotsChanged) Recount();
+        return;
+    }
     Recount();
     RedrawDurability();
 }
@@ -46,7 +52,7 @@ int InventoryManager::AddItem(const Inventory_Script* item, int amount, int item
     int rest = amount;
     for (const auto& ref : slots) {
         InventorySlot* slot = ref.Get();
-        if (!slot || slot->IsEquipment() || slot->item != item) continue;
+        if (!slot || slot->IsEquipment() || slot->Item() != item) continue;
         if (slot->amount + rest <= item->maximumAmount) {
             slot->amount += rest;
             rest = 0;
@@ -58,7 +64,7 @@ int InventoryManager::AddItem(const Inventory_Script* item, int amount, int item
     for (const auto& ref : slots) {
         if (rest <= 0) break;
         InventorySlot* slot = ref.Get();
-        if (!slot || slot->IsEquipment() || slot->item) continue;
+        if (!slot || slot->IsEquipment() || slot->Item()) continue;
         slot->Fill(item, std::min(rest, item->maximumAmount), itemHP, activeSkinName, _ammo);
         rest -= slot->amount;
     }
@@ -100,9 +106,9 @@ int InventoryManager::RoomFor(const Inventory_Script& item) const {
     for (const auto& ref : slots) {
         const InventorySlot* slot = ref.Get();
         if (!slot || slot->IsEquipment()) continue;
-        if (!slot->item)
+        if (!slot->Item())
             room += item.maximumAmount;
-        else if (slot->item == &item)
+        else if (slot->Item() == &item)
             room += std::max(0, item.maximumAmount - slot->amount);
     }
     return room;
@@ -122,7 +128,7 @@ int InventoryManager::IndexOf(const InventorySlot* slot) const {
 
 InventorySlot* InventoryManager::FirstEmptyOrdinarySlot() const {
     for (const auto& ref : slots)
-        if (InventorySlot* slot = ref.Get(); slot && !slot->IsEquipment() && !slot->item)
+        if (InventorySlot* slot = ref.Get(); slot && !slot->IsEquipment() && !slot->Item())
             return slot;
     return nullptr;
 }
@@ -132,9 +138,10 @@ void InventoryManager::Recount() {
     for (const auto& ref : slots) {
         InventorySlot* slot = ref.Get();
         if (!slot || slot->IsEquipment()) continue;
-        slot->isEmpty = slot->item == nullptr;
+        slot->isEmpty = slot->Item() == nullptr;
         if (slot->isEmpty) ++emptySlots;
     }
+    slotsChanged = false;
 }
 
 void InventoryManager::RedrawDurability() {

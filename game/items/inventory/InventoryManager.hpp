@@ -23,7 +23,9 @@ public:
     enum ProtectionText { HeadText = 0, BodyArmorText = 1, LegArmorText = 2, FeetText = 3 };
 
     std::vector<engine::Ref<InventorySlot>> slots;
-    int emptySlots = 0;  // empty ordinary slots; recounted on every refresh and every frame
+    // Empty ordinary slots: recounted on every refresh, and every frame on a phone; the
+    // server recounts in a frame only after a slot's item changed.
+    int emptySlots = 0;
     engine::Ref<InventorySlot> currentSlot;
     int currentSlotIndex = -1;
     bool isOpened = false;  // the inventory screen is open (owner's phone)
@@ -52,6 +54,8 @@ public:
     InventorySlot* SlotAt(int index) const;
     int IndexOf(const InventorySlot* slot) const;  // -1 when not in the list
     InventorySlot* FirstEmptyOrdinarySlot() const;
+    // A slot's item changed (called by the slot).
+    void SlotChanged() { slotsChanged = true; }
 
 protected:
     void Awake() override;
@@ -62,6 +66,8 @@ private:
     void Recount();
     void RedrawDurability();
     void Redraw();
+
+    bool slotsChanged = true;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "game/items/Inventory_Script.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/MoveAndDropItem.hpp"
 
 namespace game {
@@ -13,8 +14,14 @@ MoveAndDropItem* InventorySlot::Handle() const {
     return nullptr;
 }
 
+void InventorySlot::SetItem(const Inventory_Script* held) {
+    if (held == item) return;
+    item = held;
+    if (InventoryManager* owner = inventory.Get()) owner->SlotChanged();
+}
+
 void InventorySlot::Clear() {
-    item = nullptr;
+    SetItem(nullptr);
     amount = 0;
     durability = -1;
     ammo = -1;
@@ -24,7 +31,7 @@ void InventorySlot::Clear() {
 
 void InventorySlot::Fill(const Inventory_Script* held, int units, int itemHP,
                          const std::string& skin, int loadedAmmo) {
-    item = held;
+    SetItem(held);
     amount = units;
     durability = itemHP;
     ammo = loadedAmmo;

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/items/ClothType.hpp"
 
 namespace game {
 
+class InventoryManager;
 class MoveAndDropItem;
 struct Inventory_Script;
 
@@ -15,7 +17,6 @@ struct Inventory_Script;
 // the inventory screen to draw.
 class InventorySlot : public engine::Component {
 public:
-    const Inventory_Script* item = nullptr;  // none = empty
     int amount = 0;
     int durability = -1;  // -1 = none
     int ammo = -1;        // -1 = none
@@ -31,6 +32,12 @@ public:
     bool hasAmmoText = false;  // authored: whether the slot shows an ammunition text
     std::string itemAmmoText;
     float durabilityFill = 0;  // durability bar, 0 to 1
+
+    // The item held; none = empty. A change tells the inventory that holds the slot.
+    const Inventory_Script* Item() const { return item; }
+    void SetItem(const Inventory_Script* held);
+    // The inventory told of changes (set by the inventory when it wakes).
+    void SetInventory(InventoryManager* owner) { inventory = owner; }
 
     bool IsEquipment() const { return clothType != ClothType::None; }
     // The drag handle on the slot's icon (a child object); null when the template has none.
@@ -48,6 +55,10 @@ public:
 
     // Authored fields: "clothType" (a ClothType name), "hasAmmoText".
     void Configure(const engine::FieldReader& fields) override;
+
+private:
+    const Inventory_Script* item = nullptr;
+    engine::Ref<InventoryManager> inventory;
 };
 
 }  // namespace game

@@ -93,7 +93,7 @@ int InventorySync::DeductionOfSlot(const std::string& resourceName, int amountTo
     for (const auto& ref : inventory->slots) {
         if (left <= 0) break;
         InventorySlot* slot = ref.Get();
-        if (!slot || !slot->item || slot->item->itemName != resourceName) continue;
+        if (!slot || !slot->Item() || slot->Item()->itemName != resourceName) continue;
         if (slot->amount > left) {
             slot->amount -= left;
             left = 0;
@@ -117,7 +117,7 @@ void InventorySync::SyncInventory() {
         const InventorySlot* slot = inventory->slots[i].Get();
         if (!slot) continue;
         SendTarget(&InventorySync::TargetSendInventoryInfo, static_cast<std::int32_t>(i),
-                   slot->item ? slot->item->id : -1, slot->amount, slot->durability,
+                   slot->Item() ? slot->Item()->id : -1, slot->amount, slot->durability,
                    slot->activeSkinName, slot->ammo);
     }
 }
@@ -170,7 +170,7 @@ void InventorySync::CmdAddItem(std::int32_t itemId, std::int32_t, std::int32_t, 
 void InventorySync::CmdNullifySlot(std::int32_t slotIndex) {
     InventoryManager* inventory = inventoryManager.Get();
     InventorySlot* slot = inventory ? inventory->SlotAt(slotIndex) : nullptr;
-    if (!slot || !slot->item) return;
+    if (!slot || !slot->Item()) return;
     inventory->Nullify(*slot);
 }
 
@@ -195,11 +195,11 @@ void InventorySync::CmdTryToSplitSlotItem(std::int32_t targetSlotIndex,
                                           std::int32_t _amountToSplit) {
     InventoryManager* inventory = inventoryManager.Get();
     InventorySlot* source = inventory ? inventory->SlotAt(targetSlotIndex) : nullptr;
-    if (!source || source->IsEquipment() || !source->item) return;
+    if (!source || source->IsEquipment() || !source->Item()) return;
     if (_amountToSplit < 1 || _amountToSplit >= source->amount) return;
     InventorySlot* target = inventory->FirstEmptyOrdinarySlot();
     if (!target) return;
-    target->Fill(source->item, _amountToSplit, -1, "", -1);
+    target->Fill(source->Item(), _amountToSplit, -1, "", -1);
     source->amount -= _amountToSplit;
     inventory->InventoryOneUpdate();
 }
@@ -265,7 +265,7 @@ void InventorySync::TestHeldItem() {
     QuickslotInventory* quickslot = quickslotInventory.Get();
     if (!quickslot) return;
     const InventorySlot* held = quickslot->currentSlot.Get();
-    const int heldId = held && held->item ? held->item->id : -1;
+    const int heldId = held && held->Item() ? held->Item()->id : -1;
     if (heldId == ActiveQuickSlotsItem) return;
     quickslot->CheckItemInHand();
     ActiveQuickSlotsItem = heldId;

@@ -30,7 +30,7 @@ void MoveAndDropItem::NullifySlotData1() {
 }
 
 bool MoveAndDropItem::Fits(const InventorySlot& equipment, const InventorySlot& stack) {
-    return stack.item && stack.item->clothType == equipment.clothType && stack.amount == 1;
+    return stack.Item() && stack.Item()->clothType == equipment.clothType && stack.amount == 1;
 }
 
 void MoveAndDropItem::ExchangeSlotData(InventorySlot& newSlot) {
@@ -46,19 +46,21 @@ void MoveAndDropItem::ExchangeSlotData(InventorySlot& newSlot) {
         return;
     }
 
-    if (source == &newSlot || !source->item) return;
+    if (source == &newSlot || !source->Item()) return;
     if (newSlot.IsEquipment() && !Fits(newSlot, *source)) return;
-    if (source->IsEquipment() && newSlot.item && !Fits(*source, newSlot)) return;
+    if (source->IsEquipment() && newSlot.Item() && !Fits(*source, newSlot)) return;
 
     inventory->currentSlot = &newSlot;
     inventory->currentSlotIndex = inventory->IndexOf(&newSlot);
-    const int maximum = source->item->maximumAmount;
-    if (source->item == newSlot.item && newSlot.amount < maximum) {
+    const int maximum = source->Item()->maximumAmount;
+    if (source->Item() == newSlot.Item() && newSlot.amount < maximum) {
         const int sum = source->amount + newSlot.amount;
         newSlot.amount = std::min(sum, maximum);
         source->amount = sum - newSlot.amount;
     } else {
-        std::swap(source->item, newSlot.item);
+        const Inventory_Script* moved = source->Item();
+        source->SetItem(newSlot.Item());
+        newSlot.SetItem(moved);
         std::swap(source->amount, newSlot.amount);
     }
     std::swap(source->durability, newSlot.durability);

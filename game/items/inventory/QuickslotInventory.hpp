@@ -17,7 +17,7 @@ public:
 
     void CheckItemInHand() {
         const InventorySlot* slot = currentSlot.Get();
-        itemInHandId = slot && slot->item ? slot->item->id : -1;
+        itemInHandId = slot && slot->Item() ? slot->Item()->id : -1;
         ++checks;
     }
 };

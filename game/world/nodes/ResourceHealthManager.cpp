@@ -178,11 +178,19 @@ engine::Routine ResourceHealthManager::FirstUpdate() {
         std::vector<std::int32_t> order;
         grid.Candidates(point, targetDistance, order);
         std::sort(order.begin(), order.end());
+        int loadedThisFrame = 0;
         for (std::int32_t index : order) {
             ResourceInfo* row = Row(index);
             if (!row || !Near(*row, point)) continue;
-            StartLoad(index);
+            // A load an earlier pass started completes first.
             while (Row(index) && Row(index)->loading.IsPending()) co_await engine::NextFrame{};
+            if (!Row(index) || Row(index)->isSpawned) continue;
+            // Each load completes before the next row; a frame takes several of them.
+            LoadNow(index);
+            if (++loadedThisFrame == FirstPassLoadsPerFrame) {
+                loadedThisFrame = 0;
+                co_await engine::NextFrame{};
+            }
         }
     }
     GetWorld().GetLog().Info("End");
@@ -232,6 +240,12 @@ void ResourceHealthManager::StartLoad(std::int32_t index) {
                       .InstantiateAsync(
                           row.resourceAssetReference, engine::Ref<Component>(this),
                           [this, index](engine::GameObject* object) { OnLoaded(index, object); });
+}
+
+void ResourceHealthManager::LoadNow(std::int32_t index) {
+    const ResourceInfo& row = resourceInfoList[static_cast<std::size_t>(index)];
+    loaded.insert(index);
+    OnLoaded(index, engine::Assets::Of(GetWorld()).Instantiate(row.resourceAssetReference));
 }
 
 void ResourceHealthManager::OnLoaded(std::int32_t index, engine::GameObject* object) {

@@ -30,6 +30,7 @@ public:
     static constexpr float ReturnHealth = NodeKind::FullHealth;  // when its cool-down ends
     static constexpr double PassInterval = 0.7;
     static constexpr double FirstPassPause = 2;  // between the first pass and the periodic ones
+    static constexpr int FirstPassLoadsPerFrame = 24;
 
     ResourceHealthManager();
     static ResourceHealthManager* Instance(engine::World& world);
@@ -52,8 +53,8 @@ public:
     void RpcSyncResourceInfo(std::int32_t targetIndex, float hp, bool coolDown);
     void RpcSyncResourceY(std::int32_t targetIndex, float oY);
 
-    // Client: the first loading pass over the nodes near `targetCharacter`, one node at a time;
-    // the periodic passes follow.
+    // Client: the first loading pass over the nodes near `targetCharacter`, one node after the
+    // other (several in a frame); the periodic passes follow.
     void StartFirstUpdate();
     // Client: one periodic pass (the routine runs it every PassInterval seconds).
     void UpdatePass();
@@ -80,6 +81,8 @@ private:
     engine::Routine PeriodicUpdate();
     bool Near(const ResourceInfo& row, const engine::Vec3& point) const;
     void StartLoad(std::int32_t index);
+    // Loads the row's object at once (the first pass).
+    void LoadNow(std::int32_t index);
     void OnLoaded(std::int32_t index, engine::GameObject* object);
     void Unload(std::int32_t index);
 

@@ -37,7 +37,8 @@ void CheckItemValues(Faults& faults, const Inventory_Script& d, std::size_t i) {
     if (d.itemName.empty()) FailItem(faults, d, i, "itemName", "is empty");
     // Every item can end up on the ground (a drop, a full inventory), which takes its template.
     if (d.itemTemplate.empty())
-        FailItem(faults, d, i, "itemTemplate", "every item needs a world template to be dropped as");
+        FailItem(faults, d, i, "itemTemplate",
+                 "every item needs a world template to be dropped as");
     if (d.maximumAmount < 1) FailItem(faults, d, i, "maximumAmount", "must be at least 1");
     if (d.startDurability == 0 || d.startDurability < -1)
         FailItem(faults, d, i, "startDurability", "must be -1 (none) or above 0");

@@ -1,0 +1,198 @@
+// Load benchmark: the real farhollow-server with the world "Map1", and one process that drives
+// N protocol-level bots over ENet. Per step of N it reports the server's own frame figures
+// (frames/s, thread CPU and wall work per frame: mean, p95, max), the bytes and messages the
+// server sent to each client per second, the join times and whether every bot stayed connected.
+//   load_bench [--steps 50,100,...] [--measure SECONDS] [--join-rate BOTS_PER_S] [--threads N]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/load/BotThreads.hpp"
+#include "bench/load/LoadBot.hpp"
+#include "game/app/BuildInfo.hpp"
+#include "game/world/tables/GameTables.hpp"
+#include "tests/e2e/ProgramProcess.hpp"
+
+namespace {
+using namespace std::chrono;
+
+struct Options {
+    std::vector<int> steps{50, 100, 200, 350, 500, 750};
+    double measureSeconds = 10;
+    double joinRate = 5;  // bots per second; a wave (25 or more) tests the join itself
+    int threads = 4;
+    double joinTimeout = 60;
+};
+
+// One "frame stats" line of the server.
+struct ServerFigures {
+    double fps = 0, workMean = 0, workP95 = 0, workMax = 0, cpuMean = 0, cpuP95 = 0, cpuMax = 0;
+};
+
+std::vector<ServerFigures> FrameLines(const std::string& output) {
+    std::vector<ServerFigures> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);) {
+        const auto at = line.find("frame stats: ");
+        if (at == std::string::npos) continue;
+        ServerFigures f;
+        if (std::sscanf(line.c_str() + at,
+                        "frame stats: %lf frames/s, work ms mean %lf p95 %lf max %lf, "
+                        "cpu ms mean %lf p95 %lf max %lf",
+                        &f.fps, &f.workMean, &f.workP95, &f.workMax, &f.cpuMean, &f.cpuP95,
+                        &f.cpuMax) == 7)
+            lines.push_back(f);
+    }
+    return lines;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
+        if (a == "--steps") {
+            options.steps.clear();
+            std::istringstream in(value);
+            for (std::string n; std::getline(in, n, ',');) options.steps.push_back(std::stoi(n));
+        } else if (a == "--measure") {
+            options.measureSeconds = std::stod(value);
+        } else if (a == "--join-rate") {
+            options.joinRate = std::stod(value);
+        } else if (a == "--threads") {
+            options.threads = std::stoi(value);
+        } else {
+            return false;
+        }
+    }
+    return !options.steps.empty() && std::is_sorted(options.steps.begin(), options.steps.end());
+}
+
+std::uint16_t ListeningPort(const std::string& output) {
+    const std::string marker = "listening on port ";
+    const auto at = output.find(marker);
+    return at == std::string::npos
+               ? 0
+               : static_cast<std::uint16_t>(std::stoi(output.substr(at + marker.size())));
+}
+
+double Seconds(steady_clock::duration d) {
+    return duration<double>(d).count();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: load_bench [--steps 50,100,...] [--measure SECONDS] "
+                     "[--join-rate BOTS_PER_S] [--threads N]\n");
+        return 2;
+    }
+    const std::filesystem::path data = std::filesystem::path(FH_SOURCE_DIR) / "data";
+    LoadBotSettings settings;
+    settings.buildVersion = game::kBuildVersion;
+    settings.dataHash = game::GameTables::Load(data / "tables")->ContentHashHex();
+
+    const auto logFile = std::filesystem::temp_directory_path() /
+                         ("load_bench_server_" + std::to_string(::getpid()) + ".log");
+    const int most = options.steps.back();
+    ProgramProcess server(
+        {FH_SERVER_BINARY, "--data", data.string(), "--address", "127.0.0.1", "--port", "0",
+         "--dev-tokens", "--frame-stats", "1", "--max-connections", std::to_string(most + 16)},
+        logFile);
+    if (!server.WaitFor("listening on port", seconds(120))) {
+        std::fprintf(stderr, "the server did not start:\n%s\n", server.Output().c_str());
+        return 1;
+    }
+    settings.port = ListeningPort(server.Output());
+    std::printf("server log: %s\n", logFile.c_str());
+    std::printf("%5s | %6s | %-20s | %-20s | %9s %8s | %-13s | %s\n", "bots", "fps",
+                "cpu ms mean/p95/max", "work ms mean/p95/max", "B/client/s", "msg/c/s",
+                "join s mean/max", "connected");
+
+    BotThreads threads(options.threads, 60);
+    int added = 0;
+    for (const int target : options.steps) {
+        // Join the new bots at the chosen pace, then wait until all of them play.
+        const auto joinStart = steady_clock::now();
+        for (int n = added; n < target; ++n) {
+            std::this_thread::sleep_until(joinStart +
+                                          duration_cast<steady_clock::duration>(
+                                              duration<double>((n - added) / options.joinRate)));
+            threads.Add(std::make_unique<LoadBot>(settings, n + 1));
+        }
+        added = target;
+        const auto joinDeadline = steady_clock::now() + duration<double>(options.joinTimeout);
+        auto bots = threads.Bots();
+        while (steady_clock::now() < joinDeadline &&
+               std::any_of(bots.begin(), bots.end(),
+                           [](const LoadBot* b) { return !b->Playing() && !b->Dropped(); }))
+            std::this_thread::sleep_for(milliseconds(100));
+
+        // Measure the steady state.
+        std::this_thread::sleep_for(seconds(2));
+        const std::size_t linesBefore = FrameLines(server.Output()).size();
+        std::uint64_t bytesBefore = 0, messagesBefore = 0;
+        for (const LoadBot* b : bots) bytesBefore += b->ReceivedBytes();
+        for (const LoadBot* b : bots) messagesBefore += b->ReceivedMessages();
+        const auto measureStart = steady_clock::now();
+        std::this_thread::sleep_for(duration<double>(options.measureSeconds));
+        const double window = Seconds(steady_clock::now() - measureStart);
+        std::uint64_t bytes = 0, messages = 0;
+        for (const LoadBot* b : bots) bytes += b->ReceivedBytes();
+        for (const LoadBot* b : bots) messages += b->ReceivedMessages();
+        const auto lines = FrameLines(server.Output());
+
+        ServerFigures f;
+        int count = 0;
+        for (std::size_t i = linesBefore; i < lines.size(); ++i, ++count) {
+            f.fps += lines[i].fps;
+            f.cpuMean += lines[i].cpuMean;
+            f.cpuP95 += lines[i].cpuP95;  // mean of the per-second 95th percentiles
+            f.cpuMax = std::max(f.cpuMax, lines[i].cpuMax);
+            f.workMean += lines[i].workMean;
+            f.workP95 += lines[i].workP95;
+            f.workMax = std::max(f.workMax, lines[i].workMax);
+        }
+        if (count > 0) {
+            f.fps /= count;
+            f.cpuMean /= count;
+            f.cpuP95 /= count;
+            f.workMean /= count;
+            f.workP95 /= count;
+        }
+        int playing = 0, dropped = 0;
+        double joinSum = 0, joinMax = 0;
+        for (const LoadBot* b : bots) {
+            if (b->Playing()) ++playing;
+            if (b->Dropped()) ++dropped;
+            if (b->JoinSeconds() >= 0) {
+                joinSum += b->JoinSeconds();
+                joinMax = std::max(joinMax, b->JoinSeconds());
+            }
+        }
+        const int joined = static_cast<int>(std::count_if(
+            bots.begin(), bots.end(), [](const LoadBot* b) { return b->JoinSeconds() >= 0; }));
+        const double perClient = double(target) * window;
+        std::printf(
+            "%5d | %6.1f | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %10.0f %8.1f | "
+            "%5.2f %6.2f | %s (%d playing, %d dropped, %d never joined)%s\n",
+            target, f.fps, f.cpuMean, f.cpuP95, f.cpuMax, f.workMean, f.workP95, f.workMax,
+            double(bytes - bytesBefore) / perClient, double(messages - messagesBefore) / perClient,
+            joined ? joinSum / joined : 0.0, joinMax, playing == target ? "all" : "NOT ALL",
+            playing, dropped, target - joined,
+            threads.SlowestFrame() > 1.0 / 60 ? " [bot threads behind]" : "");
+        std::fflush(stdout);
+    }
+    server.Stop();
+    return 0;
+}

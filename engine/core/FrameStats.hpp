@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Collects the work of each frame (wall and thread CPU time of one world step) over a window and
+// sums it up in one line: frames per second, then mean, 95th percentile and largest work.
+class FrameStats {
+public:
+    void Add(double workSeconds, double cpuSeconds);
+    // The line for the frames added since the last call, over `windowSeconds` of wall time; the
+    // window starts again.
+    std::string TakeLine(double windowSeconds);
+    std::size_t Frames() const { return work.size(); }
+
+private:
+    std::vector<double> work;
+    std::vector<double> cpu;
+};
+
+}  // namespace engine
