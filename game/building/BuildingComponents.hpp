@@ -6,7 +6,8 @@ class ComponentTypes;
 
 namespace game {
 
-// Makes this folder's components available to templates: "BlockInfo", "ObjectInfo", "DoorInfo".
+// Makes this folder's components available to templates: "BlockInfo", "ConnectionChecker",
+// "ObjectInfo", "DoorInfo".
 void RegisterBuildingComponents(engine::ComponentTypes& types);
 
 }  // namespace game
