@@ -52,7 +52,10 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& events) {
                 const std::uint32_t id = nextPeer++;
                 event.peer->data = PeerTag(id);
                 peers[id] = event.peer;
-                events.push_back(TransportEvent::Connected(id));
+                char address[64] = {};
+                if (enet_address_get_host_ip(&event.peer->address, address, sizeof address) != 0)
+                    address[0] = '\0';
+                events.push_back(TransportEvent::Connected(id, address));
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT: {

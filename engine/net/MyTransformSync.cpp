@@ -32,8 +32,10 @@ struct Syncs {
 MyTransformSync::MyTransformSync() {
     RegisterTargetRpc("TargetUpdatePositionRotation",
                       &MyTransformSync::TargetUpdatePositionRotation, Channel::Unreliable);
+    // The owner sends at most one pose per sendInterval (10 a second) and one a second at
+    // rest; unreliable packets may arrive bunched.
     RegisterCommand("CmdUpdatePositionRotation", &MyTransformSync::CmdUpdatePositionRotation,
-                    Channel::Unreliable);
+                    CallBudget::Calls(60, 120), Channel::Unreliable);
     RegisterClientRpc("RpcUpdatePositionRotation", &MyTransformSync::RpcUpdatePositionRotation,
                       Channel::Unreliable);
 }

@@ -15,6 +15,7 @@
 #include "engine/core/WorldSystem.hpp"
 #include "engine/net/BoundAccount.hpp"
 #include "engine/net/Channel.hpp"
+#include "engine/net/ConnectionBudgets.hpp"
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/DevSessionVerifier.hpp"
 #include "engine/net/MessageType.hpp"
@@ -98,10 +99,16 @@ private:
         ConnectionId id = kNoConnection;
         std::uint32_t peer = 0;
         bool bound = false;
+        // The sign-in was verified (a bound connection always is). Connections without one
+        // are the ones capped per address and closed first when slots run short.
+        bool verified = false;
         bool closing = false;
         double openedAt = 0;
+        std::string address;
         BoundAccount account;
-        int malformed = 0;
+        double strikes = 0;  // malformed messages and calls beyond their budget, decaying
+        double struckAt = 0;
+        ConnectionBudgets budgets;
         Ref<GameObject> playerObject;
         std::vector<Outgoing> outgoing;
     };
@@ -112,7 +119,15 @@ private:
     void HandleEvent(TransportEvent& event);
     void HandleHello(Connection& connection, std::span<const std::uint8_t> bytes);
     void Refuse(Connection& connection, const std::string& reason);
-    void HandleMessage(Connection& connection, std::span<const std::uint8_t> bytes);
+    // A new peer takes a slot unless its address holds too many handshakes; when the slots
+    // are all taken, the oldest connection without a verified sign-in makes room.
+    bool AdmitPeer(std::uint32_t peer, const std::string& address);
+    bool SlotsShort() const;
+    void CloseLateHandshakes();
+    // `budgeted`: a held query whose time has come, past its budget already.
+    void HandleMessage(Connection& connection, std::span<const std::uint8_t> bytes,
+                       bool budgeted = false);
+    void RunHeldQueries();
     void Malformed(Connection& connection, const std::string& what);
     std::optional<BoundAccount> Verify(std::string_view token);
     void SendSpawn(Connection& connection, const NetworkIdentity& identity);

@@ -21,10 +21,20 @@ struct ServerOptions {
     bool allowDevelopmentTokens = false;
     // Asset key of the player object made for each connection; empty: none.
     std::string playerTemplate;
-    // A connection that has not completed the handshake by then is closed.
+    // A connection that has not completed the handshake by then is closed; while fewer than a
+    // quarter of the slots are free, by the shorter time.
     double handshakeTimeout = 10;
-    // A connection that sends more malformed messages than this is closed.
+    double shortHandshakeTimeout = 2;
+    // Open connections at most (the transport takes one more, so that the server can make
+    // room: the oldest connection without a verified sign-in goes).
+    int maxConnections = 256;
+    // Connections without a verified sign-in from one address at most.
+    int maxHandshakesPerAddress = 4;
+    // Malformed messages and calls beyond their budget count against a connection; one is
+    // forgiven every malformedForgiveSeconds, and a connection with more than
+    // maxMalformedMessages counted is closed.
     int maxMalformedMessages = 16;
+    double malformedForgiveSeconds = 1;
 };
 
 }  // namespace engine

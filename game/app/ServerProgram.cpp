@@ -59,7 +59,10 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
         log.Error("no session key given: no client could join (see --session-key)");
         return false;
     }
-    if (!transport) transport = std::make_unique<engine::EnetServerTransport>();
+    // One peer more than the server keeps, so that it hears of a newcomer and can make room.
+    if (!transport)
+        transport = std::make_unique<engine::EnetServerTransport>(
+            static_cast<std::size_t>(options.maxConnections) + 1);
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.findPlayerRecord = [this](const std::string& accountId) -> PlayerInfo* {

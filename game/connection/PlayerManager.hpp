@@ -131,8 +131,9 @@ public:
     std::vector<engine::Vec3> playersSpawnPoints;  // random points of a first spawn
     std::string userId;                            // client: the signed-in account id
     std::int32_t myIndexPlayersList = -1;          // server: the account's record index
-    bool fullStart = true;   // server: no spawn, hand-over or respawn on this connection yet
-    bool fellStart = false;  // client: the last respawn was the connection's first spawn
+    bool fullStart = true;      // server: no spawn, hand-over or respawn on this connection yet
+    bool joinAnswered = false;  // server: this connection's join request was carried out
+    bool fellStart = false;     // client: the last respawn was the connection's first spawn
     // Server: the streamed set, by object id (ids are never reused in a world).
     std::unordered_map<std::uint64_t, engine::Ref<engine::GameObject>> triggeredObjects;
 
