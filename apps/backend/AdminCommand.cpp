@@ -1,8 +1,11 @@
 #include "apps/backend/AdminCommand.hpp"
 
+#include <fcntl.h>
 #include <sodium.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -64,7 +67,9 @@ int AdminCommand::Run(const std::vector<std::string>& arguments) {
             return SetServer({arguments.begin() + 1, arguments.end()});
         if (!arguments.empty() && arguments[0] == "dev-account")
             return DevAccount({arguments.begin() + 1, arguments.end()});
-        throw std::invalid_argument("unknown admin task (set-server, dev-account)");
+        if (!arguments.empty() && arguments[0] == "server-key")
+            return ServerKey({arguments.begin() + 1, arguments.end()});
+        throw std::invalid_argument("unknown admin task (set-server, dev-account, server-key)");
     } catch (const std::exception& error) {
         std::fprintf(stderr, "farhollow-backend admin: %s\n", error.what());
         return 2;
@@ -87,6 +92,31 @@ int AdminCommand::SetServer(const std::vector<std::string>& arguments) {
                       {"serverOnline", "0"},
                       {"maintenance", options.Get("--maintenance", "false") == "true"}});
     std::printf("server record '%s' written\n", name.c_str());
+    return 0;
+}
+
+int AdminCommand::ServerKey(const std::vector<std::string>& arguments) {
+    auto options = Options::Parse(arguments, {});
+    if (options.positional.size() != 1) throw std::invalid_argument("server-key takes one NAME");
+    const std::string& name = options.positional[0];
+    if (!backend::TreePath::IsValidKey(name)) throw std::invalid_argument("invalid server name");
+    const std::filesystem::path out = options.Need("--out");
+    const std::string key =
+        service.CreateRecordKey(backend::TreePath({"servers", name, "serverOnline"}));
+    // Owner-only from the start, and in place only when whole.
+    const std::filesystem::path temporary = out.string() + ".tmp";
+    std::filesystem::create_directories(out.parent_path().empty() ? "." : out.parent_path());
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string text = nlohmann::json{{"server", name}, {"key", key}}.dump() + "\n";
+    bool written = fd >= 0 &&
+                   ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                   ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!written || std::rename(temporary.c_str(), out.c_str()) != 0) {
+        std::filesystem::remove(temporary);
+        throw std::runtime_error("cannot write " + out.string());
+    }
+    std::printf("record key for server '%s' written to %s\n", name.c_str(), out.c_str());
     return 0;
 }
 

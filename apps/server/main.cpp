@@ -1,6 +1,7 @@
 // farhollow-server: the authoritative game server, headless.
 //   farhollow-server [--data DIR] [--address A] [--port P] [--session-key FILE]
-//                    [--session-audience NAME] [--dev-tokens]
+//                    [--session-audience NAME] [--backend HOST:PORT --backend-key FILE]
+//                    [--dev-tokens]
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -46,6 +47,10 @@ bool Parse(const std::vector<std::string>& args, game::ServerSettings& settings)
             settings.sessionKeyFile = args[++i];
         } else if (a == "--session-audience" && hasValue) {
             settings.sessionAudience = args[++i];
+        } else if (a == "--backend" && hasValue) {
+            settings.backendAddress = args[++i];
+        } else if (a == "--backend-key" && hasValue) {
+            settings.backendKeyFile = args[++i];
         } else {
             std::fprintf(stderr, "farhollow-server: unknown or incomplete option '%s'\n",
                          a.c_str());

@@ -43,6 +43,8 @@ BackendResult<nlohmann::json> BackendClient::Authorized(httplib::Client& client,
                                                         const std::string& method,
                                                         const std::string& target,
                                                         const nlohmann::json* body) {
+    if (!options.credential.empty())
+        return HttpTransport::Send(client, method, target, body, options.credential);
     std::string authorization = session.Authorization(client);
     auto answer = HttpTransport::Send(client, method, target, body, authorization);
     if (!answer.Ok() && session.Renewed(client, *answer.error, authorization))

@@ -20,6 +20,9 @@ struct BackendClientOptions {
     int workers = 4;
     std::chrono::milliseconds reconnectDelay{100};
     std::chrono::milliseconds maxReconnectDelay{3000};
+    // Sent as the Authorization of every call in place of a session's, when set: a game
+    // server's "Record <key>".
+    std::string credential;
     // A session token this close to its expiry is refreshed before it is used.
     std::chrono::seconds refreshMargin{60};
 };

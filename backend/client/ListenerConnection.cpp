@@ -71,6 +71,8 @@ void ListenerConnection::Handle(const std::string& event, const std::string& dat
         out.type = ListenerEvent::Type::ChildRemoved;
         out.snapshot.key = key;
         emit(out);
+    } else if (event == "token_expired") {
+        expired = true;
     } else if (event == "permission_denied") {
         refused = true;
         out.type = ListenerEvent::Type::Error;
@@ -99,6 +101,7 @@ void ListenerConnection::Run() {
         syncing = children;
         resent.clear();
         heard = false;
+        expired = false;
         auto result = client->Get(
             target, headers,
             [&](const httplib::Response& response) {
@@ -113,7 +116,7 @@ void ListenerConnection::Run() {
                 if (!parser.Feed({bytes, length},
                                  [&](const std::string& e, const std::string& d) { Handle(e, d); }))
                     return false;
-                return !refused && owner.Alive();
+                return !refused && !expired && owner.Alive();
             });
         {
             std::lock_guard lock(mutex);
@@ -121,6 +124,11 @@ void ListenerConnection::Run() {
             if (stopping) break;
         }
         if (refused) break;
+        if (expired) {
+            if (!session.Refresh(*client, authorization.size() > 7 ? authorization.substr(7) : ""))
+                continue;
+            if (session.IdToken().empty()) continue;  // signed out: the next attempt is refused
+        }
         if (result && status != 200) {
             BackendError error = HttpTransport::ErrorOf(status, errorBody);
             if (session.Renewed(*client, error, authorization)) continue;

@@ -19,7 +19,8 @@ namespace backend {
 
 // One listener's stream on a thread of its own. A dropped connection is made again (with a
 // growing pause), and the service then sends the current state again: a value listener hands it
-// on, a children listener hands on only the children that came or went meanwhile.
+// on, a children listener hands on only the children that came or went meanwhile. A stream that
+// the service ends because its session token ran out is opened again at once with a fresh one.
 class ListenerConnection {
 public:
     using Emit = std::function<void(const ListenerEvent&)>;
@@ -56,6 +57,7 @@ private:
     std::set<std::string> resent;
     bool syncing = false;
     bool refused = false;
+    bool expired = false;
     bool heard = false;
 
     std::thread thread;

@@ -119,6 +119,8 @@ std::optional<BackendError> SessionKeeper::Refresh(httplib::Client& client,
     }
     state->idToken = answer.value.value("idToken", "");
     state->expiresAt = answer.value.value("expiresAt", std::int64_t{0});
+    // The old refresh token is spent: the next one is kept before anything can use it.
+    state->refreshToken = answer.value.value("refreshToken", state->refreshToken);
     state->user.displayName = answer.value.value("displayName", state->user.displayName);
     Save(*state);
     return std::nullopt;

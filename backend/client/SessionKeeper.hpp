@@ -15,7 +15,9 @@
 namespace backend {
 
 // The signed-in session: kept in protected storage (so it survives restarts) and refreshed
-// before its token runs out. Safe from any thread.
+// before its token runs out; each refresh answers the next refresh token. A refresh that got
+// no answer keeps the session (the service takes the previous token once more for a short
+// while). Safe from any thread.
 class SessionKeeper {
 public:
     static constexpr const char* kStorageName = "backend-session";

@@ -61,7 +61,7 @@ AuthService::AuthService(AccountStore& accounts, const SessionIssuer& issuer, Au
       hasher(settings.passwordOpsLimit, settings.passwordMemLimit, settings.concurrentHashes),
       verifier(issuer.PublicKey(), issuer.Audience(), issuer.Issuer()),
       perAddress(settings.signInAttemptsPerAddress, settings.signInWindow),
-      perAccount(settings.signInFailuresPerAccount, settings.signInWindow) {}
+      perAccountAndAddress(settings.signInFailuresPerAccount, settings.signInWindow) {}
 
 void AuthService::SetServiceKey(std::string key) {
     serviceKeyHash = key.empty() ? "" : Digest(key);
@@ -107,15 +107,15 @@ SessionGrant AuthService::SignIn(const std::string& rawEmail, const std::string&
                                  const std::string& address) {
     CheckAddress(address);
     std::string email = Lower(rawEmail);
-    auto now = RateLimiter::Clock::now();
-    if (!perAccount.Allows(email, now)) throw TooMany();
+    // Failures count per account and address, so that nobody locks an owner out from elsewhere;
+    // the attempt is reserved before the slow hash, so parallel guesses cannot all get through.
+    const std::string pair = email + '\n' + address;
+    if (!perAccountAndAddress.Take(pair, RateLimiter::Clock::now())) throw TooMany();
     auto account = accounts.FindByEmail(email);
     bool ok = account && !account->passwordHash.empty() && password.size() <= kMaxPasswordBytes &&
               hasher.Verify(account->passwordHash, password);
-    if (!ok) {
-        perAccount.Record(email, now);
-        throw ApiError(401, ErrorCode::WrongCredentials, "wrong e-mail address or password");
-    }
+    if (!ok) throw ApiError(401, ErrorCode::WrongCredentials, "wrong e-mail address or password");
+    perAccountAndAddress.Release(pair);
     return Grant(*account);
 }
 
@@ -143,18 +143,29 @@ SessionGrant AuthService::SignInWithProvider(const std::string& token, const std
 }
 
 SessionGrant AuthService::Refresh(const std::string& refreshToken) {
-    auto accountId = accounts.FindRefreshToken(Digest(refreshToken), NowSeconds());
+    // Each refresh token is good for one refresh: the answer carries the next one.
+    std::string next = Base64Url::Encode(RandomBytes(32));
+    std::int64_t now = NowSeconds();
+    auto accountId = accounts.RotateRefreshToken(Digest(refreshToken), Digest(next), now,
+                                                 now + settings.refreshLifetime.count(),
+                                                 settings.refreshGrace.count());
     auto account = accountId ? accounts.FindById(*accountId) : std::nullopt;
     if (!account)
         throw ApiError(401, ErrorCode::InvalidRefreshToken, "the refresh token is not valid");
     // The display name may be read from the tree: once is enough.
     std::string name = DisplayName(*account);
     auto issued = issuer.Issue(account->id, name);
-    return {account->id, name, account->email, issued.token, issued.expiresAt, refreshToken};
+    return {account->id, name, account->email, issued.token, issued.expiresAt, next};
 }
 
 void AuthService::SignOut(const std::string& refreshToken) {
     accounts.DeleteRefreshToken(Digest(refreshToken));
+}
+
+std::string AuthService::CreateRecordKey(const TreePath& path) {
+    std::string key = Base64Url::Encode(RandomBytes(32));
+    accounts.StoreRecordKey(path.Text(), Digest(key));
+    return key;
 }
 
 Account AuthService::CurrentUser(const RequestAuth& auth) {
@@ -171,13 +182,21 @@ RequestAuth AuthService::Authenticate(const std::string& header) const {
     if (header.starts_with("Bearer ")) {
         std::string token = header.substr(7);
         auto session = verifier.Verify(token, std::chrono::system_clock::now());
-        if (session) return RequestAuth::Account(session->accountId, session->nickname);
+        if (session)
+            return RequestAuth::Account(session->accountId, session->nickname,
+                                        std::chrono::duration_cast<std::chrono::seconds>(
+                                            session->expiresAt.time_since_epoch())
+                                            .count());
         // Tell an expired token apart, so that clients know to refresh.
         auto claims = SignedToken::Open(token, issuer.PublicKey());
         if (claims && claims->contains("exp") && (*claims)["exp"].is_number_integer() &&
             (*claims)["exp"].get<std::int64_t>() <= NowSeconds())
             throw ApiError(401, ErrorCode::TokenExpired, "the session token has expired");
         throw ApiError(401, ErrorCode::Unauthenticated, "the session token is not valid");
+    }
+    if (header.starts_with("Record ")) {
+        if (auto path = accounts.FindRecordKey(Digest(header.substr(7))))
+            return RequestAuth::RecordWriter(*path);
     }
     if (header.starts_with("Service ") && !serviceKeyHash.empty()) {
         std::string given = Digest(header.substr(8));
@@ -198,7 +217,9 @@ std::string AuthService::DisplayName(const Account& account) const {
 
 SessionGrant AuthService::Grant(const Account& account) {
     std::string refreshToken = Base64Url::Encode(RandomBytes(32));
-    accounts.StoreRefreshToken(Digest(refreshToken), account.id,
+    // A sign-in starts a family of refresh tokens, named after its first one.
+    std::string hash = Digest(refreshToken);
+    accounts.StoreRefreshToken(hash, account.id, hash,
                                NowSeconds() + settings.refreshLifetime.count());
     std::string name = DisplayName(account);
     auto issued = issuer.Issue(account.id, name);

@@ -12,6 +12,7 @@
 #include "backend/service/RequestAuth.hpp"
 #include "backend/service/SessionGrant.hpp"
 #include "backend/service/SessionIssuer.hpp"
+#include "backend/service/TreePath.hpp"
 #include "backend/shared/Ed25519SessionVerifier.hpp"
 
 namespace backend {
@@ -41,8 +42,12 @@ public:
     void SignOut(const std::string& refreshToken);
     Account CurrentUser(const RequestAuth& auth);
 
-    // The caller named by an Authorization header: "Bearer <session token>" or
-    // "Service <key>"; no header is anonymous.
+    // A fresh record key that writes `path` alone (replacing any earlier key for it); only its
+    // hash is kept.
+    std::string CreateRecordKey(const TreePath& path);
+
+    // The caller named by an Authorization header: "Bearer <session token>", "Service <key>" or
+    // "Record <key>"; no header is anonymous.
     RequestAuth Authenticate(const std::string& header) const;
 
     static bool IsValidEmail(const std::string& email);
@@ -61,7 +66,7 @@ private:
     std::string serviceKeyHash;
     DisplayNameSource displayNameSource;
     RateLimiter perAddress;
-    RateLimiter perAccount;
+    RateLimiter perAccountAndAddress;
 };
 
 }  // namespace backend

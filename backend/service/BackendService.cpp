@@ -31,7 +31,11 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
     accounts = std::make_unique<SqliteAccountStore>(databaseFile);
     auto rules = config.rulesFile.empty() ? Rules::DenyAll() : Rules::Load(config.rulesFile);
     tree = std::make_unique<TreeService>(*storage, rules);
-    hub = std::make_unique<ListenerHub>(*tree);
+    ListenerHub::Limits limits;
+    limits.total = static_cast<std::size_t>(config.threads) * 3 / 4;
+    limits.perAccount = static_cast<std::size_t>(config.listenersPerAccount);
+    limits.perAddress = static_cast<std::size_t>(config.listenersPerAddress);
+    hub = std::make_unique<ListenerHub>(*tree, limits);
     issuer = std::make_unique<SessionIssuer>(
         config.dataFolder, Ed25519SessionVerifier::kDefaultIssuer, config.sessionAudience,
         std::chrono::seconds(config.sessionLifetimeSeconds));

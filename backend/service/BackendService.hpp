@@ -36,6 +36,8 @@ public:
     std::optional<Account> FindAccount(const std::string& email);
     // The new account's id.
     std::string CreateAccount(const std::string& email, const std::string& password);
+    // A new key that writes `path` alone (see AuthService::CreateRecordKey).
+    std::string CreateRecordKey(const TreePath& path) { return auth->CreateRecordKey(path); }
 
     // Binds and starts serving on a thread of its own; answers the bound port.
     int Start();

@@ -20,6 +20,7 @@ enum class ErrorCode : int {
     InvalidProviderToken = 15,
     InvalidRefreshToken = 16,
     OperationFailed = 17,
+    TooManyListeners = 18,
 };
 
 }  // namespace backend

@@ -1,5 +1,7 @@
 #include "backend/service/HttpApi.hpp"
 
+#include <set>
+
 #include "backend/service/ApiError.hpp"
 
 namespace backend {
@@ -7,7 +9,9 @@ namespace backend {
 namespace {
 void SendJson(httplib::Response& response, int status, const Json& body) {
     response.status = status;
-    response.set_content(body.dump(), "application/json");
+    // A refusal may quote what the peer sent, which need not be UTF-8.
+    response.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace),
+                         "application/json");
 }
 
 void SendError(httplib::Response& response, int status, ErrorCode code,
@@ -27,13 +31,6 @@ void Guarded(httplib::Response& response, Work&& work) {
         SendError(response, 500, ErrorCode::Internal,
                   std::string("internal error: ") + error.what());
     }
-}
-
-Json Body(const httplib::Request& request) {
-    Json body = Json::parse(request.body, nullptr, false);
-    if (body.is_discarded())
-        throw ApiError(400, ErrorCode::InvalidRequest, "the body is not valid JSON");
-    return body;
 }
 
 std::string Field(const Json& body, const char* name) {
@@ -59,6 +56,38 @@ std::string StatusText(int status) {
             return "request failed";
     }
 }
+
+Json Parsed(const std::string& text) {
+    Json body = Json::parse(text, nullptr, false);
+    if (body.is_discarded())
+        throw ApiError(400, ErrorCode::InvalidRequest, "the body is not valid JSON");
+    return body;
+}
+
+// The body, however it is sent (with a length, in chunks or until the connection closes), read
+// only as far as `limit`: the library bounds only bodies that announce their length. A refused
+// body is left unread, so the connection closes after the answer.
+std::string ReadBody(const httplib::Request& request, httplib::Response& response,
+                     const httplib::ContentReader& reader, std::size_t limit) {
+    response.set_header("Connection", "close");
+    if (request.is_multipart_form_data())
+        throw ApiError(400, ErrorCode::InvalidRequest, "the body must be JSON");
+    std::string body;
+    bool tooLarge = false;
+    bool read = reader([&](const char* bytes, std::size_t length) {
+        if (length > limit - body.size()) {
+            tooLarge = true;
+            return false;
+        }
+        body.append(bytes, length);
+        return true;
+    });
+    if (tooLarge || response.status == 413)
+        throw ApiError(413, ErrorCode::PayloadTooLarge, StatusText(413));
+    if (!read) throw ApiError(400, ErrorCode::InvalidRequest, "the body could not be read");
+    response.headers.erase("Connection");
+    return body;
+}
 }  // namespace
 
 HttpApi::HttpApi(TreeService& tree, ListenerHub& hub, AuthService& auth,
@@ -82,6 +111,26 @@ void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
         [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
             SendError(response, 500, ErrorCode::Internal, "internal error");
         });
+    // The library reads the whole body of any other method before routing it.
+    server.set_pre_routing_handler(
+        [](const httplib::Request& request, httplib::Response& response) {
+            static const std::set<std::string> known = {"GET",  "HEAD", "OPTIONS",
+                                                        "POST", "PUT",  "PATCH"};
+            if (known.count(request.method)) return httplib::Server::HandlerResponse::Unhandled;
+            response.set_header("Connection", "close");
+            SendError(response, 405, ErrorCode::InvalidRequest, "method not allowed");
+            return httplib::Server::HandlerResponse::Handled;
+        });
+
+    // Every route that takes a body reads it through here.
+    auto withBody = [maxBodyBytes](auto handler) {
+        return [maxBodyBytes, handler](const httplib::Request& request, httplib::Response& response,
+                                       const httplib::ContentReader& reader) {
+            Guarded(response, [&] {
+                handler(request, response, ReadBody(request, response, reader, maxBodyBytes));
+            });
+        };
+    };
 
     const char* dbRoute = R"(/v1/db(/.*)?)";
     server.Get(dbRoute, [this](const httplib::Request& request, httplib::Response& response) {
@@ -102,22 +151,20 @@ void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
             SendJson(response, 200, tree.Get(caller, path).ToJson());
         });
     });
-    server.Put(dbRoute, [this](const httplib::Request& request, httplib::Response& response) {
-        Guarded(response, [&] {
-            RequestAuth caller = Caller(request);
-            TreePath path = PathOf(request);
-            tree.Set(caller, path, Body(request));
-            SendJson(response, 200, {{"ok", true}});
-        });
-    });
-    server.Patch(dbRoute, [this](const httplib::Request& request, httplib::Response& response) {
-        Guarded(response, [&] {
-            RequestAuth caller = Caller(request);
-            TreePath path = PathOf(request);
-            tree.Update(caller, path, Body(request));
-            SendJson(response, 200, {{"ok", true}});
-        });
-    });
+    server.Put(dbRoute, withBody([this](const httplib::Request& request,
+                                        httplib::Response& response, const std::string& body) {
+                   RequestAuth caller = Caller(request);
+                   TreePath path = PathOf(request);
+                   tree.Set(caller, path, Parsed(body));
+                   SendJson(response, 200, {{"ok", true}});
+               }));
+    server.Patch(dbRoute, withBody([this](const httplib::Request& request,
+                                          httplib::Response& response, const std::string& body) {
+                     RequestAuth caller = Caller(request);
+                     TreePath path = PathOf(request);
+                     tree.Update(caller, path, Parsed(body));
+                     SendJson(response, 200, {{"ok", true}});
+                 }));
 
     server.Get(R"(/v1/listen(/.*)?)", [this](const httplib::Request& request,
                                              httplib::Response& response) {
@@ -131,7 +178,7 @@ void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
                                "events must be \"value\" or \"children\"");
             auto kind =
                 events == "value" ? ListenerStream::Kind::Value : ListenerStream::Kind::Children;
-            auto stream = hub.Subscribe(kind, path, caller);
+            auto stream = hub.Subscribe(kind, path, caller, request.remote_addr);
             response.set_header("Cache-Control", "no-cache");
             response.set_chunked_content_provider(
                 "text/event-stream",
@@ -151,47 +198,42 @@ void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
     });
 
     server.Post("/v1/auth/signup",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                    Guarded(response, [&] {
-                        Json body = Body(request);
-                        SendJson(response, 200,
-                                 auth.CreateAccount(Field(body, "email"), Field(body, "password"),
-                                                    request.remote_addr)
-                                     .ToJson());
-                    });
-                });
-    server.Post("/v1/auth/signin", [this](const httplib::Request& request,
-                                          httplib::Response& response) {
-        Guarded(response, [&] {
-            Json body = Body(request);
+                withBody([this](const httplib::Request& request, httplib::Response& response,
+                                const std::string& text) {
+                    Json body = Parsed(text);
+                    SendJson(response, 200,
+                             auth.CreateAccount(Field(body, "email"), Field(body, "password"),
+                                                request.remote_addr)
+                                 .ToJson());
+                }));
+    server.Post(
+        "/v1/auth/signin", withBody([this](const httplib::Request& request,
+                                           httplib::Response& response, const std::string& text) {
+            Json body = Parsed(text);
             SendJson(response, 200,
                      auth.SignIn(Field(body, "email"), Field(body, "password"), request.remote_addr)
                          .ToJson());
-        });
-    });
-    server.Post("/v1/auth/provider", [this](const httplib::Request& request,
-                                            httplib::Response& response) {
-        Guarded(response, [&] {
-            Json body = Body(request);
+        }));
+    server.Post(
+        "/v1/auth/provider", withBody([this](const httplib::Request& request,
+                                             httplib::Response& response, const std::string& text) {
+            Json body = Parsed(text);
             SendJson(response, 200,
                      auth.SignInWithProvider(Field(body, "token"), request.remote_addr).ToJson());
-        });
-    });
+        }));
     server.Post("/v1/auth/refresh",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                    Guarded(response, [&] {
-                        Json body = Body(request);
-                        SendJson(response, 200, auth.Refresh(Field(body, "refreshToken")).ToJson());
-                    });
-                });
+                withBody([this](const httplib::Request&, httplib::Response& response,
+                                const std::string& text) {
+                    Json body = Parsed(text);
+                    SendJson(response, 200, auth.Refresh(Field(body, "refreshToken")).ToJson());
+                }));
     server.Post("/v1/auth/signout",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                    Guarded(response, [&] {
-                        Json body = Body(request);
-                        auth.SignOut(Field(body, "refreshToken"));
-                        SendJson(response, 200, {{"ok", true}});
-                    });
-                });
+                withBody([this](const httplib::Request&, httplib::Response& response,
+                                const std::string& text) {
+                    Json body = Parsed(text);
+                    auth.SignOut(Field(body, "refreshToken"));
+                    SendJson(response, 200, {{"ok", true}});
+                }));
     server.Get("/v1/auth/user",
                [this](const httplib::Request& request, httplib::Response& response) {
                    Guarded(response, [&] {
@@ -204,23 +246,32 @@ void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
                });
 
     server.Post(R"(/v1/call/([A-Za-z0-9_.\-]+))",
-                [this](const httplib::Request& request, httplib::Response& response) {
-                    Guarded(response, [&] {
-                        RequestAuth caller = Caller(request);
-                        if (!caller.signedIn)
-                            throw ApiError(401, ErrorCode::Unauthenticated,
-                                           "operations need a signed-in caller");
-                        const auto* operation = operations.Find(request.matches[1].str());
-                        if (!operation)
-                            throw ApiError(404, ErrorCode::NotFound,
-                                           "no such operation: " + request.matches[1].str());
-                        Json args = request.body.empty() ? Json::object() : Body(request);
-                        Json result = tree.RunTransaction([&](TreeTransaction& transaction) {
-                            return (*operation)(caller, args, transaction);
-                        });
-                        SendJson(response, 200, {{"result", result}});
+                withBody([this](const httplib::Request& request, httplib::Response& response,
+                                const std::string& text) {
+                    RequestAuth caller = Caller(request);
+                    if (!caller.signedIn)
+                        throw ApiError(401, ErrorCode::Unauthenticated,
+                                       "operations need a signed-in caller");
+                    const auto* operation = operations.Find(request.matches[1].str());
+                    if (!operation)
+                        throw ApiError(404, ErrorCode::NotFound,
+                                       "no such operation: " + request.matches[1].str());
+                    Json args = text.empty() ? Json::object() : Parsed(text);
+                    Json result = tree.RunTransaction([&](TreeTransaction& transaction) {
+                        return (*operation)(caller, args, transaction);
                     });
-                });
+                    SendJson(response, 200, {{"result", result}});
+                }));
+
+    // Anything else with a body is answered without reading it.
+    auto unknown = [](const httplib::Request&, httplib::Response& response,
+                      const httplib::ContentReader&) {
+        response.set_header("Connection", "close");
+        SendError(response, 404, ErrorCode::NotFound, StatusText(404));
+    };
+    server.Post(".*", unknown);
+    server.Put(".*", unknown);
+    server.Patch(".*", unknown);
 }
 
 }  // namespace backend

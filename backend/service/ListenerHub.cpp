@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "backend/service/ErrorCode.hpp"
+#include "backend/service/ApiError.hpp"
 
 namespace backend {
 
-ListenerHub::ListenerHub(TreeService& tree) : tree(tree) {
+ListenerHub::ListenerHub(TreeService& tree, Limits limits) : tree(tree), limits(limits) {
     tree.SetObserver(this);
 }
 
@@ -17,9 +17,15 @@ ListenerHub::~ListenerHub() {
 
 std::shared_ptr<ListenerStream> ListenerHub::Subscribe(ListenerStream::Kind kind,
                                                        const TreePath& path,
-                                                       const RequestAuth& auth) {
-    auto stream = std::make_shared<ListenerStream>(kind, path, auth);
+                                                       const RequestAuth& auth,
+                                                       const std::string& address) {
+    auto stream = std::make_shared<ListenerStream>(kind, path, auth, address);
+    // Subscriptions take turns with writes, so the check and the count cannot race.
     tree.WhileWritesWait([&] {
+        {
+            std::lock_guard lock(mutex);
+            CheckLimits(auth, address);
+        }
         auto transaction = tree.GetStorage().BeginRead();
         StoredTreeView data(*transaction);
         if (Refresh(*stream, data, true)) {
@@ -28,6 +34,18 @@ std::shared_ptr<ListenerStream> ListenerHub::Subscribe(ListenerStream::Kind kind
         }
     });
     return stream;
+}
+
+void ListenerHub::CheckLimits(const RequestAuth& auth, const std::string& address) const {
+    std::size_t sameAccount = 0, sameAddress = 0;
+    for (const auto& stream : streams) {
+        if (auth.signedIn && stream->Auth().signedIn && stream->Auth().uid == auth.uid)
+            ++sameAccount;
+        if (stream->Address() == address) ++sameAddress;
+    }
+    if (streams.size() >= limits.total || sameAccount >= limits.perAccount ||
+        sameAddress >= limits.perAddress)
+        throw ApiError(429, ErrorCode::TooManyListeners, "too many open listeners");
 }
 
 void ListenerHub::Unsubscribe(const std::shared_ptr<ListenerStream>& stream) {

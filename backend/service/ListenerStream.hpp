@@ -20,18 +20,20 @@ public:
     enum class Kind { Value, Children };
     static constexpr std::size_t kMaxQueued = 1024;
 
-    ListenerStream(Kind kind, TreePath path, RequestAuth auth)
-        : kind(kind), path(std::move(path)), auth(std::move(auth)) {}
+    ListenerStream(Kind kind, TreePath path, RequestAuth auth, std::string address)
+        : kind(kind), path(std::move(path)), auth(std::move(auth)), address(std::move(address)) {}
 
     Kind GetKind() const { return kind; }
     const TreePath& Path() const { return path; }
     const RequestAuth& Auth() const { return auth; }
+    const std::string& Address() const { return address; }
 
     // Queues an event; a client that falls too far behind is closed (it reconnects and starts
     // again from the current value).
     void Push(const std::string& event, const Json& data);
     void Close();
-    // Waits up to `timeout` for events; `closed` tells whether the stream ends after them.
+    // Waits up to `timeout` for events; `closed` tells whether the stream ends after them. A
+    // stream whose session token runs out ends with "token_expired" ({"code", "message"}).
     std::vector<std::string> Take(std::chrono::milliseconds timeout, bool& closed);
 
     // Last state sent; touched only while writes wait.
@@ -39,9 +41,12 @@ public:
     std::set<std::string> lastKeys;
 
 private:
+    static std::string Format(const std::string& event, const Json& data);
+
     Kind kind;
     TreePath path;
     RequestAuth auth;
+    std::string address;
     std::mutex mutex;
     std::condition_variable ready;
     std::deque<std::string> queued;

@@ -40,4 +40,10 @@ bool RateLimiter::Take(const std::string& key, Clock::time_point now) {
     return true;
 }
 
+void RateLimiter::Release(const std::string& key) {
+    std::lock_guard lock(mutex);
+    auto found = events.find(key);
+    if (found != events.end() && !found->second.empty()) found->second.pop_back();
+}
+
 }  // namespace backend

@@ -17,8 +17,10 @@ public:
     // True while the key is under its limit (nothing is recorded).
     bool Allows(const std::string& key, Clock::time_point now);
     void Record(const std::string& key, Clock::time_point now);
-    // Allows, and records when allowed.
+    // Allows, and records when allowed: the event is reserved before the work it limits.
     bool Take(const std::string& key, Clock::time_point now);
+    // Gives back the latest event taken for the key (the work did not count after all).
+    void Release(const std::string& key);
 
 private:
     void Forget(std::deque<Clock::time_point>& times, Clock::time_point now) const;

@@ -56,6 +56,10 @@ void ServiceConfig::Set(const std::string& option, const std::string& value) {
         maxBodyBytes = static_cast<std::size_t>(Number(option, value, 1024, 1 << 30));
     else if (option == "threads")
         threads = static_cast<int>(Number(option, value, 4, 4096));
+    else if (option == "listeners-per-account")
+        listenersPerAccount = static_cast<int>(Number(option, value, 1, 1 << 20));
+    else if (option == "listeners-per-address")
+        listenersPerAddress = static_cast<int>(Number(option, value, 1, 1 << 20));
     else if (option == "password-ops")
         auth.passwordOpsLimit = static_cast<unsigned long long>(Number(option, value, 1, 1 << 20));
     else if (option == "password-mem")

@@ -16,10 +16,12 @@ namespace backend {
 //   --service-key-file FILE (a key that game servers use to read; never to write)
 //   --session-audience AUD (farhollow)   --session-lifetime SECONDS (900)
 //   --display-name-path PATH (e.g. users/{uid}/nickname: the session's display name)
-//   --max-body BYTES (1048576)   --threads N (512; each listener holds one)
+//   --max-body BYTES (1048576)   --threads N (512; each listener holds one, and listeners
+//   together take at most three quarters)
+//   --listeners-per-account N (24) --listeners-per-address N (64)
 //   --password-ops N --password-mem BYTES (argon2id limits, interactive by default)
-//   --sign-in-per-address N (30) --sign-in-failures-per-account N (10) --sign-in-window SECONDS
-//   (300)
+//   --sign-in-per-address N (30) --sign-in-failures-per-account N (10; from one address)
+//   --sign-in-window SECONDS (300)
 //   --test-operations (registers the operations the tests call)
 struct ServiceConfig {
     std::string host = "127.0.0.1";
@@ -35,6 +37,8 @@ struct ServiceConfig {
     std::string displayNamePath;
     std::size_t maxBodyBytes = 1 << 20;
     int threads = 512;
+    int listenersPerAccount = 24;
+    int listenersPerAddress = 64;
     AuthSettings auth;
     bool testOperations = false;
 

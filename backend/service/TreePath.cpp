@@ -4,6 +4,34 @@
 
 namespace backend {
 
+namespace {
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or code points
+// above U+10FFFF. Keys are written out in JSON, which takes nothing else.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80   ? 1
+                             : lead < 0xC2 ? 0
+                             : lead < 0xE0 ? 2
+                             : lead < 0xF0 ? 3
+                             : lead < 0xF5 ? 4
+                                           : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        unsigned codePoint = length == 1 ? lead : lead & (0x7Fu >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            codePoint = codePoint << 6 | (next & 0x3Fu);
+        }
+        if ((length == 3 && (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF))) ||
+            (length == 4 && (codePoint < 0x10000 || codePoint > 0x10FFFF)))
+            return false;
+        i += length;
+    }
+    return true;
+}
+}  // namespace
+
 TreePath TreePath::Parse(std::string_view text) {
     while (!text.empty() && text.front() == '/') text.remove_prefix(1);
     while (!text.empty() && text.back() == '/') text.remove_suffix(1);
@@ -39,7 +67,7 @@ bool TreePath::IsValidKey(std::string_view key) {
                 break;
         }
     }
-    return true;
+    return IsUtf8(key);
 }
 
 std::string TreePath::Text() const {

@@ -17,7 +17,8 @@ public:
 
     // Leading and trailing "/" are ignored; throws ApiError for an invalid key or empty segment.
     static TreePath Parse(std::string_view text);
-    // No empty keys, no "/", ".", "#", "$", "[", "]" or control characters, at most 768 bytes.
+    // No empty keys, no "/", ".", "#", "$", "[", "]" or control characters, well-formed UTF-8,
+    // at most 768 bytes.
     static bool IsValidKey(std::string_view key);
 
     const std::vector<std::string>& Keys() const { return keys; }

@@ -126,7 +126,11 @@ void TreeService::Write(const RequestAuth& auth, std::vector<std::pair<TreePath,
     PendingTreeView newData(data, writes);
     std::int64_t now = NowMs();
     for (const auto& [path, value] : writes) {
-        if (!rules->CanWrite(auth, data, newData, path, now)) throw Denied("write", path);
+        // A record key is its own grant, to set its path alone (never to delete it): no rule
+        // widens or narrows it.
+        bool granted = auth.recordPath.empty() ? rules->CanWrite(auth, data, newData, path, now)
+                                               : path.Text() == auth.recordPath && !value.is_null();
+        if (!granted) throw Denied("write", path);
         if (auto invalid = rules->FindInvalid(auth, data, newData, path, now))
             throw ApiError(403, ErrorCode::PermissionDenied,
                            "validation failed at '/" + invalid->Text() + "'");

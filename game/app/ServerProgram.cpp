@@ -5,6 +5,7 @@
 #include "backend/shared/Ed25519SessionVerifier.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/FrameLoop.hpp"
+#include "engine/core/ReadFileText.hpp"
 #include "engine/net/EnetServerTransport.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
@@ -59,6 +60,7 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
         log.Error("no session key given: no client could join (see --session-key)");
         return false;
     }
+    if (!ConnectBackend()) return false;
     // One peer more than the server keeps, so that it hears of a newcomer and can make room.
     if (!transport)
         transport = std::make_unique<engine::EnetServerTransport>(
@@ -69,10 +71,44 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
         auto* hub = GameMultiplayerManager::Instance(world);
         return hub ? hub->ByAccountId(accountId).get() : nullptr;
     };
+    if (onlineCount) {
+        manager.writeOnlineCount = [this](std::int32_t count) { onlineCount->Write(count); };
+        onlineCount->Write(0);  // a count left by an earlier run is stale
+    }
     if (!manager.StartServer(std::move(transport), options, kWorldScene)) return false;
     world.Step(0.0);  // the world scene comes up before any connection is handled
     world.GetLog().Info(std::string("world scene ") + kWorldScene + " loaded, listening on port " +
                         std::to_string(engine::NetworkServer::Of(world).Port()));
+    return true;
+}
+
+bool ServerProgram::ConnectBackend() {
+    engine::Log& log = world.GetLog();
+    if (settings.backendAddress.empty() && settings.backendKeyFile.empty()) return true;
+    const auto colon = settings.backendAddress.rfind(':');
+    const std::string portText =
+        colon == std::string::npos ? std::string() : settings.backendAddress.substr(colon + 1);
+    if (colon == 0 || portText.empty() || portText.size() > 5 ||
+        portText.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(portText) > 65535 || settings.backendKeyFile.empty()) {
+        log.Error("--backend takes HOST:PORT and needs --backend-key FILE");
+        return false;
+    }
+    auto file = engine::ReadFileText(settings.backendKeyFile);
+    auto keyFile = nlohmann::json::parse(file.value_or(""), nullptr, false);
+    if (!keyFile.is_object() || !keyFile.contains("server") || !keyFile["server"].is_string() ||
+        !keyFile.contains("key") || !keyFile["key"].is_string()) {
+        log.Error("cannot read the record key " + settings.backendKeyFile.string());
+        return false;
+    }
+    backend::BackendClientOptions options;
+    options.host = settings.backendAddress.substr(0, colon);
+    options.port = std::stoi(portText);
+    options.workers = 1;  // one write at a time: the last count sent is the last one stored
+    options.credential = "Record " + keyFile["key"].get<std::string>();
+    onlineCount = std::make_unique<OnlineCountWriter>(
+        world, std::make_unique<backend::BackendClient>(world, options),
+        keyFile["server"].get<std::string>());
     return true;
 }
 

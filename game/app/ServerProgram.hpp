@@ -8,6 +8,7 @@
 #include "game/app/NetworkServerSpawner.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/app/ServerSettings.hpp"
+#include "game/connection/OnlineCountWriter.hpp"
 
 namespace game {
 
@@ -24,10 +25,15 @@ public:
     engine::World& GetWorld() { return world; }
 
 private:
+    // False (with the reason logged) when the backend or the key file cannot be used.
+    bool ConnectBackend();
+
     ServerSettings settings;
     engine::World world;
     ProgramData data;
     NetworkServerSpawner spawner{world};
+    // After the world: it goes first.
+    std::unique_ptr<OnlineCountWriter> onlineCount;
 };
 
 }  // namespace game

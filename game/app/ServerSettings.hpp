@@ -14,6 +14,11 @@ struct ServerSettings {
     // The backend's session public key; connections are verified with it.
     std::filesystem::path sessionKeyFile;
     std::string sessionAudience = "farhollow";
+    // The backend ("HOST:PORT") and the file with this server's record key
+    // ({"server": NAME, "key": KEY}, from the backend's "admin server-key"): the server writes
+    // its own online count with it. No count is written without them.
+    std::string backendAddress;
+    std::filesystem::path backendKeyFile;
     // Also accept "dev:<account>:<nickname>" tokens: local development only.
     bool allowDevelopmentTokens = false;
     double framesPerSecond = 60;

@@ -161,6 +161,7 @@ void MyNetworkManager::HandleServerAddPlayer(engine::ConnectionId connection) {
     auto& server = engine::NetworkServer::Of(GetWorld());
     server.AddPlayerForConnection(connection);
     GetWorld().GetLog().Info("Add " + std::to_string(server.PlayerCount()) + " player");
+    if (writeOnlineCount) writeOnlineCount(server.PlayerCount());
 }
 
 void MyNetworkManager::HandleServerDisconnect(engine::ConnectionId connection) {
@@ -197,6 +198,7 @@ void MyNetworkManager::HandleServerDisconnect(engine::ConnectionId connection) {
                         " | OnServerDisconnect: Client disconnected. | UserId: " +
                         engine::Log::PeerText(accountId));
     BroadcastOnlineCountToRandomPlayer(server.PlayerCount());
+    if (writeOnlineCount) writeOnlineCount(server.PlayerCount());
 }
 
 void MyNetworkManager::PutToSleep(engine::GameObject& character) {

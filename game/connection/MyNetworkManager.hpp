@@ -20,7 +20,7 @@ struct PlayerInfo;
 // The game's network manager, one per world and kept across scene loads. On a client it
 // connects to the chosen game server; on the server it logs connections, makes each one's
 // player object, cleans up after a disconnect (the body stays asleep, the views it held are
-// released) and keeps the server's player count in the backend up to date through one client.
+// released) and keeps the server's player count in its backend record up to date.
 class MyNetworkManager : public engine::SingletonPersistent<MyNetworkManager> {
 public:
     // What a disconnect releases for the leaving character, in this order. Each is filled by
@@ -42,6 +42,9 @@ public:
     // Server: the record of an account among the server's player records (wired to
     // GameMultiplayerManager); none when unset.
     std::function<PlayerInfo*(const std::string& accountId)> findPlayerRecord;
+    // Server: writes the number of players into the server's own backend record whenever it
+    // changes (OnlineCountWriter); unset without a backend.
+    std::function<void(std::int32_t onlineCount)> writeOnlineCount;
 
     // Server: listens, then loads the world scene, so that the scene's server objects wake on
     // an active server.

@@ -53,7 +53,8 @@ public:
     void CmdCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId);
 
     // Online count. Server: tells this player's client the server's player count; client:
-    // logs it after this text and writes it into the joined server's backend record.
+    // logs it after this text. The game server writes its record itself (OnlineCountWriter):
+    // players have no write to it.
     static constexpr std::string_view kOnlineCountLine = "Received online count: ";
     void SendOnlineCount(std::int32_t onlineCount);
     void TargetUpdateOnlineCount(std::int32_t onlineCount);

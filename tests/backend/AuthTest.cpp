@@ -101,6 +101,38 @@ TEST_F(AuthTest, AccountsSignInRefreshAndSignOut) {
         200);
 }
 
+TEST_F(AuthTest, RefreshTokensRotateAndAReusedOneRevokesItsSignIn) {
+    StartBackend();
+    http->SignUp("ann@example.com", "sixsix");
+    auto refresh = [&](const nlohmann::json& token) {
+        return http->Json("POST", "/v1/auth/refresh", {{"refreshToken", token}});
+    };
+    const auto first = SignIn("ann@example.com", "sixsix")["refreshToken"];
+    auto second = refresh(first);
+    ASSERT_EQ(second.status, 200);
+    EXPECT_NE(second.body["refreshToken"], first);
+    auto third = refresh(second.body["refreshToken"]);
+    ASSERT_EQ(third.status, 200);
+    // A token two steps back is in someone else's hands: the whole sign-in ends.
+    EXPECT_EQ(refresh(first).status, 401);
+    EXPECT_EQ(refresh(third.body["refreshToken"]).status, 401);
+
+    // The answer to a refresh may be lost: the token used last is taken once more, shortly.
+    const auto other = SignIn("ann@example.com", "sixsix")["refreshToken"];
+    const auto lost = refresh(other).body["refreshToken"];
+    auto again = refresh(other);
+    ASSERT_EQ(again.status, 200);
+    auto next = refresh(again.body["refreshToken"]);
+    ASSERT_EQ(next.status, 200);
+    EXPECT_EQ(refresh(lost).status, 401);  // the lost answer's token is spent: it revokes
+    EXPECT_EQ(refresh(next.body["refreshToken"]).status, 401);
+
+    const auto once = SignIn("ann@example.com", "sixsix")["refreshToken"];
+    ASSERT_EQ(refresh(once).status, 200);
+    ASSERT_EQ(refresh(once).status, 200);
+    EXPECT_EQ(refresh(once).status, 401);  // only once
+}
+
 TEST_F(AuthTest, PasswordsAreStoredAsArgon2idHashes) {
     StartBackend();
     http->SignUp("ann@example.com", "my-password");
@@ -123,9 +155,14 @@ TEST_F(AuthTest, SignInIsRateLimitedPerAccountAndPerAddress) {
     http->SignUp("ann@example.com", "sixsix");
     int code = 0;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(SignInStatus("ann@example.com", "wrong!", &code), 401);
-    // Even the right password waits now.
+    // Even the right password waits now, from that address; the owner elsewhere signs in.
     EXPECT_EQ(SignInStatus("ann@example.com", "sixsix", &code), 429);
     EXPECT_EQ(code, 14);
+    EXPECT_EQ(
+        TestHttp(backend->Port(), "127.0.0.7")
+            .Json("POST", "/v1/auth/signin", {{"email", "ann@example.com"}, {"password", "sixsix"}})
+            .status,
+        200);
     // Another account from the same address still signs in, until the address is used up.
     http->SignUp("bob@example.com", "sixsix");
     EXPECT_EQ(SignInStatus("bob@example.com", "sixsix"), 200);

@@ -262,4 +262,51 @@ TEST_F(ClientLibraryTest, AListenerTheRulesRefuseReportsAnError) {
     EXPECT_EQ(events[0].error.code, 3);
 }
 
+TEST_F(ClientLibraryTest, RefreshesKeepTheNextTokenAndALostAnswerKeepsTheSession) {
+    SignUp("ann@example.com");
+    auto stored = [&] {
+        return nlohmann::json::parse(*storage->Read(backend::SessionKeeper::kStorageName))
+            .value("refreshToken", "");
+    };
+    auto refresh = [&] {
+        return Wait<backend::BackendUser>([&](auto done) { client->RefreshSession({}, done); });
+    };
+    const std::string first = stored();
+    ASSERT_TRUE(refresh().Ok());
+    const std::string second = stored();
+    EXPECT_NE(second, first);
+    // A refresh whose answer never came back: the service spent the token the client holds.
+    ASSERT_EQ(TestHttp(backend.Port())
+                  .Json("POST", "/v1/auth/refresh", {{"refreshToken", second}})
+                  .status,
+              200);
+    EXPECT_TRUE(refresh().Ok());
+    EXPECT_TRUE(client->CurrentUser());
+    NewClient();  // as after a restart: the token kept last still works
+    EXPECT_TRUE(refresh().Ok());
+}
+
+TEST_F(ClientLibraryTest, AListenerKeepsGoingPastItsSessionTokensEnd) {
+    auto options = BackendProcess::TestOptions();
+    options.insert(options.end(), {"--session-lifetime", "10"});
+    BackendProcess shortSessions(folder.Path() / "short", TestRules(), options);
+    client.reset();
+    backend::BackendClientOptions clientOptions;
+    clientOptions.port = shortSessions.Port();
+    clientOptions.refreshMargin = std::chrono::seconds(0);
+    client = std::make_unique<BackendClient>(world, clientOptions);
+    SignUp("ann@example.com");
+    const std::string path = "users/" + client->CurrentUser()->uid + "/v";
+    std::vector<ListenerEvent> events;
+    client->ListenValue(path, {}, [&](const ListenerEvent& e) { events.push_back(e); });
+    ASSERT_TRUE(StepUntil([&] { return events.size() == 1; }));
+    // The service ends the stream with the token; the client opens it again with a fresh one.
+    const auto past = std::chrono::steady_clock::now() + std::chrono::seconds(11);
+    ASSERT_TRUE(StepUntil([&] { return std::chrono::steady_clock::now() > past; }));
+    ASSERT_TRUE(Wait<Done>([&](auto done) { client->Set(path, 2, {}, done); }).Ok());
+    ASSERT_TRUE(StepUntil([&] { return !events.empty() && events.back().snapshot.value == 2; }));
+    for (const auto& event : events) EXPECT_NE(event.type, ListenerEvent::Type::Error);
+    client.reset();
+}
+
 }  // namespace

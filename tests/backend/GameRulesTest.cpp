@@ -6,22 +6,10 @@
 #include "engine/core/ReadFileText.hpp"
 #include "engine/platform/ProtectedStorage.hpp"
 #include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/GameBackend.hpp"
 #include "tests/backend/TestHttp.hpp"
 
 namespace {
-
-nlohmann::json GameRules() {
-    auto text = engine::ReadFileText(std::string(FH_SOURCE_DIR) + "/data/backend/rules.json");
-    return nlohmann::json::parse(text.value_or(""));
-}
-
-// Runs an operator task of the real program on `data`; answers its exit status.
-int Admin(const std::filesystem::path& data, const std::string& task) {
-    const std::string command = std::string(FH_BACKEND_BINARY) + " --data " + data.string() +
-                                " admin " + task + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 class GameRulesTest : public ::testing::Test {
 protected:
@@ -70,17 +58,48 @@ TEST_F(GameRulesTest, SignedInPlayersReadServerRecordsButOnlyAdminsWriteThem) {
     EXPECT_EQ(Put("servers/Other", badPort, admin), 403);
 }
 
-TEST_F(GameRulesTest, OnlineCountIsDecimalTextWithinTheMaximum) {
+TEST_F(GameRulesTest, OnlyTheServersOwnKeyWritesItsOnlineCount) {
+    const auto keyFile = folder.Path() / "server" / "LocalTest.key";
+    ASSERT_EQ(Admin(data, "server-key LocalTest --out " + keyFile.string()), 0);
+    ASSERT_EQ(std::filesystem::status(keyFile).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    auto written = nlohmann::json::parse(engine::ReadFileText(keyFile.string()).value_or(""));
+    EXPECT_EQ(written["server"], "LocalTest");
+    const std::string key = "Record " + written["key"].get<std::string>();
+    auto online = [&](const nlohmann::json& value, const std::string& credential) {
+        return http->Json("PUT", "/v1/db/servers/LocalTest/serverOnline", value, credential).status;
+    };
     struct Case {
         nlohmann::json value;
         int status;
     };
     for (const auto& [value, status] :
          {Case{"3", 200}, Case{"50", 200}, Case{"51", 403}, Case{"-1", 403}, Case{"abc", 403},
-          Case{"", 403}, Case{7, 403}})
-        EXPECT_EQ(Put("servers/LocalTest/serverOnline", value, player), status) << value;
-    // Only an existing record's count may be written.
-    EXPECT_EQ(Put("servers/Ghost/serverOnline", "1", player), 403);
+          Case{"", 403}, Case{7, 403}, Case{nullptr, 403}})
+        EXPECT_EQ(online(value, key), status) << value;
+    // The key writes that one value and nothing else, and reads nothing.
+    EXPECT_EQ(http->Json("PUT", "/v1/db/servers/LocalTest/maxOnline", "99", key).status, 403);
+    EXPECT_EQ(http->Json("PUT", "/v1/db/servers/Other/serverOnline", "1", key).status, 403);
+    EXPECT_EQ(http->Send("GET", "/v1/db/servers", {}, key).status, 403);
+    // Players never write a count: one at the maximum shows the server as full and a deleted
+    // one drops it from the list. Keep this row whatever the rules become. (Administrators
+    // write whole records with the record-writer form.)
+    for (const nlohmann::json& value :
+         {nlohmann::json("50"), nlohmann::json("0"), nlohmann::json(nullptr)}) {
+        EXPECT_EQ(Put("servers/LocalTest/serverOnline", value, player), 403) << value;
+        EXPECT_EQ(http->Json("PATCH", "/v1/db/servers/LocalTest", {{"serverOnline", value}},
+                             TestHttp::Bearer(player))
+                      .status,
+                  403)
+            << value;
+    }
+    EXPECT_EQ(
+        http->Send("GET", "/v1/db/servers/LocalTest/serverOnline", {}, TestHttp::Bearer(player))
+            .body["value"],
+        "50");
+    // A new key replaces the old one.
+    ASSERT_EQ(Admin(data, "server-key LocalTest --out " + keyFile.string()), 0);
+    EXPECT_EQ(online("4", key), 401);
 }
 
 TEST_F(GameRulesTest, AccountsReadTheirOwnProfileOnly) {

@@ -8,6 +8,9 @@
 #include "TestHttp.hpp"
 #include "TestRules.hpp"
 #include "backend/client/SseParser.hpp"
+#include "backend/service/SessionIssuer.hpp"
+#include "backend/shared/Ed25519KeyFile.hpp"
+#include "backend/shared/SignedToken.hpp"
 
 namespace {
 
@@ -132,6 +135,30 @@ TEST_F(ListenerTest, AListenerTheRulesRefuseGetsAPermissionError) {
                      "/v1/listen/users/" + grant["uid"].get<std::string>() + "?events=value",
                      TestHttp::Bearer(grant));
     EXPECT_EQ(own.WaitFor(1).front().rfind("value ", 0), 0u);
+}
+
+TEST_F(ListenerTest, AListenerEndsWhenItsSessionTokenDoes) {
+    auto grant = http.SignUp("ann@example.com");
+    const std::string uid = grant["uid"];
+    auto key = backend::Ed25519KeyFile::ReadSecret(folder.Path() / "data" /
+                                                   backend::SessionIssuer::kSecretKeyFile);
+    ASSERT_TRUE(key);
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    const std::string shortLived = backend::SignedToken::Sign({{"iss", "farhollow-backend"},
+                                                               {"aud", "farhollow"},
+                                                               {"sub", uid},
+                                                               {"name", ""},
+                                                               {"iat", now},
+                                                               {"exp", now + 2}},
+                                                              *key);
+    StreamReader own(backend.Port(), "/v1/listen/users/" + uid + "?events=value",
+                     "Bearer " + shortLived);
+    auto events = own.WaitFor(2);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1], R"(token_expired {"code":5,"message":"the session token has expired"})");
+    EXPECT_TRUE(own.Ended());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -14,7 +16,16 @@ struct HttpAnswer {
 
 class TestHttp {
 public:
-    explicit TestHttp(int port) : client("127.0.0.1", port) {
+    // `sourceAddress`: the loopback address the requests come from (the service limits some
+    // things per address).
+    explicit TestHttp(int port, const std::string& sourceAddress = {}) : client("127.0.0.1", port) {
+        if (!sourceAddress.empty())
+            client.set_socket_options([sourceAddress](int socket) {
+                sockaddr_in source{};
+                source.sin_family = AF_INET;
+                ::inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr);
+                ::bind(socket, reinterpret_cast<sockaddr*>(&source), sizeof source);
+            });
         client.set_connection_timeout(std::chrono::seconds(5));
         client.set_read_timeout(std::chrono::seconds(30));
     }

@@ -159,14 +159,16 @@ TEST_F(TreeFixture, QueriesFilterByAChildAndOrderByKey) {
 
 TEST_F(TreeFixture, InvalidKeysAndPathsAreRefusedAndNothingIsWritten) {
     for (const std::string& key : std::vector<std::string>{
-             "a.b", "a#", "$x", "a[", "b]", std::string("c\x01", 2), std::string(769, 'k')}) {
+             "a.b", "a#", "$x", "a[", "b]", std::string("c\x01", 2), std::string(769, 'k'),
+             // Not UTF-8: a stray byte, an overlong form, a surrogate, beyond U+10FFFF, cut short.
+             "a\xFF", "\xC0\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(TreePath::IsValidKey(key));
         EXPECT_THROW(TreePath::Parse("ok/" + key), ApiError);
         EXPECT_THROW(tree.Set(user, TreePath::Parse("ok"), Json{{"fine", 1}, {key, 1}}), ApiError);
     }
     EXPECT_THROW(TreePath::Parse("a//b"), ApiError);
-    EXPECT_TRUE(TreePath::IsValidKey("ünïcode key-1_2"));
+    EXPECT_TRUE(TreePath::IsValidKey("ünïcode key-1_2 € \xF0\x9F\x98\x80"));
     EXPECT_EQ(Value("ok"), Json());
 }
 

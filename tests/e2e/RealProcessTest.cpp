@@ -56,12 +56,17 @@ protected:
         admin.insert(admin.end(), {"admin", "set-server", "LocalTest", "--ip", "127.0.0.1",
                                    "--port", serverPort, "--max", "50"});
         ASSERT_EQ(ProgramProcess::RunToEnd(admin), 0);
+        auto key = Backend();
+        key.insert(key.end(), {"admin", "server-key", "LocalTest", "--out",
+                               (folder / "LocalTest.key").string()});
+        ASSERT_EQ(ProgramProcess::RunToEnd(key), 0);
         backend = std::make_unique<ProgramProcess>(Backend(), folder / "backend.log");
         ASSERT_TRUE(backend->WaitFor("listening on", seconds(60))) << backend->Output();
         server = std::make_unique<ProgramProcess>(
-            std::vector<std::string>{kApps + "/server/farhollow-server", "--data", kData, "--port",
-                                     serverPort, "--session-key",
-                                     (folder / "backend" / "session_ed25519.pub").string()},
+            std::vector<std::string>{
+                kApps + "/server/farhollow-server", "--data", kData, "--port", serverPort,
+                "--session-key", (folder / "backend" / "session_ed25519.pub").string(), "--backend",
+                "127.0.0.1:" + backendPort, "--backend-key", (folder / "LocalTest.key").string()},
             folder / "server.log");
         ASSERT_TRUE(server->WaitFor("listening on port", seconds(60))) << server->Output();
     }
@@ -116,6 +121,9 @@ TEST_F(RealProcesses, BotsSignInJoinGetCharactersAndTheCountFollowsALeave) {
     for (int i = 0; i < 100 && !told(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(told()) << first.Output() << second.Output();
+    // The server wrote its own record each time: at the start, three joins and the leave.
+    EXPECT_TRUE(server->WaitFor("Server online status updated successfully.", seconds(30), 5))
+        << server->Output();
 }
 
 TEST_F(RealProcesses, TheClientWindowShowsItsPlayerOnTheGroundOfMap1WithANotice) {

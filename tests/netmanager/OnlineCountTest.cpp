@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "engine/core/ReadFileText.hpp"
 #include "game/accounts/BackendAccess.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
+#include "game/connection/OnlineCountWriter.hpp"
 #include "tests/cluster/TestCluster.hpp"
 #include "tests/netmanager/GameClusterOptions.hpp"
 #include "tests/netmanager/SharedBackend.hpp"
@@ -54,35 +58,82 @@ struct CountCluster {
     std::vector<std::unique_ptr<backend::BackendClient>> backends;
 };
 
-TEST(OnlineCount, TheToldClientWritesTheCountIntoTheServersRecord) {
-    CountCluster net(3);
-    ASSERT_TRUE(Write(net.cluster.Client(0), *net.backends[0], "servers/" + net.server,
-                      {{"serverIP", "127.0.0.1"},
-                       {"serverPort", "7777"},
-                       {"maxOnline", "50"},
-                       {"serverOnline", "0"},
-                       {"maintenance", false}}));
-    net.JoinAll();
-    int told = net.WaitForLine("Server online status updated successfully.");
-    ASSERT_GE(told, 0);
-    EXPECT_NE(told, 2) << "the newcomer had no player object yet";
-    EXPECT_TRUE(net.cluster.Client(told).GetLog().Contains("Received online count: 3"));
-    auto online =
-        Read(net.cluster.Client(0), *net.backends[0], "servers/" + net.server + "/serverOnline");
-    ASSERT_TRUE(online.has_value());
-    EXPECT_EQ(*online, "3");
-    // The other fields of the record are untouched.
-    EXPECT_EQ(Read(net.cluster.Client(0), *net.backends[0], "servers/" + net.server + "/maxOnline"),
-              nlohmann::json("50"));
+// A record key for `server` made by the real program's operator task on the shared backend.
+std::string RecordKey(const std::string& server) {
+    const auto file = SharedBackend().DataFolder().parent_path() / (server + ".key");
+    const std::string command = std::string(FH_BACKEND_BINARY) + " --data " +
+                                SharedBackend().DataFolder().string() + " admin server-key " +
+                                server + " --out " + file.string() + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) return {};
+    auto text = engine::ReadFileText(file);
+    auto json = nlohmann::json::parse(text.value_or(""), nullptr, false);
+    return json.is_object() ? json.value("key", "") : "";
 }
 
-TEST(OnlineCount, AFailedWriteIsOnlyLogged) {
-    CountCluster net(0);  // nobody signed in: the backend refuses the write
+const nlohmann::json kRecord = {{"serverIP", "127.0.0.1"},
+                                {"serverPort", "7777"},
+                                {"maxOnline", "50"},
+                                {"serverOnline", "0"},
+                                {"maintenance", false}};
+
+TEST(OnlineCount, TheToldClientOnlyLogsTheCount) {
+    CountCluster net(3);
+    ASSERT_TRUE(Write(net.cluster.Client(0), *net.backends[0], "servers/" + net.server, kRecord));
     net.JoinAll();
-    int told = net.WaitForLine("Failed to update server online status: ");
+    int told = net.WaitForLine("Received online count: 3");
     ASSERT_GE(told, 0);
-    EXPECT_TRUE(net.cluster.Client(told).GetLog().Contains("Received online count: 3"));
-    EXPECT_TRUE(net.cluster.ClientNet(told).IsConnected());
+    EXPECT_NE(told, 2) << "the newcomer had no player object yet";
+    net.cluster.Advance(1);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(net.cluster.Client(i).GetLog().Contains("Server online status"));
+    EXPECT_EQ(
+        Read(net.cluster.Client(0), *net.backends[0], "servers/" + net.server + "/serverOnline"),
+        nlohmann::json("0"));
+}
+
+TEST(OnlineCount, TheServerWritesItsOwnCountWithItsRecordKey) {
+    CountCluster net(1);
+    engine::World& reader = net.cluster.Client(0);
+    const std::string record = "servers/" + net.server;
+    ASSERT_TRUE(Write(reader, *net.backends[0], record, kRecord));
+    const std::string key = RecordKey(net.server);
+    ASSERT_FALSE(key.empty());
+    backend::BackendClientOptions options;
+    options.port = SharedBackend().Port();
+    options.workers = 1;
+    options.credential = "Record " + key;
+    engine::World& server = net.cluster.Server();
+    game::OnlineCountWriter writer(
+        server, std::make_unique<backend::BackendClient>(server, options), net.server);
+    auto* manager = game::MyNetworkManager::Instance(server);
+    manager->writeOnlineCount = [&](std::int32_t count) { writer.Write(count); };
+    const auto countIs = [&](const char* count) {
+        return PumpUntil([&] { net.cluster.Step(); },
+                         [&] {
+                             return Read(reader, *net.backends[0], record + "/serverOnline") ==
+                                    nlohmann::json(count);
+                         });
+    };
+    net.JoinAll();
+    EXPECT_TRUE(countIs("3"));
+    net.cluster.ClientNet(2).Disconnect();
+    EXPECT_TRUE(countIs("2"));
+    EXPECT_TRUE(server.GetLog().Contains("Server online status updated successfully."));
+    manager->writeOnlineCount = nullptr;
+}
+
+TEST(OnlineCount, AFailedServerWriteIsOnlyLogged) {
+    CountCluster net(0);
+    backend::BackendClientOptions options;
+    options.port = SharedBackend().Port();
+    options.credential = "Record not-a-key";
+    engine::World& server = net.cluster.Server();
+    game::OnlineCountWriter writer(
+        server, std::make_unique<backend::BackendClient>(server, options), net.server);
+    writer.Write(1);
+    EXPECT_TRUE(PumpUntil(
+        [&] { net.cluster.Step(); },
+        [&] { return server.GetLog().Contains("Failed to update server online status: "); }));
 }
 
 }  // namespace
