@@ -5,8 +5,8 @@
 
 #include "apps/tools/MapGenerator.hpp"
 #include "apps/tools/ToolOptions.hpp"
-#include "game/world/GameTables.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/GameTables.hpp"
+#include "game/world/tables/TableError.hpp"
 
 int main(int argc, char** argv) {
     std::string error;

@@ -8,7 +8,7 @@
 #include "apps/tools/ToolOptions.hpp"
 #include "game/terrain/MapTileIndex.hpp"
 #include "game/terrain/TerrainPads.hpp"
-#include "game/world/GameTables.hpp"
+#include "game/world/tables/GameTables.hpp"
 
 int main(int argc, char** argv) {
     std::string error;

@@ -7,7 +7,7 @@
 #include "engine/assets/FieldReader.hpp"
 #include "game/app/GameComponents.hpp"
 #include "game/terrain/MapJson.hpp"
-#include "game/world/ResourceHealth.hpp"
+#include "game/world/nodes/ResourceHealth.hpp"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "BackendProcess.hpp"
+#include "tests/backend/BackendProcess.hpp"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "game/app/GameComponents.hpp"
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/NodeKind.hpp"
-#include "game/world/NodeTables.hpp"
-#include "game/world/ResourceHealthManager.hpp"
+#include "game/world/nodes/NodeTables.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
 
 namespace game {
 namespace {

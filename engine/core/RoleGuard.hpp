@@ -8,7 +8,7 @@ class World;
 
 // Guards of server-only and client-only operations. Each logs the game's standard line and
 // answers false when the role is not active:
-//   [Server] function 'void GameManager::CheckTime()' called when server was not active
+//   [Server] function 'void Clock::Tick()' called when server was not active
 class RoleGuard {
 public:
     static bool Server(World& world, std::string_view signature);

@@ -23,11 +23,9 @@ class NetworkIdentity;
 // Base of game components with remote calls. A component declares each call once, binding a
 // member function whose parameters are the call's arguments in wire order:
 //
-//   PlayerManager() {
-//       RegisterCommand("CmdSpawnCharacter", &PlayerManager::CmdSpawnCharacter,
-//                       CallBudget::Calls(1, 4));
-//       RegisterTargetRpc("TargetIntermediateForSpawn",
-//       &PlayerManager::TargetIntermediateForSpawn);
+//   Door() {
+//       RegisterCommand("CmdOpen", &Door::CmdOpen, CallBudget::Calls(5, 10));
+//       RegisterTargetRpc("TargetOpened", &Door::TargetOpened);
 //   }
 //
 // Every command declares its budget: how often one connection may have it carried out
@@ -35,8 +33,8 @@ class NetworkIdentity;
 //
 // and sends it through the same member function, with arguments checked at compile time:
 //
-//   SendCommand(&PlayerManager::CmdSpawnCharacter, userId, nickName);
-//   SendTarget(connection, &PlayerManager::TargetIntermediateForSpawn);
+//   SendCommand(&Door::CmdOpen, code);
+//   SendTarget(connection, &Door::TargetOpened, true);
 //
 // A call is keyed on the wire by its component type and name, and by the component's place
 // among the object's components of that type when there are several. Every parameter type needs a

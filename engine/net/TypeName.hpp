@@ -5,7 +5,7 @@
 
 namespace engine {
 
-// The readable, namespace-qualified name of a type ("game::PlayerManager").
+// The readable, namespace-qualified name of a type ("demo::Door").
 std::string Demangle(const char* mangled);
 
 template <class T>

@@ -13,19 +13,20 @@
 #include "engine/present/render/FollowView.hpp"
 #include "engine/present/ui/Canvas.hpp"
 #include "game/accounts/BackendAccess.hpp"
-#include "game/accounts/DevSignIn.hpp"
+#include "game/accounts/signin/DevSignIn.hpp"
 #include "game/app/BuildInfo.hpp"
 #include "game/app/ScreenshotTaker.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
-#include "game/connection/HeadlessBot.hpp"
+#include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
+#include "game/connection/bot/HeadlessBot.hpp"
+#include "game/connection/menu/MainMenu.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
-#include "game/ui/MainMenu.hpp"
-#include "game/world/FarhollowChunkSystem.hpp"
-#include "game/world/MapTileFolder.hpp"
-#include "game/world/NodeTables.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/world/nodes/NodeTables.hpp"
+#include "game/world/tables/WorldContent.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
+#include "game/world/tiles/MapTileFolder.hpp"
 
 namespace game {
 
@@ -89,8 +90,9 @@ bool ClientProgram::Start() {
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.clientOptions.buildVersion = kBuildVersion;
     manager.clientOptions.dataHash = data.dataHash;
-    MainMenu::UseSettings(
-        world, {.jsonDataURL = settings.versionUrl, .applicationVersion = kBuildVersion});
+    MainMenu::UseSettings(world, {.jsonDataURL = settings.versionUrl,
+                                  .applicationVersion = kBuildVersion,
+                                  .openLobby = [this] { LoadingSceneManager::OpenLobby(world); }});
 
     if (settings.bot)
         HeadlessBot::Install(world, settings.devAccount, storage);
@@ -100,6 +102,9 @@ bool ClientProgram::Start() {
         auto& signIn = object.AddComponent<DevSignIn>();
         signIn.accountName = settings.devAccount;
         signIn.storage = storage;
+        signIn.onSignedIn = [this](const std::string& nickname) {
+            LoadingSceneManager::ContinueSignedIn(world, nickname);
+        };
     }
     if (!settings.screenshotFile.empty()) {
         engine::GameObject& object = world.CreateObject("Screenshot");

@@ -8,14 +8,14 @@
 #include "game/building/BuildingComponents.hpp"
 #include "game/connection/ConnectionComponents.hpp"
 #include "game/connection/MyNetworkManagerComponents.hpp"
+#include "game/connection/menu/MenuComponents.hpp"
 #include "game/containers/ContainerComponents.hpp"
 #include "game/core/CoreComponents.hpp"
-#include "game/items/InventoryComponents.hpp"
+#include "game/items/inventory/InventoryComponents.hpp"
 #include "game/player/PlayerComponents.hpp"
-#include "game/ui/MenuComponents.hpp"
 #include "game/ui/UiComponents.hpp"
-#include "game/world/MapTileComponents.hpp"
 #include "game/world/WorldComponents.hpp"
+#include "game/world/tiles/MapTileComponents.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/app/NetworkServerSpawner.hpp"
 
 #include "engine/net/NetworkServer.hpp"
-#include "game/world/SpawnOrder.hpp"
+#include "game/world/tables/SpawnOrder.hpp"
 
 namespace game {
 

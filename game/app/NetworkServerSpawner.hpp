@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/World.hpp"
-#include "game/world/NetworkSpawner.hpp"
+#include "game/world/tables/NetworkSpawner.hpp"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include "engine/assets/AssetCatalogue.hpp"
 #include "game/app/ComponentSet.hpp"
-#include "game/world/GameTables.hpp"
+#include "game/world/tables/GameTables.hpp"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/present/Presentation.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/core/HUDMessage.hpp"
-#include "game/world/FarhollowChunkSystem.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
 
 namespace game {
 

@@ -13,8 +13,8 @@
 #include "game/app/BuildInfo.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
-#include "game/world/NodeTables.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/world/nodes/NodeTables.hpp"
+#include "game/world/tables/WorldContent.hpp"
 
 namespace game {
 

@@ -16,9 +16,9 @@
 #include "game/ui/FullMapMarker.hpp"
 #include "game/ui/SettingsCanvas.hpp"
 #include "game/ui/TeamPanelScript.hpp"
-#include "game/world/FarhollowChunkSystem.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
-#include "game/world/ResourceHealthManager.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
 
 namespace game {
 

@@ -37,6 +37,7 @@ void GameMultiplayerManager::Configure(const engine::FieldReader& fields) {
 
 void GameMultiplayerManager::Awake() {
     GetWorld().Statics<Slot>().instance = this;
+    PlayerRecords::Install(*this, *this);
 }
 
 int GameMultiplayerManager::IndexOfAccount(std::string_view accountId) const {

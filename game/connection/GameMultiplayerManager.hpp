@@ -11,6 +11,7 @@
 #include "engine/net/NetText.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 #include "game/core/PlayerInfo.hpp"
+#include "game/core/PlayerRecords.hpp"
 #include "game/core/SleepingBagInfoForClient.hpp"
 #include "game/core/TeamInfo.hpp"
 
@@ -24,7 +25,7 @@ namespace game {
 // since the server started (never removed or reordered, so a record's position, the player
 // record index, stays valid for the whole run) and builds the revival points of a dead player.
 // The scene carries it on server and clients alike.
-class GameMultiplayerManager : public engine::NetworkBehaviour {
+class GameMultiplayerManager : public engine::NetworkBehaviour, public PlayerRecords {
 public:
     GameMultiplayerManager();
     // Set when the component wakes, in either role.
@@ -34,7 +35,7 @@ public:
     // Lookups; -1 or null when nothing matches.
     int IndexOfAccount(std::string_view accountId) const;
     std::shared_ptr<PlayerInfo> ByAccountId(std::string_view accountId) const;
-    std::shared_ptr<PlayerInfo> ByIndex(int index) const;
+    std::shared_ptr<PlayerInfo> ByIndex(int index) const override;
     std::shared_ptr<PlayerInfo> ByCharacterId(std::uint32_t characterId) const;
 
     // Server: sends the death panel with the record's revival points and last cause of death.

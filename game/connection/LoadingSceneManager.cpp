@@ -78,6 +78,18 @@ void LoadingSceneManager::ShowAds() {
     if (InterAd* advert = interAd.Get()) advert->ShowInterstitialAd();
 }
 
+void LoadingSceneManager::OpenLobby(engine::World& world) {
+    if (LoadingSceneManager* loading = Instance(world))
+        loading->LoadSceneLocal(SceneName::LobbyScene);
+    else
+        world.GetLog().Error("No loading panel to open the lobby with");
+}
+
+void LoadingSceneManager::ContinueSignedIn(engine::World& world, const std::string& nickname) {
+    if (LoadingSceneManager* loading = Instance(world)) loading->myNickName = nickname;
+    OpenLobby(world);
+}
+
 void LoadingSceneManager::LoadSceneLocal(SceneName sceneToLoad) {
     StopRoutine(sceneLoad);
     sceneLoad = StartRoutine(LoadWithProgress(std::string(SceneNameText(sceneToLoad)), {}));

@@ -32,6 +32,11 @@ public:
     // Panel on, "Loading... 0%", then the scene replaces the current one with the percentage
     // shown each frame; the panel goes off when it is loaded.
     void LoadSceneLocal(SceneName sceneToLoad);
+    // The menu's way to the lobby: this world's loading panel loads it; without one, an error
+    // line.
+    static void OpenLobby(engine::World& world);
+    // A finished sign-in: the nickname is kept for the join, and the lobby opens.
+    static void ContinueSignedIn(engine::World& world, const std::string& nickname);
     // Panel on, "Loading scene...".
     void OpenLoadingPanel();
     void CloseLoadingPanel();

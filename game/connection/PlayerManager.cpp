@@ -10,20 +10,20 @@
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/accounts/SignedInUser.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/PlayerItemStreaming.hpp"
-#include "game/connection/SignedInUser.hpp"
 #include "game/connection/StreamedCopies.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/PlayerInfo.hpp"
 #include "game/core/PlayerRegistry.hpp"
-#include "game/items/InventoryManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/player/SleepingBagInfo.hpp"
-#include "game/world/ResourceHealthManager.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
 
 namespace game {
 

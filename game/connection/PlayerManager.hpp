@@ -5,12 +5,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/connection/StreamedSet.hpp"
+#include "game/core/RespawnCommands.hpp"
+#include "game/core/StreamSpawnCalls.hpp"
 
 namespace engine {
 class Collider;
@@ -35,7 +37,9 @@ struct PlayerInfo;
 // character. A networked world object entering it is sent once to this player's client and
 // joins the streamed set; leaving it (or going) despawns it there. Later changes reach the
 // object's copy through the relay operations, sent only to players that stream it.
-class PlayerManager : public engine::NetworkBehaviour {
+class PlayerManager : public engine::NetworkBehaviour,
+                      public RespawnCommands,
+                      public StreamSpawnCalls {
 public:
     // How far a respawn point may lie from a bag or an authored point and still match it.
     static constexpr float kSpawnPointTolerance = 0.05f;
@@ -69,8 +73,8 @@ public:
     void SendCharacterReferenceRequest(const std::string& targetUserId);
     void SendSpawnCharacter(const std::string& targetUserId, const std::string& ownerNickName);
     void SendSpawnCharacterOnTargetPosition(const std::string& ownerNickName,
-                                            const engine::Vec3& position);
-    void SendCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId);
+                                            const engine::Vec3& position) override;
+    void SendCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId) override;
 
     // Server: whether a respawn of `record` may happen at `position`: one of its own bags that
     // is not cooling down (raised by kBagRespawnHeight) or an authored spawn point.
@@ -95,6 +99,26 @@ public:
     void CustomUpdateFurnaceState(engine::GameObject& targetItem, std::uint32_t targetNetId,
                                   bool isOn);
     void SendOnOffCodeLock(engine::GameObject& target, bool isOn);
+
+    // The spawn calls of the streamed kinds (server), with the object's pose.
+    void SpawnNewBlock(const engine::GameObject& object, const std::string& key,
+                       std::uint32_t netId) override;
+    void SpawnNewGrave(const engine::GameObject& object, const std::string& key,
+                       std::uint32_t netId) override;
+    void SpawnNewFurnace(const engine::GameObject& object, const std::string& key, bool isOn,
+                         std::uint32_t netId) override;
+    void SpawnNewObject(const engine::GameObject& object, const std::string& key,
+                        std::uint32_t netId) override;
+    void SpawnNewObjectFullRot(const engine::GameObject& object, const std::string& key,
+                               std::uint32_t netId) override;
+    void SpawnNewDoor(const engine::GameObject& object, const std::string& key, std::uint32_t netId,
+                      bool haveCodeLock, bool open) override;
+    void SpawnNewItem(const engine::GameObject& object, const std::string& key, std::int32_t amount,
+                      const std::string& activeSkinName, std::uint32_t netId) override;
+    void SpawnNewBush(const engine::GameObject& object, const std::string& key, bool onCoolDown,
+                      std::uint32_t netId) override;
+    void SpawnNewLootBox(const engine::GameObject& object, const std::string& key,
+                         std::uint32_t netId) override;
 
     // Streaming calls to the owning client: each builds, removes or changes a copy.
     void TargetSpawnNewBlock(const std::string& blockAssetName, float Ox, float Oy, float Oz,
@@ -132,11 +156,10 @@ public:
     std::vector<engine::Vec3> playersSpawnPoints;  // random points of a first spawn
     std::string userId;                            // client: the signed-in account id
     std::int32_t myIndexPlayersList = -1;          // server: the account's record index
-    bool fullStart = true;      // server: no spawn, hand-over or respawn on this connection yet
-    bool joinAnswered = false;  // server: this connection's join request was carried out
-    bool fellStart = false;     // client: the last respawn was the connection's first spawn
-    // Server: the streamed set, by object id (ids are never reused in a world).
-    std::unordered_map<std::uint64_t, engine::Ref<engine::GameObject>> triggeredObjects;
+    bool fullStart = true;         // server: no spawn, hand-over or respawn on this connection yet
+    bool joinAnswered = false;     // server: this connection's join request was carried out
+    bool fellStart = false;        // client: the last respawn was the connection's first spawn
+    StreamedSet triggeredObjects;  // server: the streamed set
 
 protected:
     void Awake() override;

@@ -10,17 +10,19 @@
 #include "game/building/ObjectInfo.hpp"
 #include "game/connection/NetIdOf.hpp"
 #include "game/connection/PlayerManager.hpp"
-#include "game/connection/StreamKind.hpp"
 #include "game/connection/StreamedCopies.hpp"
+#include "game/connection/StreamedKinds.hpp"
 #include "game/connection/Yaw.hpp"
 #include "game/containers/BoxBreaker.hpp"
-#include "game/containers/InFurnaceScript.hpp"
-#include "game/items/Item.hpp"
-#include "game/world/ResourceBush.hpp"
+#include "game/items/inventory/Item.hpp"
 
 namespace game {
 
 namespace {
+
+float YawOf(const engine::GameObject& object) {
+    return YawDegrees(object.GetTransform().Rotation());
+}
 
 // A furnace copy's fire is its second child.
 void SetFurnaceFire(engine::GameObject& furnace, bool isOn) {
@@ -67,81 +69,92 @@ void PlayerManager::OnTriggerExit(engine::Collider& other) {
 }
 
 bool PlayerManager::Streams(const engine::GameObject& object) const {
-    return triggeredObjects.contains(object.Id());
+    return triggeredObjects.Contains(object);
 }
 
 void PlayerManager::StreamEnter(engine::GameObject& other) {
     if (!engine::RoleGuard::Server(GetWorld(), "void PlayerManager::StreamEnter(Collider& other)"))
         return;
     if (Streams(other)) return;
-    const StreamKind kind = StreamKindOf(other.Tag(), other.Layer());
-    if (kind == StreamKind::None) return;
+    const StreamedKind* kind = StreamedKindOf(other.Tag(), other.Layer());
+    if (!kind) return;
     const std::uint32_t id = NetIdOf(other);
     if (id == 0) return;  // not spawned on the network (yet)
 
-    // The networking layer shows recyclers: they only join the set.
-    const bool shownByNetwork = kind == StreamKind::Recycler;
-    const std::string* key = shownByNetwork ? nullptr : StreamedAssetKey(kind, other);
-    if (!key && !shownByNetwork) {
+    // A kind without a spawn call is shown by the networking layer: it only joins the set.
+    const std::string* key = kind->spawn ? kind->assetKey(other) : nullptr;
+    if (kind->spawn && !key) {
         GetWorld().GetLog().Warning("object '" + other.Name() +
                                     "' is not streamed: its record component is missing");
         return;
     }
-    triggeredObjects.emplace(other.Id(), &other);
+    triggeredObjects.Add(other);
+    if (kind->spawn) kind->spawn(*this, other, *key, id);
+}
 
-    const engine::Transform& pose = other.GetTransform();
-    const engine::Vec3 p = pose.Position();
-    const float yaw = YawDegrees(pose.Rotation());
-    switch (kind) {
-        case StreamKind::Block:
-            SendTarget(&PlayerManager::TargetSpawnNewBlock, *key, p.x, p.y, p.z, yaw, id);
-            break;
-        case StreamKind::Grave:
-            SendTarget(&PlayerManager::TargetSpawnNewGrave, *key, p.x, p.y, p.z, yaw, id);
-            break;
-        case StreamKind::Furnace: {
-            const auto* furnace = other.GetComponent<InFurnaceScript>();
-            SendTarget(&PlayerManager::TargetSpawnNewFurnace, *key, p.x, p.y, p.z, yaw,
-                       furnace && furnace->isOn, id);
-            break;
-        }
-        case StreamKind::Loot:
-        case StreamKind::Object:
-            SendTarget(&PlayerManager::TargetSpawnNewObject, *key, p.x, p.y, p.z, yaw, id);
-            break;
-        case StreamKind::Recycler:
-            break;  // the networking layer shows recyclers
-        case StreamKind::Ladder:
-            SendTarget(&PlayerManager::TargetSpawnNewObjectFullRot, *key, p, pose.Rotation(), id);
-            break;
-        case StreamKind::Door: {
-            const auto* door = other.GetComponent<DoorInfo>();
-            SendTarget(&PlayerManager::TargetSpawnNewDoor, *key, p.x, p.y, p.z, yaw, id,
-                       door && door->haveCodeLock, door && door->open);
-            break;
-        }
-        case StreamKind::Item: {
-            const auto* item = other.GetComponent<Item>();
-            SendTarget(&PlayerManager::TargetSpawnNewItem, *key, p.x, p.y, p.z, item->amount,
-                       item->activeSkinName, id);
-            break;
-        }
-        case StreamKind::Bush:
-            SendTarget(&PlayerManager::TargetSpawnNewBush, *key, p.x, p.y, p.z,
-                       other.GetComponent<ResourceBush>()->gethered, id);
-            break;
-        case StreamKind::LootBox:
-            SendTarget(&PlayerManager::TargetSpawnNewLootBox, *key, p, yaw, id);
-            break;
-        case StreamKind::None:
-            break;
-    }
+void PlayerManager::SpawnNewBlock(const engine::GameObject& object, const std::string& key,
+                                  std::uint32_t netId) {
+    const engine::Vec3 p = object.GetTransform().Position();
+    SendTarget(&PlayerManager::TargetSpawnNewBlock, key, p.x, p.y, p.z, YawOf(object), netId);
+}
+
+void PlayerManager::SpawnNewGrave(const engine::GameObject& object, const std::string& key,
+                                  std::uint32_t netId) {
+    const engine::Vec3 p = object.GetTransform().Position();
+    SendTarget(&PlayerManager::TargetSpawnNewGrave, key, p.x, p.y, p.z, YawOf(object), netId);
+}
+
+void PlayerManager::SpawnNewFurnace(const engine::GameObject& object, const std::string& key,
+                                    bool isOn, std::uint32_t netId) {
+    const engine::Vec3 p = object.GetTransform().Position();
+    SendTarget(&PlayerManager::TargetSpawnNewFurnace, key, p.x, p.y, p.z, YawOf(object), isOn,
+               netId);
+}
+
+void PlayerManager::SpawnNewObject(const engine::GameObject& object, const std::string& key,
+                                   std::uint32_t netId) {
+    const engine::Vec3 p = object.GetTransform().Position();
+    SendTarget(&PlayerManager::TargetSpawnNewObject, key, p.x, p.y, p.z, YawOf(object), netId);
+}
+
+void PlayerManager::SpawnNewObjectFullRot(const engine::GameObject& object, const std::string& key,
+                                          std::uint32_t netId) {
+    const engine::Transform& pose = object.GetTransform();
+    SendTarget(&PlayerManager::TargetSpawnNewObjectFullRot, key, pose.Position(), pose.Rotation(),
+               netId);
+}
+
+void PlayerManager::SpawnNewDoor(const engine::GameObject& object, const std::string& key,
+                                 std::uint32_t netId, bool haveCodeLock, bool open) {
+    const engine::Vec3 p = object.GetTransform().Position();
+    SendTarget(&PlayerManager::TargetSpawnNewDoor, key, p.x, p.y, p.z, YawOf(object), netId,
+               haveCodeLock, open);
+}
+
+void PlayerManager::SpawnNewItem(const engine::GameObject& object, const std::string& key,
+                                 std::int32_t amount, const std::string& activeSkinName,
+                                 std::uint32_t netId) {
+    const engine::Vec3 p = object.GetTransform().Position();
+    SendTarget(&PlayerManager::TargetSpawnNewItem, key, p.x, p.y, p.z, amount, activeSkinName,
+               netId);
+}
+
+void PlayerManager::SpawnNewBush(const engine::GameObject& object, const std::string& key,
+                                 bool onCoolDown, std::uint32_t netId) {
+    const engine::Vec3 p = object.GetTransform().Position();
+    SendTarget(&PlayerManager::TargetSpawnNewBush, key, p.x, p.y, p.z, onCoolDown, netId);
+}
+
+void PlayerManager::SpawnNewLootBox(const engine::GameObject& object, const std::string& key,
+                                    std::uint32_t netId) {
+    SendTarget(&PlayerManager::TargetSpawnNewLootBox, key, object.GetTransform().Position(),
+               YawOf(object), netId);
 }
 
 void PlayerManager::StreamExit(engine::GameObject& other) {
     if (!engine::RoleGuard::Server(GetWorld(), "void PlayerManager::StreamExit(Collider& other)"))
         return;
-    if (triggeredObjects.erase(other.Id()) == 0) return;
+    if (!triggeredObjects.Remove(other)) return;
     SendTarget(&PlayerManager::TargetDespawnSomething, NetIdOf(other));
 }
 
@@ -187,7 +200,7 @@ void PlayerManager::CallStartBreakingLootBox(engine::GameObject& other, std::uin
 }
 
 void PlayerManager::CallStartDestroyingBlock(engine::GameObject& other, std::uint32_t targetNetId) {
-    if (triggeredObjects.erase(other.Id()) == 0) return;
+    if (!triggeredObjects.Remove(other)) return;
     SendTarget(&PlayerManager::TargetStartDestroyingBlock, targetNetId);
 }
 

@@ -2,13 +2,13 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
-#include "game/connection/GameMultiplayerManager.hpp"
+#include "game/core/PlayerRecords.hpp"
 
 namespace game {
 
 void Indicators::TakeMeFromPlayerInfoList() {
-    GameMultiplayerManager* hub = GameMultiplayerManager::Instance(GetWorld());
-    currentPlayerInfo = hub ? hub->ByIndex(myIndexInPlayersList) : nullptr;
+    const PlayerRecords* records = PlayerRecords::Of(GetWorld());
+    currentPlayerInfo = records ? records->ByIndex(myIndexInPlayersList) : nullptr;
     characterNetId = NetId();
 }
 

@@ -156,6 +156,11 @@ float MobileCharacterController::AnimFloat(std::string_view name) const {
 
 void MobileCharacterController::CmdIntermediary(int dmg, std::uint32_t targetId,
                                                 std::string causeOfDeath) {
+    IntermediaryHIT(dmg, targetId, causeOfDeath);
+}
+
+void MobileCharacterController::IntermediaryHIT(int dmg, std::uint32_t targetId,
+                                                const std::string& causeOfDeath) {
     // The damage itself is applied by the player records; until then the report is checked
     // and logged.
     if (dmg < 0) return;

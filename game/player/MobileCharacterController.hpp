@@ -10,6 +10,7 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/core/CharacterDamage.hpp"
 
 namespace engine {
 class Animator;
@@ -28,7 +29,7 @@ class MCAdditionController;
 // controller (joystick, run, crouch, jump, ladders, gravity, fall damage, the rescue from below
 // the world) and turns the look target from touch drags; every other copy, and the server's,
 // only follows the pose that the transform synchronisation brings.
-class MobileCharacterController : public engine::NetworkBehaviour {
+class MobileCharacterController : public engine::NetworkBehaviour, public CharacterDamage {
 public:
     MobileCharacterController();
     void Configure(const engine::FieldReader& fields) override;
@@ -128,6 +129,7 @@ public:
 
     // Remote calls.
     void CmdIntermediary(int dmg, std::uint32_t targetId, std::string causeOfDeath);
+    void IntermediaryHIT(int dmg, std::uint32_t targetId, const std::string& causeOfDeath) override;
     void CmdStart();
     void RpcStart();
 

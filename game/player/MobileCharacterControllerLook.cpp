@@ -7,9 +7,9 @@
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
 #include "engine/present/ui/Image.hpp"
+#include "game/core/LookSensitivity.hpp"
 #include "game/player/MCAdditionController.hpp"
 #include "game/player/MobileCharacterController.hpp"
-#include "game/ui/SettingsCanvas.hpp"
 
 namespace game {
 
@@ -29,8 +29,8 @@ bool MobileCharacterController::IsPointerOverUIObject(engine::Vec2 screenPositio
 }
 
 void MobileCharacterController::ApplySensitivity() {
-    if (SettingsCanvas* settings = SettingsCanvas::Instance(GetWorld()))
-        rotationSpeed = settings->sensitivity;
+    if (const LookSensitivity* settings = LookSensitivity::Of(GetWorld()))
+        rotationSpeed = settings->Sensitivity();
 }
 
 void MobileCharacterController::ApplyRecoil() {

@@ -4,7 +4,7 @@
 
 #include "engine/core/ReadFileText.hpp"
 #include "game/terrain/MapBounds.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/TableError.hpp"
 
 namespace game {
 

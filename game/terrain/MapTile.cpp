@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/ReadFileText.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/TableError.hpp"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/terrain/GroundLayer.hpp"
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapTile.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/TableError.hpp"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapTileIndex.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/TableError.hpp"
 
 namespace game {
 

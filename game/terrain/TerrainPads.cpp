@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/world/GameTables.hpp"
-#include "game/world/ServerStartPlan.hpp"
+#include "game/world/tables/GameTables.hpp"
+#include "game/world/tables/ServerStartPlan.hpp"
 
 namespace game {
 

@@ -3,11 +3,10 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetText.hpp"
+#include "game/core/RespawnCommands.hpp"
 #include "game/core/SleepingBagInfoForClient.hpp"
 
 namespace game {
-
-class PlayerManager;
 
 // The death and respawn panel. For now it keeps what the server sent; the map, the toggles
 // and the respawn button arrive with the panel's own work.
@@ -18,7 +17,9 @@ public:
 
     SleepingBagList revivalPoints;
     engine::NetText causeOfDeathText;
-    engine::Ref<PlayerManager> playerManager;  // the local player object, which respawns
+    // The phone's own player object, which sends the respawn commands.
+    engine::Ref<engine::Component> playerManager;
+    RespawnCommands* Respawn() const { return dynamic_cast<RespawnCommands*>(playerManager.Get()); }
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@ void SettingsCanvas::Configure(const engine::FieldReader& fields) {
 }
 
 void SettingsCanvas::OnAwake() {
+    LookSensitivity::Install(*this, *this);
     if (grassTogglePath.empty()) return;
     if (engine::GameObject* toggle = GetGameObject().FindChild(grassTogglePath))
         grassToggle = toggle->GetComponent<engine::Toggle>();

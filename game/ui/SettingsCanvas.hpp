@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/SingletonPersistent.hpp"
+#include "game/core/LookSensitivity.hpp"
 
 namespace engine {
 class Toggle;
@@ -15,9 +16,10 @@ namespace game {
 // character reads and the grass toggle the loading sequence reads. The screen itself comes with
 // its own work.
 //   {"type": "SettingsCanvas", "sensitivity": 1, "grassToggle": "Panel/Grass"}  (a child path)
-class SettingsCanvas : public engine::SingletonPersistent<SettingsCanvas> {
+class SettingsCanvas : public engine::SingletonPersistent<SettingsCanvas>, public LookSensitivity {
 public:
     void Configure(const engine::FieldReader& fields) override;
+    float Sensitivity() const override { return sensitivity; }
 
     float sensitivity = 1;
     engine::Ref<engine::Toggle> grassToggle;

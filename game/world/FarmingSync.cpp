@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
-#include "game/world/GameTables.hpp"
-#include "game/world/ResourceHealthManager.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
+#include "game/world/tables/GameTables.hpp"
+#include "game/world/tables/WorldContent.hpp"
 
 namespace game {
 

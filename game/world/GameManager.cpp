@@ -1,12 +1,12 @@
 #include "game/world/GameManager.hpp"
 
 #include "game/world/LocalTime.hpp"
-#include "game/world/NetworkSpawner.hpp"
-#include "game/world/ServerStartPlan.hpp"
 #include "game/world/UpkeepBlock.hpp"
 #include "game/world/UpkeepCabinet.hpp"
 #include "game/world/UpkeepRegistry.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/world/tables/NetworkSpawner.hpp"
+#include "game/world/tables/ServerStartPlan.hpp"
+#include "game/world/tables/WorldContent.hpp"
 
 namespace game {
 

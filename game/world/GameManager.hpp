@@ -4,7 +4,7 @@
 
 #include "engine/core/Routine.hpp"
 #include "engine/core/Singleton.hpp"
-#include "game/world/GameTables.hpp"
+#include "game/world/tables/GameTables.hpp"
 
 namespace game {
 

@@ -5,13 +5,13 @@
 #include "game/world/ForServerOnly.hpp"
 #include "game/world/GameManager.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
-#include "game/world/HealthCollector.hpp"
-#include "game/world/ResourceBush.hpp"
-#include "game/world/ResourceHealth.hpp"
-#include "game/world/ResourceHealthManager.hpp"
-#include "game/world/ResourceId.hpp"
-#include "game/world/TreesHealthCollector.hpp"
-#include "game/world/UniqueIdGenerator.hpp"
+#include "game/world/nodes/HealthCollector.hpp"
+#include "game/world/nodes/ResourceBush.hpp"
+#include "game/world/nodes/ResourceHealth.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
+#include "game/world/nodes/ResourceId.hpp"
+#include "game/world/nodes/TreesHealthCollector.hpp"
+#include "game/world/nodes/UniqueIdGenerator.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "BackendProcess.hpp"
+#include "tests/backend/BackendProcess.hpp"
 
 #include <fcntl.h>
 #include <poll.h>

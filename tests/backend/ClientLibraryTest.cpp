@@ -3,13 +3,13 @@
 
 #include <thread>
 
-#include "BackendProcess.hpp"
-#include "TestHttp.hpp"
-#include "TestRules.hpp"
 #include "backend/client/BackendClient.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/TestHttp.hpp"
+#include "tests/backend/TestRules.hpp"
 
 using backend::BackendClient;
 using backend::BackendResult;

@@ -3,9 +3,9 @@
 #include <atomic>
 #include <thread>
 
-#include "BackendProcess.hpp"
-#include "TestHttp.hpp"
-#include "TestRules.hpp"
+#include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/TestHttp.hpp"
+#include "tests/backend/TestRules.hpp"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <condition_variable>
 #include <thread>
 
-#include "BackendProcess.hpp"
-#include "TestHttp.hpp"
-#include "TestRules.hpp"
 #include "backend/client/SseParser.hpp"
 #include "backend/service/SessionIssuer.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/SignedToken.hpp"
+#include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/TestHttp.hpp"
+#include "tests/backend/TestRules.hpp"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "BackendProcess.hpp"
 #include "engine/platform/ProtectedStorage.hpp"
+#include "tests/backend/BackendProcess.hpp"
 
 namespace {
 

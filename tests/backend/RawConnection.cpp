@@ -1,4 +1,4 @@
-#include "RawConnection.hpp"
+#include "tests/backend/RawConnection.hpp"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

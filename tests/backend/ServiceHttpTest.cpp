@@ -2,12 +2,12 @@
 
 #include <fstream>
 
-#include "BackendProcess.hpp"
-#include "TestHttp.hpp"
-#include "TestRules.hpp"
 #include "backend/service/SessionIssuer.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/SignedToken.hpp"
+#include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/TestHttp.hpp"
+#include "tests/backend/TestRules.hpp"
 
 namespace {
 

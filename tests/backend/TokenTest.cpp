@@ -2,11 +2,11 @@
 #include <sodium.h>
 #include <sys/stat.h>
 
-#include "BackendProcess.hpp"
 #include "backend/service/SessionIssuer.hpp"
 #include "backend/shared/Base64Url.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/Ed25519SessionVerifier.hpp"
+#include "tests/backend/BackendProcess.hpp"
 
 using namespace std::chrono_literals;
 using backend::Ed25519SessionVerifier;

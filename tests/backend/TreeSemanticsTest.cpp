@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "BackendProcess.hpp"
 #include "backend/service/ApiError.hpp"
 #include "backend/service/SqliteStorage.hpp"
 #include "backend/service/TreeService.hpp"
+#include "tests/backend/BackendProcess.hpp"
 
 using backend::ApiError;
 using backend::Json;

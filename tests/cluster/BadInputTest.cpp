@@ -9,7 +9,7 @@
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 namespace {
 
 std::vector<std::uint8_t> Garbage(std::mt19937& random, bool validType) {
@@ -89,4 +89,4 @@ TEST(BadInput, AClientLeavesAServerThatKeepsSendingGarbage) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::test

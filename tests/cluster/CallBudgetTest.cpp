@@ -6,7 +6,7 @@
 #include "tests/cluster/Probe.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 namespace {
 
 // Client 0's own copy and the server's copy of its player object.
@@ -86,4 +86,4 @@ TEST(CallBudgets, TheExcessIsDroppedAndCountedAndTheCountDecays) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -7,7 +7,7 @@
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 namespace {
 
 // Peers that connect and never send a handshake.
@@ -76,4 +76,4 @@ TEST(ConnectionSlots, SignedInConnectionsAreNeverClosedToMakeRoom) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -3,7 +3,7 @@
 #include "tests/cluster/Probe.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 namespace {
 
 // The join, spawn and call scenario over real ENet sockets on loopback.
@@ -59,4 +59,4 @@ TEST(EnetCluster, ARefusalReachesTheClientBeforeTheConnectionCloses) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -1,6 +1,6 @@
 #include "tests/cluster/FakeServerSession.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 namespace {
 ClusterOptions OneUnconnectedClient() {
@@ -22,4 +22,4 @@ FakeServerSession::FakeServerSession(std::uint16_t port, int maxMalformedMessage
     fake.Send(peer, raw::Welcome(1));
 }
 
-}  // namespace engine::testing
+}  // namespace engine::test

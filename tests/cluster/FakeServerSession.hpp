@@ -5,7 +5,7 @@
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 // One client world connected to a scripted raw server instead of a real one, past the
 // handshake: the test sends it whatever the server's side of the wire should say.
@@ -17,4 +17,4 @@ struct FakeServerSession {
     std::uint32_t peer = 0;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::test

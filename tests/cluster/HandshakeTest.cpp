@@ -4,7 +4,7 @@
 #include "tests/cluster/TestCluster.hpp"
 #include "tests/cluster/TestSessionVerifier.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 namespace {
 
 TEST(Handshake, BindsEachConnectionToItsVerifiedAccount) {
@@ -151,4 +151,4 @@ TEST(Handshake, ConnectingToNothingReportsAnError) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -7,7 +7,7 @@
 #include "tests/cluster/TestCatalogue.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 namespace {
 
 ClusterOptions GameOptions(std::size_t clients) {
@@ -54,4 +54,4 @@ TEST(PlayerRegistry, UnregisteringAnAbsentPlayerChangesNothing) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::test

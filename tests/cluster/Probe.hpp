@@ -6,7 +6,7 @@
 
 #include "engine/net/NetworkBehaviour.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 // A networked test component that records every call it receives.
 class Probe : public NetworkBehaviour {
@@ -60,4 +60,4 @@ public:
     std::vector<std::int32_t> pings;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::test

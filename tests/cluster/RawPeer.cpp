@@ -1,6 +1,6 @@
 #include "tests/cluster/RawPeer.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 namespace raw {
 std::vector<std::uint8_t> Hello(const std::string& version, const std::string& dataHash,
@@ -88,4 +88,4 @@ std::uint32_t RawServer::FirstPeer() {
     return 0;
 }
 
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -12,7 +12,7 @@
 #include "engine/net/MessageType.hpp"
 #include "engine/net/NetWriter.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 // Messages of the layer built by hand, for peers that misbehave on purpose.
 namespace raw {
@@ -56,4 +56,4 @@ private:
     std::vector<TransportEvent> events;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::test

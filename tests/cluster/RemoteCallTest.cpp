@@ -7,7 +7,7 @@
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 namespace {
 
 // Client `c`'s copy of the player object of client `owner`.
@@ -157,4 +157,4 @@ TEST(RemoteCalls, ACallArrivingInTheWrongRoleIsRefusedWithTheGameLogLine) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -6,7 +6,7 @@
 #include "tests/cluster/Probe.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 namespace {
 
 TEST(Spawn, EachConnectionGetsAPlayerObjectShownEverywhereOwnedByItsClient) {
@@ -162,4 +162,4 @@ INSTANTIATE_TEST_SUITE_P(Order, SceneSpawn, ::testing::Bool(), [](const auto& in
 });
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::test

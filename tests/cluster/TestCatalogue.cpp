@@ -3,7 +3,7 @@
 #include "engine/net/NetComponents.hpp"
 #include "tests/cluster/Probe.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 std::shared_ptr<const AssetCatalogue> TestCatalogue(
     const std::function<void(ComponentTypes&)>& moreTypes, const nlohmann::json& moreTemplates) {
@@ -33,4 +33,4 @@ std::shared_ptr<const AssetCatalogue> TestCatalogue(
     return catalogue;
 }
 
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -7,7 +7,7 @@
 
 #include "engine/assets/AssetCatalogue.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 // Templates of the cluster tests:
 //   "TestPlayer"    player object: NetworkIdentity, Probe, OtherProbe
@@ -19,4 +19,4 @@ std::shared_ptr<const AssetCatalogue> TestCatalogue(
     const std::function<void(ComponentTypes&)>& moreTypes = {},
     const nlohmann::json& moreTemplates = nullptr);
 
-}  // namespace engine::testing
+}  // namespace engine::test

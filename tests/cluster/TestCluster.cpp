@@ -10,7 +10,7 @@
 #include "engine/net/MemoryServerTransport.hpp"
 #include "tests/cluster/TestCatalogue.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 ServerOptions ClusterOptions::DefaultServerOptions() {
     ServerOptions server;
@@ -111,4 +111,4 @@ bool TestCluster::AdvanceUntil(const std::function<bool()>& done, double maxSeco
     return done();
 }
 
-}  // namespace engine::testing
+}  // namespace engine::test

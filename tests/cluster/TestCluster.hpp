@@ -16,7 +16,7 @@
 #include "engine/net/NetworkServer.hpp"
 #include "engine/net/ServerOptions.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 struct ClusterOptions {
     std::size_t clients = 2;
@@ -96,4 +96,4 @@ inline std::uint32_t NetIdOf(GameObject* object) {
     return object->GetComponent<NetworkIdentity>()->NetId();
 }
 
-}  // namespace engine::testing
+}  // namespace engine::test

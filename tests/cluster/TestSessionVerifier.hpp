@@ -5,7 +5,7 @@
 
 #include "engine/net/SessionVerifier.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 
 // A verifier for tests: exactly the tokens it was given, each naming its account.
 class TestSessionVerifier : public SessionVerifier {
@@ -23,4 +23,4 @@ private:
     std::map<std::string, BoundAccount, std::less<>> accounts;
 };
 
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -4,7 +4,7 @@
 #include "tests/cluster/Probe.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace engine::testing {
+namespace engine::test {
 namespace {
 
 TEST(TransformSync, PoseChangeThresholds) {
@@ -131,4 +131,4 @@ TEST(TransformSync, TheServerRouteReachesOnlyNearbyConnections) {
 }
 
 }  // namespace
-}  // namespace engine::testing
+}  // namespace engine::test

@@ -174,7 +174,7 @@ TEST_F(AsyncInstantiation, DoesNothingWhenItsRequesterIsGoneOrItWasCancelled) {
     auto& requester = world.CreateObject("r").AddComponent<Health>();
     int completions = 0;
     // Within one frame: ask, then lose the requester (it goes at the end of that frame).
-    world.CreateObject("driver").AddComponent<test::Driver>([&] {
+    world.CreateObject("driver").AddComponent<engine::test::Driver>([&] {
         assets.InstantiateAsync("Tree", engine::Ref<engine::Component>(&requester),
                                 [&](engine::GameObject*) { ++completions; });
         world.Destroy(&requester.GetGameObject());

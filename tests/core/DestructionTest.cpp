@@ -25,7 +25,7 @@ TEST(Destruction, ObjectStaysReadableUntilTheEndOfTheFrame) {
     Journal journal;
     World world(World::Role::Server, {.logEcho = false});
     auto& o = world.CreateObject("box");
-    o.AddComponent<test::Recorder>(journal, "c");
+    o.AddComponent<engine::test::Recorder>(journal, "c");
     Ref<GameObject> ref(o);
     world.Destroy(&o);
     world.Destroy(&o);  // twice is harmless
@@ -60,9 +60,9 @@ TEST(Destruction, ChildrenGoWithTheirParentAndDisableBeforeAnyDestroy) {
     Journal journal;
     World world(World::Role::Server, {.logEcho = false});
     auto& parent = world.CreateObject("p");
-    parent.AddComponent<test::Recorder>(journal, "p");
+    parent.AddComponent<engine::test::Recorder>(journal, "p");
     auto& child = world.CreateObject("c", &parent);
-    child.AddComponent<test::Recorder>(journal, "c");
+    child.AddComponent<engine::test::Recorder>(journal, "c");
     Ref<GameObject> childRef(child);
     world.Destroy(&child);  // queued before its parent: destroyed once only
     world.Destroy(&parent);
@@ -77,7 +77,7 @@ TEST(Destruction, ParentQueuedFirstTakesItsQueuedChildWithoutASecondDestroy) {
     World world(World::Role::Server, {.logEcho = false});
     auto& parent = world.CreateObject("p");
     auto& child = world.CreateObject("c", &parent);
-    child.AddComponent<test::Recorder>(journal, "c");
+    child.AddComponent<engine::test::Recorder>(journal, "c");
     world.Destroy(&parent);
     world.Destroy(&child);  // already going with its parent
     world.Step(0.01);
@@ -89,13 +89,13 @@ TEST(Destruction, DestroyingOneComponentKeepsTheObject) {
     Journal journal;
     World world(World::Role::Server, {.logEcho = false});
     auto& o = world.CreateObject("o");
-    auto& c = o.AddComponent<test::Recorder>(journal, "c");
-    Ref<test::Recorder> ref(c);
+    auto& c = o.AddComponent<engine::test::Recorder>(journal, "c");
+    Ref<engine::test::Recorder> ref(c);
     world.Destroy(&c);
-    EXPECT_EQ(o.GetComponent<test::Recorder>(), &c);  // still there this frame
+    EXPECT_EQ(o.GetComponent<engine::test::Recorder>(), &c);  // still there this frame
     world.Step(0.01);
     EXPECT_FALSE(ref);
-    EXPECT_EQ(o.GetComponent<test::Recorder>(), nullptr);
+    EXPECT_EQ(o.GetComponent<engine::test::Recorder>(), nullptr);
     EXPECT_EQ(world.ObjectCount(), 1u);
 }
 
@@ -103,7 +103,7 @@ TEST(Destruction, WorldTeardownDestroysEverything) {
     Journal journal;
     {
         World world(World::Role::Server, {.logEcho = false});
-        world.CreateObject("o").AddComponent<test::Recorder>(journal, "c");
+        world.CreateObject("o").AddComponent<engine::test::Recorder>(journal, "c");
     }
     EXPECT_EQ(journal.back(), "c.OnDestroy");
 }

@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.hpp"
 
-namespace test {
+namespace engine::test {
 
 // Runs an action once, inside the Update of the next frame: for cases that must happen within
 // a frame rather than between frames.
@@ -22,4 +22,4 @@ private:
     std::function<void()> action;
 };
 
-}  // namespace test
+}  // namespace engine::test

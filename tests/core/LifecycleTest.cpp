@@ -27,7 +27,7 @@ TEST_P(LifecycleTest, CallbacksArriveInOrder) {
     Journal journal;
     World world(World::Role::Client, {.logEcho = false});
     world.GetClock().SetFixedDeltaTime(0.02);
-    world.CreateObject("driver").AddComponent<test::Driver>(
+    world.CreateObject("driver").AddComponent<engine::test::Driver>(
         [&] { GetParam().act(world, journal); });
     world.Step(0.02);
     world.Step(0.02);
@@ -42,32 +42,35 @@ const Journal kTwoFrames = {"c.Awake",       "c.OnEnable", "c.Start",
 INSTANTIATE_TEST_SUITE_P(
     Cases, LifecycleTest,
     ::testing::Values(
-        LifecycleCase{
-            "CreatedActive",
-            [](World& w, Journal& j) { w.CreateObject("o").AddComponent<test::Recorder>(j, "c"); },
-            kTwoFrames},
-        LifecycleCase{"CreatedInactiveNeverWakes",
+        LifecycleCase{"CreatedActive",
                       [](World& w, Journal& j) {
-                          w.CreateObject("o", nullptr, false).AddComponent<test::Recorder>(j, "c");
+                          w.CreateObject("o").AddComponent<engine::test::Recorder>(j, "c");
                       },
-                      {}},
+                      kTwoFrames},
+        LifecycleCase{
+            "CreatedInactiveNeverWakes",
+            [](World& w, Journal& j) {
+                w.CreateObject("o", nullptr, false).AddComponent<engine::test::Recorder>(j, "c");
+            },
+            {}},
         LifecycleCase{"DisabledComponentWakesButDoesNotStart",
                       [](World& w, Journal& j) {
-                          auto& c = w.CreateObject("o").AddComponent<test::Recorder>(j, "c");
+                          auto& c =
+                              w.CreateObject("o").AddComponent<engine::test::Recorder>(j, "c");
                           c.SetEnabled(false);
                       },
                       {"c.Awake", "c.OnEnable", "c.OnDisable"}},
         LifecycleCase{"DestroyedInTheFrameItWasMade",
                       [](World& w, Journal& j) {
                           auto& o = w.CreateObject("o");
-                          o.AddComponent<test::Recorder>(j, "c");
+                          o.AddComponent<engine::test::Recorder>(j, "c");
                           w.Destroy(&o);
                       },
                       {"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnDestroy"}},
         LifecycleCase{"ChildOfInactiveParentWakesWithIt",
                       [](World& w, Journal& j) {
                           auto& parent = w.CreateObject("p", nullptr, false);
-                          w.CreateObject("o", &parent).AddComponent<test::Recorder>(j, "c");
+                          w.CreateObject("o", &parent).AddComponent<engine::test::Recorder>(j, "c");
                           j.push_back("activate");
                           parent.SetActive(true);
                       },
@@ -81,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Lifecycle, EnabledLaterStartsBeforeItsFirstUpdate) {
     Journal journal;
     World world(World::Role::Client, {.logEcho = false});
-    auto& c = world.CreateObject("o").AddComponent<test::Recorder>(journal, "c");
+    auto& c = world.CreateObject("o").AddComponent<engine::test::Recorder>(journal, "c");
     c.SetEnabled(false);
     world.Step(0.01);  // shorter than a fixed step
     journal.clear();
@@ -98,7 +101,7 @@ TEST(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
         void Update() override {
             if (done) return;
             done = true;
-            GetGameObject().AddComponent<test::Recorder>(*journal, "late");
+            GetGameObject().AddComponent<engine::test::Recorder>(*journal, "late");
         }
     };
     Journal journal;
@@ -115,11 +118,11 @@ TEST(Lifecycle, DeactivatingDisablesTheWholeSubtreeAndReactivatingReEnables) {
     Journal journal;
     World world(World::Role::Client, {.logEcho = false});
     auto& parent = world.CreateObject("p");
-    parent.AddComponent<test::Recorder>(journal, "p");
+    parent.AddComponent<engine::test::Recorder>(journal, "p");
     auto& child = world.CreateObject("c", &parent);
-    child.AddComponent<test::Recorder>(journal, "c");
+    child.AddComponent<engine::test::Recorder>(journal, "c");
     auto& hidden = world.CreateObject("h", &parent, false);
-    hidden.AddComponent<test::Recorder>(journal, "h");
+    hidden.AddComponent<engine::test::Recorder>(journal, "h");
     journal.clear();
     parent.SetActive(false);
     parent.SetActive(true);
@@ -154,7 +157,7 @@ TEST(Lifecycle, ObjectThatHidesItselfInAwakeKeepsItsChildrenAsleep) {
     World world(World::Role::Client, {.logEcho = false});
     auto& parent = world.CreateObject("p", nullptr, false);
     parent.AddComponent<HidesOnAwake>();
-    world.CreateObject("c", &parent).AddComponent<test::Recorder>(journal, "c");
+    world.CreateObject("c", &parent).AddComponent<engine::test::Recorder>(journal, "c");
     parent.SetActive(true);
     world.Step(0.02);
     EXPECT_FALSE(parent.ActiveSelf());

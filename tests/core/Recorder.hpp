@@ -6,7 +6,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 
-namespace test {
+namespace engine::test {
 
 // Writes "<name>.<callback>" for each callback it receives into a shared journal.
 class Recorder : public engine::Component {
@@ -31,4 +31,4 @@ private:
     void Note(const char* what) { journal.push_back(name + "." + what); }
 };
 
-}  // namespace test
+}  // namespace engine::test

@@ -19,7 +19,7 @@
 #include "game/app/BuildInfo.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/connection/PlayerManager.hpp"
-#include "game/items/InventorySync.hpp"
+#include "game/items/inventory/InventorySync.hpp"
 #include "tests/e2e/ProgramProcess.hpp"
 
 namespace {

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace engine;
-    using namespace engine::testing;
+    using namespace engine::test;
     FakeServerSession session(9000);
     auto& [cluster, fake, peer] = session;
     fake.Send(peer, raw::Spawn(2, "TestPlayer", 0, true));

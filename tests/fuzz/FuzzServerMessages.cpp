@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace engine;
-    using namespace engine::testing;
+    using namespace engine::test;
     if (size == 0) return 0;
     ClusterOptions options;
     options.clients = 1;

@@ -17,15 +17,15 @@
 #include "engine/net/TypeName.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/PlayerManager.hpp"
-#include "game/items/InventorySync.hpp"
-#include "game/items/ItemPickupManager.hpp"
+#include "game/items/inventory/InventorySync.hpp"
+#include "game/items/inventory/ItemPickupManager.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/world/FarmingSync.hpp"
-#include "game/world/ResourceHealthManager.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/hostile/HostileServer.hpp"
 
-namespace game::hostile {
+namespace game::test {
 namespace {
 
 using engine::NetWriter;
@@ -327,9 +327,9 @@ const std::vector<Attack> kConnection = {
     {"HelloWithForgedLines",
      {},
      [](HostileServer& w) {
-         engine::testing::RawClient peer(w.Network());
+         engine::test::RawClient peer(w.Network());
          peer.Connect(7777);
-         peer.Send(engine::testing::raw::Hello(kForged, kForged, kForged));
+         peer.Send(engine::test::raw::Hello(kForged, kForged, kForged));
          w.Advance(0.5);
          EXPECT_TRUE(peer.Disconnected());
      }},
@@ -339,9 +339,9 @@ INSTANTIATE_TEST_SUITE_P(Connection, GameServerAttacks, ::testing::ValuesIn(kCon
 // Handshakes held from one address leave the slots to everyone else.
 TEST(GameServerAttackTable, HandshakesHeldFromOneAddressLeaveRoomForOthers) {
     HostileServer w;
-    std::vector<std::unique_ptr<engine::testing::RawClient>> held;
+    std::vector<std::unique_ptr<engine::test::RawClient>> held;
     for (int i = 0; i < 256; ++i) {
-        held.push_back(std::make_unique<engine::testing::RawClient>(w.Network(), "10.9.9.9"));
+        held.push_back(std::make_unique<engine::test::RawClient>(w.Network(), "10.9.9.9"));
         held.back()->Connect(7777);
     }
     w.Advance(0.5);
@@ -371,4 +371,4 @@ TEST(GameServerAttackTable, EveryClientCommandHasARow) {
 }
 
 }  // namespace
-}  // namespace game::hostile
+}  // namespace game::test

@@ -10,21 +10,21 @@
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "game/accounts/SignedInUser.hpp"
 #include "game/app/BuildInfo.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/PlayerManager.hpp"
-#include "game/connection/SignedInUser.hpp"
-#include "game/items/InventoryManager.hpp"
-#include "game/items/InventorySlot.hpp"
 #include "game/items/Inventory_Script.hpp"
-#include "game/world/NodeTables.hpp"
-#include "game/world/ResourceHealthManager.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
+#include "game/items/inventory/InventorySlot.hpp"
+#include "game/world/nodes/NodeTables.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
+#include "game/world/tables/WorldContent.hpp"
 #include "tests/cluster/RawPeer.hpp"
 
-namespace game::hostile {
+namespace game::test {
 
 // A phone's wire that counts what it delivers (into a count that outlives it: the client
 // drops its wire when the connection closes).
@@ -179,8 +179,7 @@ std::size_t HostileServer::Received(std::size_t i) const {
 
 void HostileServer::Send(std::size_t i, std::uint32_t netId, std::uint32_t callKey,
                          const engine::NetWriter& arguments, engine::Channel channel) {
-    SendBytes(i,
-              engine::testing::raw::Call(engine::MessageType::Command, netId, callKey, arguments),
+    SendBytes(i, engine::test::raw::Call(engine::MessageType::Command, netId, callKey, arguments),
               channel);
 }
 
@@ -232,4 +231,4 @@ bool HostileServer::Responsive() {
         2);
 }
 
-}  // namespace game::hostile
+}  // namespace game::test

@@ -13,7 +13,7 @@
 #include "engine/net/NetWriter.hpp"
 #include "game/app/ServerProgram.hpp"
 
-namespace game::hostile {
+namespace game::test {
 
 // What an honest player sees of the world, to compare before and after an attack: its own
 // phone's node rows, inventory and objects; the server's copies of both bodies (the poses
@@ -77,4 +77,4 @@ private:
     double frame = 1.0 / 60;
 };
 
-}  // namespace game::hostile
+}  // namespace game::test

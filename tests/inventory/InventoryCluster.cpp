@@ -11,8 +11,8 @@
 #include "game/core/ClientInfo.hpp"
 #include "game/core/CoreComponents.hpp"
 #include "game/core/HUDMessage.hpp"
-#include "game/items/InventoryComponents.hpp"
-#include "game/items/Item.hpp"
+#include "game/items/inventory/InventoryComponents.hpp"
+#include "game/items/inventory/Item.hpp"
 #include "game/world/GameManager.hpp"
 #include "tests/cluster/TestCatalogue.hpp"
 
@@ -32,7 +32,7 @@ std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
         const nlohmann::json worldItems = ReadJson("data/templates/streaming/WorldItems.json");
         for (const auto& worldItem : worldItems["templates"])
             templates["templates"].push_back(worldItem);
-        return engine::testing::TestCatalogue(
+        return engine::test::TestCatalogue(
             [](engine::ComponentTypes& types) {
                 engine::RegisterPhysicsComponents(types);
                 RegisterCoreComponents(types);
@@ -65,11 +65,11 @@ std::shared_ptr<const GameTables> AuthoredTables() {
 }
 
 InventoryCluster::InventoryCluster(std::size_t clients, double frame) {
-    engine::testing::ClusterOptions options;
+    engine::test::ClusterOptions options;
     options.clients = clients;
     options.frame = frame;
     options.catalogue = Catalogue();
-    cluster = std::make_unique<engine::testing::TestCluster>(options);
+    cluster = std::make_unique<engine::test::TestCluster>(options);
     auto addManager = [&](engine::World& world) {
         auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
         manager.SetTables(AuthoredTables());

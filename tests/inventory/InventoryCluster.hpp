@@ -10,12 +10,12 @@
 #include "engine/net/NetWriter.hpp"
 #include "engine/net/RemoteCall.hpp"
 #include "engine/net/TypeName.hpp"
-#include "game/items/InventoryManager.hpp"
-#include "game/items/InventorySlot.hpp"
-#include "game/items/InventorySync.hpp"
-#include "game/items/ItemPickupManager.hpp"
-#include "game/world/GameTables.hpp"
-#include "game/world/NetworkSpawner.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
+#include "game/items/inventory/InventorySlot.hpp"
+#include "game/items/inventory/InventorySync.hpp"
+#include "game/items/inventory/ItemPickupManager.hpp"
+#include "game/world/tables/GameTables.hpp"
+#include "game/world/tables/NetworkSpawner.hpp"
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
 #include "tests/inventory/TestItemStreaming.hpp"
@@ -49,7 +49,7 @@ public:
     explicit InventoryCluster(std::size_t clients = 1, double frame = 1.0 / 60);
     ~InventoryCluster();
 
-    engine::testing::TestCluster& Cluster() { return *cluster; }
+    engine::test::TestCluster& Cluster() { return *cluster; }
     engine::World& Server() { return cluster->Server(); }
     engine::World& Phone(std::size_t i) { return cluster->Client(i); }
     // The notices a phone shows now, oldest first.
@@ -85,9 +85,8 @@ public:
     void SendRaw(const std::string& call, const engine::NetWriter& arguments, std::size_t i = 0) {
         cluster->ClientNet(i).Transport()->Send(
             engine::Channel::Reliable,
-            engine::testing::raw::Call(engine::MessageType::Command, CharacterId(i),
-                                       engine::RemoteCallId(engine::TypeName<C>(), call),
-                                       arguments));
+            engine::test::raw::Call(engine::MessageType::Command, CharacterId(i),
+                                    engine::RemoteCallId(engine::TypeName<C>(), call), arguments));
     }
 
 private:
@@ -97,7 +96,7 @@ private:
     };
 
     NoSpawner spawner;
-    std::unique_ptr<engine::testing::TestCluster> cluster;
+    std::unique_ptr<engine::test::TestCluster> cluster;
     std::unique_ptr<TestItemStreaming> streaming;
     std::vector<std::uint32_t> characterIds;
 };

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/items/Item.hpp"
+#include "game/items/inventory/Item.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
 
 namespace game::test {

@@ -4,7 +4,7 @@
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
-#include "game/items/Item.hpp"
+#include "game/items/inventory/Item.hpp"
 
 namespace game::test {
 namespace {

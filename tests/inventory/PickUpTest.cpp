@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "game/core/MyNetworkIdentity.hpp"
-#include "game/items/Item.hpp"
-#include "game/items/ItemButtonInfo.hpp"
+#include "game/items/inventory/Item.hpp"
+#include "game/items/inventory/ItemButtonInfo.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
 
 namespace game::test {

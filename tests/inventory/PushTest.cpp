@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "engine/net/NetReader.hpp"
-#include "game/items/MoveAndDropItem.hpp"
-#include "game/player/ClothAdder.hpp"
-#include "game/player/QuickslotInventory.hpp"
+#include "game/items/inventory/ClothAdder.hpp"
+#include "game/items/inventory/MoveAndDropItem.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
 
 namespace game::test {
@@ -20,9 +20,9 @@ using IC = InventoryCluster;
 class RawOwner {
 public:
     explicit RawOwner(InventoryCluster& ic) : ic(ic), client(ic.Cluster().SharedNetwork()) {
-        engine::testing::TestCluster& cluster = ic.Cluster();
+        engine::test::TestCluster& cluster = ic.Cluster();
         client.Connect(cluster.ServerNet().Port());
-        client.Send(engine::testing::raw::Hello("test-build", "test-data", "dev:raw:Raw"));
+        client.Send(engine::test::raw::Hello("test-build", "test-data", "dev:raw:Raw"));
         cluster.AdvanceUntil([&] { return cluster.ServerNet().Connections().size() == 2; });
         const engine::ConnectionId connection = cluster.ServerNet().Connections().back();
         character = cluster.ServerNet().Spawn("InventoryCharacter", engine::Vec3(0, 0, 50),
@@ -55,7 +55,7 @@ public:
 
 private:
     InventoryCluster& ic;
-    engine::testing::RawClient client;
+    engine::test::RawClient client;
     engine::GameObject* character = nullptr;
     std::size_t seen = 0;
 };

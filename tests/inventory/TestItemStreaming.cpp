@@ -3,7 +3,7 @@
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
-#include "game/items/Item.hpp"
+#include "game/items/inventory/Item.hpp"
 
 namespace game::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/WorldSystem.hpp"
-#include "game/items/WorldObjectStreaming.hpp"
+#include "game/core/WorldObjectStreaming.hpp"
 #include "tests/inventory/ItemStreamer.hpp"
 
 namespace game::test {
@@ -17,6 +17,15 @@ public:
     bool IsStreamedBy(engine::ConnectionId connection,
                       const engine::GameObject& object) const override;
     void SyncItemAmount(engine::GameObject& item, int newAmount) override;
+    // World items have no other relay.
+    void SyncDoorState(engine::GameObject&, bool) override {}
+    void ReLoadBlock(engine::GameObject&, const std::string&) override {}
+    void UpdateFurnaceState(engine::GameObject&, bool) override {}
+    void OnOffCodeLock(engine::GameObject&, bool) override {}
+    void StartDestroyingBlock(engine::GameObject&) override {}
+    void StartBreakingLootBox(engine::GameObject&) override {}
+    void ResourceOnCD(engine::GameObject&) override {}
+    void ResourceOffCD(engine::GameObject&) override {}
     void RemoveWorldObject(engine::GameObject& object) override;
     void AfterFrame(engine::World& world) override;
 

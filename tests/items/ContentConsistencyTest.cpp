@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/items/ItemIds.hpp"
-#include "game/world/GameTables.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/GameTables.hpp"
+#include "game/world/tables/TableError.hpp"
 #include "tests/items/TableFixtures.hpp"
 
 namespace game {

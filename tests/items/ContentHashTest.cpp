@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "game/world/GameTables.hpp"
+#include "game/world/tables/GameTables.hpp"
 #include "tests/items/TableFixtures.hpp"
 
 namespace game {
@@ -21,7 +21,7 @@ TEST(ContentHash, SameContentHashesAlikeHoweverItIsLaidOut) {
 TEST(ContentHash, AnyChangedValueChangesTheHash) {
     auto real = GameTables::Parse(test::RealSources());
     const std::function<void(test::TableJson&)> changes[] = {
-        [](test::TableJson& t) { t.items[40]["damageToMetalBuildings"] = 171.0; },
+        [](test::TableJson& t) { t.Item("Satchel Charge")["damageToMetalBuildings"] = 171.0; },
         [](test::TableJson& t) { t.recipes[0]["craftTime"] = 4; },
         [](test::TableJson& t) { t.game["recyclerSpawnPoints"][0]["yaw"] = 141.0; },
     };

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ReadFileText.hpp"
-#include "game/world/TableSources.hpp"
+#include "game/world/tables/TableSources.hpp"
 
 namespace game::test {
 
@@ -32,6 +34,21 @@ struct TableJson {
                 nlohmann::json::parse(s.game)};
     }
     TableSources Sources() const { return {items.dump(), recipes.dump(), game.dump()}; }
+
+    // The item entry named `name`, so that cases do not depend on where content sits.
+    nlohmann::json& Item(const std::string& name) {
+        for (auto& item : items)
+            if (item.value("itemName", "") == name) return item;
+        throw std::out_of_range("no item named " + name);
+    }
+    // How the table check names the last entry named `name` (a duplicate is the later one): its
+    // position and its name.
+    std::string EntryOf(const std::string& name) const {
+        for (std::size_t i = items.size(); i-- > 0;)
+            if (items[i].value("itemName", "") == name)
+                return std::to_string(i) + " \"" + name + "\"";
+        return "no item named " + name;
+    }
 
     // Renames an item and every reference to it, so that only the name itself is at fault.
     void RenameItem(const std::string& from, const std::string& to) {

@@ -4,7 +4,7 @@
 
 #include "game/app/GameComponents.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 engine::ComponentTypes GameComponentTypes() {
     return game::GameComponentTypes(ComponentSet::Server);
@@ -18,4 +18,4 @@ std::shared_ptr<const engine::AssetCatalogue> GameCatalogue(const nlohmann::json
     return catalogue;
 }
 
-}  // namespace game::testing
+}  // namespace game::test

@@ -6,7 +6,7 @@
 
 #include "engine/assets/AssetCatalogue.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 // Every component type of the engine and the game, as the programs register them.
 engine::ComponentTypes GameComponentTypes();
@@ -15,4 +15,4 @@ engine::ComponentTypes GameComponentTypes();
 std::shared_ptr<const engine::AssetCatalogue> GameCatalogue(
     const nlohmann::json& moreTemplates = nullptr);
 
-}  // namespace game::testing
+}  // namespace game::test

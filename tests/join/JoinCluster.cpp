@@ -2,12 +2,12 @@
 
 #include "engine/assets/Assets.hpp"
 #include "engine/net/NetworkIdentity.hpp"
+#include "game/accounts/SignedInUser.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
-#include "game/connection/SignedInUser.hpp"
 #include "game/core/PlayerRegistry.hpp"
 #include "tests/join/GameCatalogue.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 void MakeSceneManagers(engine::World& world) {
@@ -22,13 +22,13 @@ std::string Account(int index) {
 
 JoinCluster::JoinCluster(std::size_t clients,
                          std::shared_ptr<const engine::AssetCatalogue> catalogue) {
-    engine::testing::ClusterOptions options;
+    engine::test::ClusterOptions options;
     options.clients = clients;
     options.catalogue = catalogue ? std::move(catalogue) : GameCatalogue();
     options.server.playerTemplate = "PlayerManager";
     options.connectClients = false;
     options.frame = frame;
-    cluster = std::make_unique<engine::testing::TestCluster>(options);
+    cluster = std::make_unique<engine::test::TestCluster>(options);
     MakeSceneManagers(Server());
     for (std::size_t i = 0; i < clients; ++i) PrepareClient(i, static_cast<int>(i));
     cluster->ConnectAll();
@@ -114,4 +114,4 @@ void JoinCluster::Kill(int account, const std::string& cause) {
     cluster->Advance(0.1);
 }
 
-}  // namespace game::testing
+}  // namespace game::test

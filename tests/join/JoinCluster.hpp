@@ -10,7 +10,7 @@
 #include "game/core/PlayerInfo.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 // A server and client worlds over the in-memory wire with the game's authored templates: the
 // hub and the resource manager in every world, a loading panel and a signed-in user in every
@@ -21,7 +21,7 @@ public:
     explicit JoinCluster(std::size_t clients = 1,
                          std::shared_ptr<const engine::AssetCatalogue> catalogue = nullptr);
 
-    engine::testing::TestCluster& Cluster() { return *cluster; }
+    engine::test::TestCluster& Cluster() { return *cluster; }
     engine::World& Server() { return cluster->Server(); }
     engine::World& Client(std::size_t index) { return cluster->Client(index); }
     GameMultiplayerManager& Hub();
@@ -47,10 +47,10 @@ public:
 private:
     void PrepareClient(std::size_t index, int account, const std::string& claimedUserId = "");
 
-    std::unique_ptr<engine::testing::TestCluster> cluster;
+    std::unique_ptr<engine::test::TestCluster> cluster;
     double frame = 1.0 / 60;
 };
 
 std::string Account(int index);
 
-}  // namespace game::testing
+}  // namespace game::test

@@ -5,13 +5,13 @@
 #include "engine/net/NetworkIdentity.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/core/ClientInfo.hpp"
-#include "game/items/InventoryManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/ui/DeathPanelScript.hpp"
 #include "tests/join/JoinCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 using engine::Vec3;
@@ -206,4 +206,4 @@ TEST(Join, ARespawnKeepsTheRecordIndexOfEveryAccount) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

@@ -10,7 +10,7 @@
 #include "game/ui/DeathPanelScript.hpp"
 #include "tests/join/JoinCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 using engine::Vec3;
@@ -167,4 +167,4 @@ TEST(Revival, ACommandNamingAnotherAccountThanTheSignInIsRefused) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

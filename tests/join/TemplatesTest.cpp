@@ -10,15 +10,15 @@
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/SphereCollider.hpp"
 #include "game/connection/PlayerManager.hpp"
-#include "game/connection/StreamKind.hpp"
+#include "game/connection/StreamedKinds.hpp"
 #include "game/core/ClientInfo.hpp"
-#include "game/items/InventoryManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/terrain/PlayerSpawnPoints.hpp"
 #include "tests/join/GameCatalogue.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 class Templates : public ::testing::Test {
@@ -62,11 +62,11 @@ TEST_F(Templates, EveryStreamedObjectIsSentUnderItsOwnAssetKey) {
         const std::string file = catalogue->FindTemplate(key)->file;
         if (file.find("/streaming/") == std::string::npos) continue;
         engine::GameObject& object = Make(key);
-        const StreamKind kind = StreamKindOf(object.Tag(), object.Layer());
-        EXPECT_NE(kind, StreamKind::None) << key;
+        const StreamedKind* kind = StreamedKindOf(object.Tag(), object.Layer());
+        ASSERT_TRUE(kind && kind->assetKey) << key;
         EXPECT_NE(object.GetComponent<engine::NetworkIdentity>(), nullptr) << key;
         EXPECT_NE(object.GetComponent<engine::Collider>(), nullptr) << key;
-        const std::string* sent = StreamedAssetKey(kind, object);
+        const std::string* sent = kind->assetKey(object);
         ASSERT_NE(sent, nullptr) << key;
         EXPECT_EQ(*sent, key);
         ++streamed;
@@ -76,4 +76,4 @@ TEST_F(Templates, EveryStreamedObjectIsSentUnderItsOwnAssetKey) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

@@ -2,17 +2,17 @@
 // players' own streaming, with no test stand-ins.
 #include <gtest/gtest.h>
 
-#include "game/items/InventoryManager.hpp"
-#include "game/items/InventorySlot.hpp"
-#include "game/items/InventorySync.hpp"
-#include "game/items/Item.hpp"
-#include "game/items/ItemButtonInfo.hpp"
-#include "game/items/ItemPickupManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
+#include "game/items/inventory/InventorySlot.hpp"
+#include "game/items/inventory/InventorySync.hpp"
+#include "game/items/inventory/Item.hpp"
+#include "game/items/inventory/ItemButtonInfo.hpp"
+#include "game/items/inventory/ItemPickupManager.hpp"
 #include "game/world/GameManager.hpp"
-#include "game/world/NetworkSpawner.hpp"
+#include "game/world/tables/NetworkSpawner.hpp"
 #include "tests/join/JoinCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 class NoSpawner : public NetworkSpawner {
@@ -55,4 +55,4 @@ TEST(WorldItems, TheRealCharacterPicksUpAnItemItsPlayerStreams) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

@@ -10,9 +10,9 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/present/render/TerrainTile.hpp"
 #include "game/terrain/MapTileSet.hpp"
-#include "game/world/FarhollowChunkSystem.hpp"
-#include "game/world/FarhollowTile.hpp"
-#include "game/world/MapTileFolder.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
+#include "game/world/tiles/FarhollowTile.hpp"
+#include "game/world/tiles/MapTileFolder.hpp"
 #include "tests/loading/FakeTileSource.hpp"
 #include "tests/loading/LoadingData.hpp"
 

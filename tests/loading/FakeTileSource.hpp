@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
-#include "game/world/MapTileSource.hpp"
+#include "game/world/tiles/MapTileSource.hpp"
 
 namespace game::test {
 

@@ -19,10 +19,10 @@
 #include "game/ui/EnemyNameTag.hpp"
 #include "game/ui/FullMapMarker.hpp"
 #include "game/ui/TeamPanelScript.hpp"
-#include "game/world/FarhollowChunkSystem.hpp"
-#include "game/world/FarhollowTile.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
-#include "game/world/ResourceHealthManager.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
+#include "game/world/tiles/FarhollowTile.hpp"
 #include "tests/cluster/Probe.hpp"
 #include "tests/cluster/TestCluster.hpp"
 #include "tests/loading/FakeTileSource.hpp"
@@ -31,14 +31,14 @@
 namespace game {
 namespace {
 
-using engine::testing::ClusterOptions;
-using engine::testing::TestCluster;
+using engine::test::ClusterOptions;
+using engine::test::TestCluster;
 
 // The committed templates and scenes, the cluster's player object and a character whose last
 // child is its interface and the one before it its camera.
 std::shared_ptr<const engine::AssetCatalogue> SequenceCatalogue() {
     engine::ComponentTypes types = test::LoadingTypes();
-    types.Register<engine::testing::Probe>("Probe");
+    types.Register<engine::test::Probe>("Probe");
     auto catalogue = std::make_shared<engine::AssetCatalogue>(
         *engine::AssetCatalogue::Load(test::DataDir(), std::move(types)));
     catalogue->AddTemplates(nlohmann::json::parse(R"({"templates": [

@@ -11,10 +11,10 @@ namespace {
 
 using engine::Vec2;
 using engine::Vec3;
-using engine::testing::TestCluster;
+using engine::test::TestCluster;
 
 std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
-    return engine::testing::TestCatalogue(RegisterPlayerComponents, nlohmann::json::parse(R"({
+    return engine::test::TestCatalogue(RegisterPlayerComponents, nlohmann::json::parse(R"({
         "templates": [{"key": "MoveCharacter", "components": [
             {"type": "NetworkIdentity"},
             {"type": "MyTransformSync", "rescueCeiling": 55}]}]})"));

@@ -161,7 +161,10 @@ TEST_F(FallTest, DropsFromRestReportOnlyAfterASecondOfFalling) {
         bool reported;
     };
     // From rest, 10 units take under a second past the fall timeout: no report at all.
-    const Case cases[] = {{15, true}, {12, true}, {10, false}, {4, false}};
+    const Case cases[] = {{.height = 15, .reported = true},
+                          {.height = 12, .reported = true},
+                          {.height = 10, .reported = false},
+                          {.height = 4, .reported = false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.height);
         world.GetLog().Clear();

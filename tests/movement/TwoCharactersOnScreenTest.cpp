@@ -15,8 +15,8 @@
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/terrain/MapTile.hpp"
-#include "game/world/FarhollowChunkSystem.hpp"
-#include "game/world/MapTileFolder.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
+#include "game/world/tiles/MapTileFolder.hpp"
 #include "tests/join/JoinCluster.hpp"
 #include "tests/movement/CharacterFixture.hpp"
 #include "tests/present/PngImage.hpp"
@@ -76,7 +76,7 @@ const Vec3 kSecondSpawn{1302.0f, 36.28f, 604.0f};
 class TwoCharactersOnScreen : public ::testing::Test {
 protected:
     engine::test::XvfbDisplay display;
-    testing::JoinCluster join{0};
+    JoinCluster join{0};
     std::array<OwnerControls, 2> controls;
 
     void SetUp() override {

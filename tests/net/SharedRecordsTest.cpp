@@ -253,14 +253,14 @@ public:
 };
 
 TEST(SharedRecords, RemoteCallsCarryRecordsInTheirWireForm) {
-    engine::testing::ClusterOptions options;
+    engine::test::ClusterOptions options;
     options.clients = 1;
-    options.catalogue = engine::testing::TestCatalogue(
+    options.catalogue = engine::test::TestCatalogue(
         [](engine::ComponentTypes& types) { types.Register<LootWindow>("LootWindow"); },
         nlohmann::json::parse(R"({"templates": [{"key": "LootPlayer",
             "components": [{"type": "NetworkIdentity"}, {"type": "LootWindow"}]}]})"));
     options.server.playerTemplate = "LootPlayer";
-    engine::testing::TestCluster cluster(options);
+    engine::test::TestCluster cluster(options);
     auto* server = cluster.ServerPlayer(0)->GetComponent<LootWindow>();
     const std::uint32_t id = server->NetId();
     auto* client = cluster.OnClient<LootWindow>(0, id);

@@ -4,7 +4,7 @@
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/platform/ProtectedStorage.hpp"
 #include "game/accounts/BackendAccess.hpp"
-#include "game/accounts/DevSignIn.hpp"
+#include "game/accounts/signin/DevSignIn.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "tests/netmanager/LobbyClient.hpp"
 #include "tests/netmanager/SharedBackend.hpp"
@@ -28,6 +28,9 @@ struct DevRun {
         signIn = &holder.AddComponent<DevSignIn>();
         signIn->accountName = name;
         signIn->storage = std::move(storage);
+        signIn->onSignedIn = [this](const std::string& nickname) {
+            game::LoadingSceneManager::ContinueSignedIn(world, nickname);
+        };
     }
     ~DevRun() { game::BackendAccess::Use(world, nullptr); }
 

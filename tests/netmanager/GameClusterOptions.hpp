@@ -13,11 +13,11 @@ namespace netmanager_test {
 
 // A server whose connections get the game's player object, with clients that connect when a
 // test says so. "GameCharacter" is a bare body a test may spawn.
-inline engine::testing::ClusterOptions GameClusterOptions(std::size_t clients) {
-    engine::testing::ClusterOptions options;
+inline engine::test::ClusterOptions GameClusterOptions(std::size_t clients) {
+    engine::test::ClusterOptions options;
     options.clients = clients;
     options.connectClients = false;
-    options.catalogue = engine::testing::TestCatalogue(
+    options.catalogue = engine::test::TestCatalogue(
         [](engine::ComponentTypes& types) {
             game::RegisterCoreComponents(types);
             game::RegisterConnectionComponents(types);

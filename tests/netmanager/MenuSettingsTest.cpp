@@ -2,8 +2,8 @@
 
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
-#include "game/ui/ScreenScaleControl.hpp"
-#include "game/ui/TargetFPS.hpp"
+#include "game/connection/menu/ScreenScaleControl.hpp"
+#include "game/connection/menu/TargetFPS.hpp"
 
 namespace {
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-using engine::testing::TestCluster;
+using engine::test::TestCluster;
 using game::MyNetworkManager;
 
 // A server whose network manager is ours, with its wall clock at 22:30 UTC on new year's eve.
@@ -275,11 +275,11 @@ namespace {
 
 TEST(MyNetworkManager, TheServerListensBeforeItsSceneWakesAndLoadsItInOneFrame) {
     engine::World world{engine::World::Role::Server, {.logEcho = false, .logCapture = true}};
-    engine::Assets::Of(world).SetCatalogue(engine::testing::TestCatalogue());
+    engine::Assets::Of(world).SetCatalogue(engine::test::TestCatalogue());
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     auto network = std::make_shared<engine::MemoryNetwork>();
     ASSERT_TRUE(manager.StartServer(std::make_unique<engine::MemoryServerTransport>(network),
-                                    engine::testing::ClusterOptions::DefaultServerOptions(),
+                                    engine::test::ClusterOptions::DefaultServerOptions(),
                                     "TestScene"));
     EXPECT_TRUE(world.ServerActive());
     world.Step(1.0 / 60);

@@ -53,7 +53,7 @@ struct CountCluster {
     }
 
     std::string server = FreshName("Count");
-    engine::testing::TestCluster cluster{GameClusterOptions(3)};
+    engine::test::TestCluster cluster{GameClusterOptions(3)};
     // Declared after the cluster: they go before its worlds.
     std::vector<std::unique_ptr<backend::BackendClient>> backends;
 };

@@ -5,7 +5,7 @@
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/present/ui/Button.hpp"
 #include "engine/present/ui/Text.hpp"
-#include "game/connection/HeadlessBot.hpp"
+#include "game/connection/bot/HeadlessBot.hpp"
 #include "tests/netmanager/LobbyClient.hpp"
 #include "tests/netmanager/SharedBackend.hpp"
 

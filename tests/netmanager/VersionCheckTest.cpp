@@ -7,7 +7,7 @@
 
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/present/ui/Button.hpp"
-#include "game/ui/MainMenu.hpp"
+#include "game/connection/menu/MainMenu.hpp"
 #include "tests/netmanager/NetManagerSupport.hpp"
 
 namespace {
@@ -108,15 +108,17 @@ TEST_F(VersionCheckTest, TheRecordDecidesBetweenThePlayControlAndTheUpdatePopup)
         bool popup;
     };
     const Case cases[] = {
-        {R"({"Description": "Spring", "Version": "1.2", "Url": "https://example.com/get"})", true,
-         false},
-        {R"({"Description": "Spring", "Version": "1.3", "Url": "https://example.com/get"})", false,
-         true},
-        {R"({"Version": "1.2 "})", false, true},  // exact comparison
-        {R"({"Description": "no version"})", false, false},
-        {R"({"Version": ""})", false, false},
-        {R"(not a record)", false, false},
-        {R"(["1.2"])", false, false},
+        {.body = R"({"Description": "Spring", "Version": "1.2", "Url": "https://example.com/get"})",
+         .play = true,
+         .popup = false},
+        {.body = R"({"Description": "Spring", "Version": "1.3", "Url": "https://example.com/get"})",
+         .play = false,
+         .popup = true},
+        {.body = R"({"Version": "1.2 "})", .play = false, .popup = true},  // exact comparison
+        {.body = R"({"Description": "no version"})", .play = false, .popup = false},
+        {.body = R"({"Version": ""})", .play = false, .popup = false},
+        {.body = R"(not a record)", .play = false, .popup = false},
+        {.body = R"(["1.2"])", .play = false, .popup = false},
     };
     for (const Case& c : cases) {
         engine::World fresh{engine::World::Role::Client, {.logEcho = false}};

@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
-#include "game/world/ResourceBush.hpp"
+#include "game/world/nodes/ResourceBush.hpp"
 #include "tests/join/JoinCluster.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 #include "tests/streaming/StreamingWorld.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 TEST(BushTest, TheServerSpawnsEveryBushOfTheListAtStart) {
     NodeCluster nodes{1, {}, {{engine::Vec3(10, 2, 20), 30}, {engine::Vec3(40, 1, 5), 0}}};
@@ -44,4 +44,4 @@ TEST(BushTest, AGatheredBushIsHiddenOnStreamingClientsUntilItsCoolDownEnds) {
     EXPECT_TRUE(Copy(join, 0, NetIdOf(*bush))->ActiveSelf());
 }
 
-}  // namespace game::testing
+}  // namespace game::test

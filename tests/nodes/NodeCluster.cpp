@@ -3,14 +3,14 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
+#include "game/accounts/SignedInUser.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/PlayerManager.hpp"
-#include "game/connection/SignedInUser.hpp"
-#include "game/world/NodeTables.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/world/nodes/NodeTables.hpp"
+#include "game/world/tables/WorldContent.hpp"
 #include "tests/join/GameCatalogue.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 std::shared_ptr<const GameTables> ItemTables() {
@@ -44,14 +44,14 @@ NodeCluster::NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nod
     bushTable->bushes = std::move(bushRows);
     bushes = bushTable;
 
-    engine::testing::ClusterOptions options;
+    engine::test::ClusterOptions options;
     options.clients = clients;
     options.catalogue = GameCatalogue();
     options.server.playerTemplate = "PlayerManager";
     options.connectClients = false;
     // Coarse frames: the cool-downs run for half an hour of simulated time.
     options.frame = 1.0 / 20;
-    cluster = std::make_unique<engine::testing::TestCluster>(options);
+    cluster = std::make_unique<engine::test::TestCluster>(options);
     spawner = std::make_unique<NetworkServerSpawner>(Server());
     Prepare(Server());
     for (std::size_t i = 0; i < clients; ++i) PrepareClient(i);
@@ -108,4 +108,4 @@ void NodeCluster::StartPasses(std::size_t client) {
     cluster->AdvanceUntil([&] { return manager.theFirstLoadOfResourcesIsComplete; }, 60);
 }
 
-}  // namespace game::testing
+}  // namespace game::test

@@ -7,10 +7,10 @@
 #include "game/app/NetworkServerSpawner.hpp"
 #include "game/terrain/BushTable.hpp"
 #include "game/terrain/ResourceNodeTable.hpp"
-#include "game/world/ResourceHealthManager.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
 #include "tests/cluster/TestCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 // A node table row of the given kind at (x, y, z).
 ResourceNodeEntry Node(int index, float x, float z, const char* key = "Node_Stone");
@@ -22,7 +22,7 @@ public:
     NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nodes,
                 std::vector<BushEntry> bushes = {});
 
-    engine::testing::TestCluster& Cluster() { return *cluster; }
+    engine::test::TestCluster& Cluster() { return *cluster; }
     engine::World& Server() { return cluster->Server(); }
     engine::World& Client(std::size_t index) { return cluster->Client(index); }
     ResourceHealthManager& ServerNodes() { return *ResourceHealthManager::Instance(Server()); }
@@ -43,10 +43,10 @@ private:
     void Prepare(engine::World& world);
     void PrepareClient(std::size_t index);
 
-    std::unique_ptr<engine::testing::TestCluster> cluster;
+    std::unique_ptr<engine::test::TestCluster> cluster;
     std::shared_ptr<const ResourceNodeTable> nodes;
     std::shared_ptr<const BushTable> bushes;
     std::unique_ptr<NetworkServerSpawner> spawner;
 };
 
-}  // namespace game::testing
+}  // namespace game::test

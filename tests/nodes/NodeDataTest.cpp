@@ -2,12 +2,12 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
-#include "game/world/HealthCollector.hpp"
-#include "game/world/ResourceHealth.hpp"
-#include "game/world/TreesHealthCollector.hpp"
-#include "game/world/UniqueIdGenerator.hpp"
+#include "game/world/nodes/HealthCollector.hpp"
+#include "game/world/nodes/ResourceHealth.hpp"
+#include "game/world/nodes/TreesHealthCollector.hpp"
+#include "game/world/nodes/UniqueIdGenerator.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 
@@ -65,4 +65,4 @@ TEST_F(NodeDataTest, ARespawningTreeHolds10000For300SecondsThenItsStartHealth) {
     EXPECT_EQ(trees.healthDataList, (std::vector<float>{50, 700}));
 }
 
-}  // namespace game::testing
+}  // namespace game::test

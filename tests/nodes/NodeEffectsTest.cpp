@@ -4,10 +4,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/present/Presentation.hpp"
 #include "engine/present/audio/NullAudio.hpp"
-#include "game/world/ResourceHealth.hpp"
+#include "game/world/nodes/ResourceHealth.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 
@@ -123,4 +123,4 @@ TEST(NodeFallTest, AFallenTreeIsDownOnEveryCopyFor35SecondsAndReturnsAtFullHealt
     EXPECT_FLOAT_EQ(clientHealth->health, clientHealth->startHealth);
 }
 
-}  // namespace game::testing
+}  // namespace game::test

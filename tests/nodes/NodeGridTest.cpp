@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <random>
 
-#include "game/world/NodeGrid.hpp"
+#include "game/world/nodes/NodeGrid.hpp"
 
 namespace game {
 

@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/world/FarmingSync.hpp"
-#include "game/world/WorldContent.hpp"
+#include "game/world/tables/WorldContent.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 
@@ -100,4 +100,4 @@ TEST_F(NodeHealthTest, RefusedHitsChangeNothing) {
     EXPECT_FLOAT_EQ(nodes.ServerNodes().Row(0)->currentHealth, 500 - most);
 }
 
-}  // namespace game::testing
+}  // namespace game::test

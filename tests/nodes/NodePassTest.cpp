@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/world/FarmingSync.hpp"
-#include "game/world/ResourceHealth.hpp"
-#include "game/world/ResourceId.hpp"
+#include "game/world/nodes/ResourceHealth.hpp"
+#include "game/world/nodes/ResourceId.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 
@@ -112,4 +112,4 @@ TEST(NodePassTest, APassNeverStartsASecondLoadOfANodeStillLoading) {
     EXPECT_EQ(manager.LoadedCount(), 2u);
 }
 
-}  // namespace game::testing
+}  // namespace game::test

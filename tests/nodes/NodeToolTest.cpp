@@ -6,9 +6,9 @@
 
 #include "apps/tools/NodeHealthReset.hpp"
 #include "engine/core/ReadFileText.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/TableError.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 namespace {
 
@@ -68,4 +68,4 @@ TEST_F(NodeToolTest, AKeyWithoutANodeTemplateNamesItsRowAndWritesNothing) {
     EXPECT_EQ(*engine::ReadFileText(map / ResourceNodeTable::File), text);
 }
 
-}  // namespace game::testing
+}  // namespace game::test

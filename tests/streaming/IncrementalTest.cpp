@@ -10,12 +10,12 @@
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/SphereCollider.hpp"
-#include "game/connection/StreamKind.hpp"
 #include "game/connection/StreamedCopies.hpp"
+#include "game/connection/StreamedKinds.hpp"
 #include "game/connection/WorldObjectRemoval.hpp"
 #include "tests/streaming/StreamingWorld.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 using engine::GameObject;
@@ -35,7 +35,7 @@ std::set<std::uint32_t> Recomputed(JoinCluster& join, std::size_t client) {
         GameObject& object = found[i]->GetGameObject();
         const auto* identity = object.GetComponent<engine::NetworkIdentity>();
         if (object.IsDestroying() || !identity || identity->NetId() == 0) continue;
-        if (StreamKindOf(object.Tag(), object.Layer()) == StreamKind::None) continue;
+        if (!StreamedKindOf(object.Tag(), object.Layer())) continue;
         ids.insert(identity->NetId());
     }
     return ids;
@@ -136,4 +136,4 @@ TEST(StreamingIncremental, EveryStreamedSetEqualsAFullRecomputationAfterRandomCh
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Layers.hpp"
-#include "game/connection/StreamKind.hpp"
+#include "game/connection/StreamedKinds.hpp"
 
 namespace game {
 namespace {
@@ -12,45 +12,47 @@ TEST(StreamKind, TagAndLayerDecideWhatIsSentFirstMatchWins) {
     struct Row {
         const char* tag;
         int layer;
-        StreamKind kind;
+        const char* kind;  // null: not streamed
     };
     const Row rows[] = {
         // Blocks by tag, whatever their layer.
-        {"Base", Layers::Block, StreamKind::Block},
-        {"Wall", Layers::Block, StreamKind::Block},
-        {"DoorFrame", Layers::DoorFrame, StreamKind::Block},
-        {"Ceiling", Layers::Block, StreamKind::Block},
-        {"Stairs", Layers::PlacementObject, StreamKind::Block},
+        {.tag = "Base", .layer = Layers::Block, .kind = "Block"},
+        {.tag = "Wall", .layer = Layers::Block, .kind = "Block"},
+        {.tag = "DoorFrame", .layer = Layers::DoorFrame, .kind = "Block"},
+        {.tag = "Ceiling", .layer = Layers::Block, .kind = "Block"},
+        {.tag = "Stairs", .layer = Layers::PlacementObject, .kind = "Block"},
         // Deployables and containers on "PlacementObject", by tag.
-        {"DeadBody", Layers::PlacementObject, StreamKind::Grave},
-        {"Furnace", Layers::PlacementObject, StreamKind::Furnace},
-        {"Loot", Layers::PlacementObject, StreamKind::Loot},
-        {"Recycler", Layers::PlacementObject, StreamKind::Recycler},
-        {"Ladder", Layers::PlacementObject, StreamKind::Ladder},
-        {"Door", Layers::PlacementObject, StreamKind::Door},
-        {"Storage", Layers::PlacementObject, StreamKind::Object},
-        {"Cabinet", Layers::PlacementObject, StreamKind::Object},
-        {"Untagged", Layers::PlacementObject, StreamKind::Object},
-        {"ItemPickup", Layers::PlacementObject, StreamKind::Object},
+        {.tag = "DeadBody", .layer = Layers::PlacementObject, .kind = "Grave"},
+        {.tag = "Furnace", .layer = Layers::PlacementObject, .kind = "Furnace"},
+        {.tag = "Loot", .layer = Layers::PlacementObject, .kind = "Loot"},
+        {.tag = "Recycler", .layer = Layers::PlacementObject, .kind = "Recycler"},
+        {.tag = "Ladder", .layer = Layers::PlacementObject, .kind = "Ladder"},
+        {.tag = "Door", .layer = Layers::PlacementObject, .kind = "Door"},
+        {.tag = "Storage", .layer = Layers::PlacementObject, .kind = "Object"},
+        {.tag = "Cabinet", .layer = Layers::PlacementObject, .kind = "Object"},
+        {.tag = "Untagged", .layer = Layers::PlacementObject, .kind = "Object"},
+        {.tag = "ItemPickup", .layer = Layers::PlacementObject, .kind = "Object"},
         // Off that layer the same tags are not deployables.
-        {"Furnace", Layers::Default, StreamKind::None},
-        {"Door", Layers::Block, StreamKind::None},
-        {"ItemPickup", Layers::Default, StreamKind::Item},
-        {"ItemPickup", Layers::Bush, StreamKind::Item},
-        {"Nettle", Layers::Bush, StreamKind::Bush},
-        {"Untagged", Layers::Bush, StreamKind::Bush},
-        {"BreakingObject", Layers::BoxWithLoot, StreamKind::LootBox},
-        {"Untagged", Layers::BoxWithLoot, StreamKind::LootBox},
+        {.tag = "Furnace", .layer = Layers::Default, .kind = nullptr},
+        {.tag = "Door", .layer = Layers::Block, .kind = nullptr},
+        {.tag = "ItemPickup", .layer = Layers::Default, .kind = "Item"},
+        {.tag = "ItemPickup", .layer = Layers::Bush, .kind = "Item"},
+        {.tag = "Nettle", .layer = Layers::Bush, .kind = "Bush"},
+        {.tag = "Untagged", .layer = Layers::Bush, .kind = "Bush"},
+        {.tag = "BreakingObject", .layer = Layers::BoxWithLoot, .kind = "LootBox"},
+        {.tag = "Untagged", .layer = Layers::BoxWithLoot, .kind = "LootBox"},
         // Characters, player objects, the ground and resource nodes are not streamed.
-        {"Player", Layers::Player, StreamKind::None},
-        {"Untagged", Layers::PlayerManager, StreamKind::None},
-        {"Ground", Layers::Terrain, StreamKind::None},
-        {"Tree", Layers::Trees, StreamKind::None},
-        {"Recycler", Layers::Default, StreamKind::None},
+        {.tag = "Player", .layer = Layers::Player, .kind = nullptr},
+        {.tag = "Untagged", .layer = Layers::PlayerManager, .kind = nullptr},
+        {.tag = "Ground", .layer = Layers::Terrain, .kind = nullptr},
+        {.tag = "Tree", .layer = Layers::Trees, .kind = nullptr},
+        {.tag = "Recycler", .layer = Layers::Default, .kind = nullptr},
     };
-    for (const Row& row : rows)
-        EXPECT_EQ(StreamKindOf(row.tag, row.layer), row.kind)
+    for (const Row& row : rows) {
+        const StreamedKind* kind = StreamedKindOf(row.tag, row.layer);
+        EXPECT_STREQ(kind ? kind->name : nullptr, row.kind)
             << row.tag << " on layer " << Layers::NameOf(row.layer);
+    }
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "game/containers/InFurnaceScript.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/core/PlayerRegistry.hpp"
-#include "game/items/Item.hpp"
-#include "game/world/ResourceBush.hpp"
+#include "game/items/inventory/Item.hpp"
+#include "game/world/nodes/ResourceBush.hpp"
 #include "tests/streaming/StreamingWorld.hpp"
 
-namespace game::testing {
+namespace game::test {
 namespace {
 
 using engine::GameObject;
@@ -227,4 +227,4 @@ TEST(Streaming, BadSpawnsBuildNothing) {
 }
 
 }  // namespace
-}  // namespace game::testing
+}  // namespace game::test

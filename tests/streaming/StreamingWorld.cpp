@@ -8,7 +8,7 @@
 #include "game/connection/Yaw.hpp"
 #include "tests/join/GameCatalogue.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue() {
     return GameCatalogue(nlohmann::json::parse(R"({"templates": [
@@ -66,4 +66,4 @@ std::set<std::uint32_t> StreamedIds(JoinCluster& join, std::size_t client) {
     return ids;
 }
 
-}  // namespace game::testing
+}  // namespace game::test

@@ -9,7 +9,7 @@
 #include "game/connection/NetIdOf.hpp"
 #include "tests/join/JoinCluster.hpp"
 
-namespace game::testing {
+namespace game::test {
 
 // The game's templates and those the streaming tests add: "Test_Recycler" (shown by the
 // networking layer), "Test_TwoColliders" (a deployable with two colliders), "Block_Wall_Stone"
@@ -29,4 +29,4 @@ engine::GameObject* Copy(JoinCluster& join, std::size_t client, std::uint32_t ne
 // The network ids of a player's streamed set.
 std::set<std::uint32_t> StreamedIds(JoinCluster& join, std::size_t client);
 
-}  // namespace game::testing
+}  // namespace game::test

@@ -49,8 +49,10 @@ TEST(CheckTime, ActsOnlyInMinuteZeroOrThirty) {
         int hh, mm, ss;
         bool acts;
     };
-    const Case cases[] = {{12, 30, 5, true},   {12, 31, 5, false}, {12, 0, 59, true},
-                          {11, 59, 59, false}, {0, 0, 0, true},    {23, 29, 59, false}};
+    const Case cases[] = {
+        {.hh = 12, .mm = 30, .ss = 5, .acts = true}, {.hh = 12, .mm = 31, .ss = 5, .acts = false},
+        {.hh = 12, .mm = 0, .ss = 59, .acts = true}, {.hh = 11, .mm = 59, .ss = 59, .acts = false},
+        {.hh = 0, .mm = 0, .ss = 0, .acts = true},   {.hh = 23, .mm = 29, .ss = 59, .acts = false}};
     for (const Case& c : cases) {
         Fixture f;
         SetLocal(f.world, c.hh, c.mm, c.ss);

@@ -8,8 +8,8 @@
 #include "engine/core/World.hpp"
 #include "game/world/ForServerOnly.hpp"
 #include "game/world/GameManager.hpp"
-#include "game/world/NetworkSpawner.hpp"
-#include "game/world/ServerStartPlan.hpp"
+#include "game/world/tables/NetworkSpawner.hpp"
+#include "game/world/tables/ServerStartPlan.hpp"
 #include "tests/items/TableFixtures.hpp"
 
 namespace game {

@@ -10,7 +10,7 @@
 
 #include "game/terrain/MapBounds.hpp"
 #include "game/terrain/MapTileIndex.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/TableError.hpp"
 #include "tests/worldgen/WorldData.hpp"
 
 namespace game {

@@ -13,7 +13,7 @@
 #include "game/terrain/PlayerSpawnPoints.hpp"
 #include "game/terrain/ResourceNodeTable.hpp"
 #include "game/terrain/TerrainPads.hpp"
-#include "game/world/TableError.hpp"
+#include "game/world/tables/TableError.hpp"
 #include "tests/worldgen/WorldData.hpp"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "game/terrain/MapTileSet.hpp"
-#include "game/world/GameTables.hpp"
+#include "game/world/tables/GameTables.hpp"
 
 namespace game::test {
 

@@ -1,0 +1,30 @@
+#include "game/items/inventory/InventoryComponents.hpp"
+
+#include "engine/assets/ComponentTypes.hpp"
+#include "game/items/inventory/AutoDespawnItem.hpp"
+#include "game/items/inventory/ClothAdder.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
+#include "game/items/inventory/InventorySlot.hpp"
+#include "game/items/inventory/InventorySync.hpp"
+#include "game/items/inventory/Item.hpp"
+#include "game/items/inventory/ItemPickupManager.hpp"
+#include "game/items/inventory/MoveAndDropItem.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/items/inventory/TriggerForPickUpItems.hpp"
+
+namespace game {
+
+void RegisterInventoryComponents(engine::ComponentTypes& types) {
+    types.Register<InventorySlot>("InventorySlot");
+    types.Register<InventoryManager>("InventoryManager");
+    types.Register<InventorySync>("InventorySync");
+    types.Register<MoveAndDropItem>("MoveAndDropItem");
+    types.Register<Item>("Item");
+    types.Register<AutoDespawnItem>("AutoDespawnItem");
+    types.Register<ItemPickupManager>("ItemPickupManager");
+    types.Register<TriggerForPickUpItems>("TriggerForPickUpItems");
+    types.Register<QuickslotInventory>("QuickslotInventory");
+    types.Register<ClothAdder>("ClothAdder");
+}
+
+}  // namespace game

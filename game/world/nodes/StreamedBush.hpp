@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/core/Layers.hpp"
+#include "game/core/StreamedKind.hpp"
+#include "game/world/nodes/ResourceBush.hpp"
+
+namespace game {
+
+inline constexpr StreamedKind kStreamedBush{
+    .name = "Bush",
+    .matches = [](std::string_view, int layer) { return layer == engine::Layers::Bush; },
+    .assetKey = &AssetKeyOf<ResourceBush>,
+    .spawn =
+        [](StreamSpawnCalls& calls, const engine::GameObject& object, const std::string& key,
+           std::uint32_t netId) {
+            calls.SpawnNewBush(object, key, object.GetComponent<ResourceBush>()->gethered, netId);
+        },
+};
+
+}  // namespace game
