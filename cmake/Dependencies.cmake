@@ -3,6 +3,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
 find_package(glm REQUIRED)
+find_package(CLI11 2 REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
 

@@ -6,47 +6,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <optional>
 
 #include "backend/service/TreePath.hpp"
 #include "backend/shared/Base64Url.hpp"
+#include "engine/cli/CommandLine.hpp"
 #include "engine/platform/ProtectedStorage.hpp"
 
 namespace {
-
-// "--name value" pairs and bare "--flag"s after the positional arguments.
-struct Options {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> values;
-
-    static Options Parse(const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& flags) {
-        Options options;
-        for (std::size_t i = 0; i < arguments.size(); ++i) {
-            const std::string& a = arguments[i];
-            if (!a.starts_with("--")) {
-                options.positional.push_back(a);
-            } else if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
-                options.values[a] = "true";
-            } else if (i + 1 < arguments.size()) {
-                options.values[a] = arguments[++i];
-            } else {
-                throw std::invalid_argument(a + " needs a value");
-            }
-        }
-        return options;
-    }
-    std::string Need(const std::string& name) const {
-        auto found = values.find(name);
-        if (found == values.end()) throw std::invalid_argument(name + " is required");
-        return found->second;
-    }
-    std::string Get(const std::string& name, std::string fallback) const {
-        auto found = values.find(name);
-        return found == values.end() ? fallback : found->second;
-    }
-};
 
 bool IsDecimal(const std::string& text) {
     return !text.empty() && text.size() <= 9 &&
@@ -61,46 +27,58 @@ std::string RandomPassword() {
 
 }  // namespace
 
-int AdminCommand::Run(const std::vector<std::string>& arguments) {
+AdminCommand::AdminCommand(CLI::App& program) {
+    admin = program.add_subcommand("admin",
+                                   "runs an operator task on the data folder instead of serving");
+    admin->require_subcommand(1);
+    setServer = admin->add_subcommand("set-server", "writes the server record servers/NAME");
+    setServer->add_option("NAME", name, "the server's name")->required();
+    setServer->add_option("--ip", ip, "the server's address")->required();
+    setServer->add_option("--port", port, "the server's port")
+        ->required()
+        ->check(engine::CommandLine::Port());
+    setServer->add_option("--max", max, "the most players online")
+        ->required()
+        ->check([](const std::string& text) {
+            return IsDecimal(text) ? std::string() : std::string("takes a whole number");
+        });
+    setServer->add_flag("--maintenance", maintenance, "the server is under maintenance");
+    devAccount = admin->add_subcommand(
+        "dev-account", "makes (or keeps) a development account and keeps its credentials");
+    devAccount->add_option("NAME", name, "the account's name")->required();
+    devAccount->add_option("--protected", protectedFolder, "the client's protected storage")
+        ->required();
+    devAccount->add_option("--role", role, "the profile's role")->capture_default_str();
+    serverKey = admin->add_subcommand(
+        "server-key", "makes a key that writes only servers/NAME/serverOnline, into FILE");
+    serverKey->add_option("NAME", name, "the server's name")->required();
+    serverKey->add_option("--out", out, "the file to write the key to")->required();
+}
+
+int AdminCommand::Run(backend::BackendService& service) const {
     try {
-        if (!arguments.empty() && arguments[0] == "set-server")
-            return SetServer({arguments.begin() + 1, arguments.end()});
-        if (!arguments.empty() && arguments[0] == "dev-account")
-            return DevAccount({arguments.begin() + 1, arguments.end()});
-        if (!arguments.empty() && arguments[0] == "server-key")
-            return ServerKey({arguments.begin() + 1, arguments.end()});
-        throw std::invalid_argument("unknown admin task (set-server, dev-account, server-key)");
+        if (setServer->parsed()) return SetServer(service);
+        if (devAccount->parsed()) return DevAccount(service);
+        return ServerKey(service);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "farhollow-backend admin: %s\n", error.what());
         return 2;
     }
 }
 
-int AdminCommand::SetServer(const std::vector<std::string>& arguments) {
-    auto options = Options::Parse(arguments, {"--maintenance"});
-    if (options.positional.size() != 1) throw std::invalid_argument("set-server takes one NAME");
-    const std::string& name = options.positional[0];
+int AdminCommand::SetServer(backend::BackendService& service) const {
     if (!backend::TreePath::IsValidKey(name)) throw std::invalid_argument("invalid server name");
-    const std::string port = options.Need("--port");
-    const std::string max = options.Need("--max");
-    if (!IsDecimal(port) || std::stoi(port) > 65535) throw std::invalid_argument("invalid --port");
-    if (!IsDecimal(max)) throw std::invalid_argument("invalid --max");
-    service.SetValue(backend::TreePath({"servers", name}),
-                     {{"serverIP", options.Need("--ip")},
-                      {"serverPort", port},
-                      {"maxOnline", max},
-                      {"serverOnline", "0"},
-                      {"maintenance", options.Get("--maintenance", "false") == "true"}});
+    service.SetValue(backend::TreePath({"servers", name}), {{"serverIP", ip},
+                                                            {"serverPort", port},
+                                                            {"maxOnline", max},
+                                                            {"serverOnline", "0"},
+                                                            {"maintenance", maintenance}});
     std::printf("server record '%s' written\n", name.c_str());
     return 0;
 }
 
-int AdminCommand::ServerKey(const std::vector<std::string>& arguments) {
-    auto options = Options::Parse(arguments, {});
-    if (options.positional.size() != 1) throw std::invalid_argument("server-key takes one NAME");
-    const std::string& name = options.positional[0];
+int AdminCommand::ServerKey(backend::BackendService& service) const {
     if (!backend::TreePath::IsValidKey(name)) throw std::invalid_argument("invalid server name");
-    const std::filesystem::path out = options.Need("--out");
     const std::string key =
         service.CreateRecordKey(backend::TreePath({"servers", name, "serverOnline"}));
     // Owner-only from the start, and in place only when whole.
@@ -120,13 +98,10 @@ int AdminCommand::ServerKey(const std::vector<std::string>& arguments) {
     return 0;
 }
 
-int AdminCommand::DevAccount(const std::vector<std::string>& arguments) {
-    auto options = Options::Parse(arguments, {});
-    if (options.positional.size() != 1) throw std::invalid_argument("dev-account takes one NAME");
-    const std::string& name = options.positional[0];
+int AdminCommand::DevAccount(backend::BackendService& service) const {
     if (name.empty() || name.size() > 12 || !backend::TreePath::IsValidKey(name))
         throw std::invalid_argument("a development account name has 1 to 12 plain characters");
-    engine::ProtectedStorage storage(options.Need("--protected"));
+    engine::ProtectedStorage storage(protectedFolder);
     const std::string entry = "dev-account-" + name;
     if (!engine::ProtectedStorage::IsValidName(entry))
         throw std::invalid_argument("invalid development account name");
@@ -146,7 +121,6 @@ int AdminCommand::DevAccount(const std::vector<std::string>& arguments) {
     }
 
     const backend::TreePath profile({"users", uid});
-    const std::string role = options.Get("--role", "Admin");
     if (service.GetValue(profile).exists) {
         service.SetValue(backend::TreePath({"users", uid, "role"}), role);
     } else {

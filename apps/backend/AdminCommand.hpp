@@ -1,7 +1,9 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
-#include <vector>
+
+#include <CLI/CLI.hpp>
 
 #include "backend/service/BackendService.hpp"
 
@@ -18,15 +20,29 @@
 //       to FILE, owner-only; an earlier key for NAME stops working.
 class AdminCommand {
 public:
-    explicit AdminCommand(backend::BackendService& service) : service(service) {}
+    // Declares "admin" and its tasks on the program's command line.
+    explicit AdminCommand(CLI::App& program);
 
+    // The command line asked for a task.
+    bool Chosen() const { return admin->parsed(); }
     // 0 on success; otherwise prints the reason and answers 2.
-    int Run(const std::vector<std::string>& arguments);
+    int Run(backend::BackendService& service) const;
 
 private:
-    int SetServer(const std::vector<std::string>& arguments);
-    int DevAccount(const std::vector<std::string>& arguments);
-    int ServerKey(const std::vector<std::string>& arguments);
+    int SetServer(backend::BackendService& service) const;
+    int DevAccount(backend::BackendService& service) const;
+    int ServerKey(backend::BackendService& service) const;
 
-    backend::BackendService& service;
+    CLI::App* admin = nullptr;
+    CLI::App* setServer = nullptr;
+    CLI::App* devAccount = nullptr;
+    CLI::App* serverKey = nullptr;
+    std::string name;
+    std::string ip;
+    std::string port;
+    std::string max;
+    bool maintenance = false;
+    std::filesystem::path protectedFolder;
+    std::string role = "Admin";
+    std::filesystem::path out;
 };

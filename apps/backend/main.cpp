@@ -1,17 +1,13 @@
 // farhollow-backend: accounts and the realtime JSON tree over HTTP. See ServiceConfig for the
-// options; prints "farhollow-backend listening on HOST:PORT" once it serves, stops on SIGINT or
-// SIGTERM. `farhollow-backend [options] admin TASK ...` runs an operator task instead (see
-// AdminCommand).
+// options (or --help); prints "farhollow-backend listening on HOST:PORT" once it serves, stops on
+// SIGINT or SIGTERM. `farhollow-backend [options] admin TASK ...` runs an operator task instead
+// (see AdminCommand).
 #include <signal.h>
 
 #include <cstdio>
 #include <exception>
 
-#include <algorithm>
-#include <string>
-#include <vector>
-
-#include "apps/backend/AdminCommand.hpp"
+#include "apps/backend/BackendCommandLine.hpp"
 #include "backend/service/BackendService.hpp"
 
 int main(int argc, char** argv) {
@@ -22,13 +18,14 @@ int main(int argc, char** argv) {
     // Blocked before any thread starts, so that only the wait below receives them.
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
+
+    BackendCommandLine commandLine;
+    if (auto status = commandLine.Parse(argc, argv)) return *status;
+
     try {
-        const std::vector<std::string> arguments(argv + 1, argv + argc);
-        const auto admin = std::find(arguments.begin(), arguments.end(), "admin");
-        auto config = backend::ServiceConfig::FromArguments({arguments.begin(), admin});
+        const backend::ServiceConfig config = commandLine.Config();
         backend::BackendService service(config);
-        if (admin != arguments.end())
-            return AdminCommand(service).Run({admin + 1, arguments.end()});
+        if (commandLine.Admin().Chosen()) return commandLine.Admin().Run(service);
         int port = service.Start();
         std::printf("farhollow-backend listening on %s:%d\n", config.host.c_str(), port);
         std::fflush(stdout);

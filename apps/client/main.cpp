@@ -3,11 +3,10 @@
 //             [--protected DIR] [--version-url URL] [--screenshot FILE]
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "game/app/ClientProgram.hpp"
+#include "engine/cli/CommandLine.hpp"
+#include "game/app/client/ClientProgram.hpp"
 
 namespace {
 
@@ -17,56 +16,35 @@ void RequestStop(int) {
     stopRequested = true;
 }
 
-bool ParseBackend(const std::string& text, game::ClientSettings& settings) {
-    const auto colon = text.rfind(':');
-    if (colon == std::string::npos || colon == 0) return false;
-    const std::string port = text.substr(colon + 1);
-    if (port.empty() || port.size() > 5 ||
-        port.find_first_not_of("0123456789") != std::string::npos)
-        return false;
-    const int value = std::stoi(port);
-    if (value < 1 || value > 65535) return false;
-    settings.backendHost = text.substr(0, colon);
-    settings.backendPort = value;
-    return true;
-}
-
-bool Parse(const std::vector<std::string>& args, game::ClientSettings& settings) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--headless") {
-            settings.headless = true;
-        } else if (a == "--bot") {
-            settings.bot = true;
-        } else if (a == "--dev-account" && hasValue) {
-            settings.devAccount = args[++i];
-        } else if (a == "--backend" && hasValue) {
-            if (!ParseBackend(args[++i], settings)) {
-                std::fprintf(stderr, "farhollow: --backend takes HOST:PORT\n");
-                return false;
-            }
-        } else if (a == "--data" && hasValue) {
-            settings.dataFolder = args[++i];
-        } else if (a == "--protected" && hasValue) {
-            settings.protectedFolder = args[++i];
-        } else if (a == "--screenshot" && hasValue) {
-            settings.screenshotFile = args[++i];
-        } else if (a == "--version-url" && hasValue) {
-            settings.versionUrl = args[++i];
-        } else {
-            std::fprintf(stderr, "farhollow: unknown or incomplete option '%s'\n", a.c_str());
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     game::ClientSettings settings;
-    if (!Parse(std::vector<std::string>(argv + 1, argv + argc), settings)) return 2;
+    CLI::App app("The client: a window, or headless as a bot.", "farhollow");
+    app.add_flag("--headless", settings.headless, "no window, GPU or sound device");
+    app.add_flag("--bot", settings.bot, "play by itself (with --headless)");
+    app.add_option("--dev-account", settings.devAccount,
+                   "development sign-in with this account name");
+    app.add_option_function<std::string>(
+           "--backend",
+           [&settings](const std::string& text) {
+               const auto address = engine::CommandLine::ParseHostPort(text);
+               settings.backendHost = address->host;
+               settings.backendPort = address->port;
+           },
+           "the backend's address")
+        ->check(engine::CommandLine::HostAndPort())
+        ->default_str(settings.backendHost + ":" + std::to_string(settings.backendPort));
+    app.add_option("--data", settings.dataFolder, "the data folder")->capture_default_str();
+    app.add_option("--protected", settings.protectedFolder,
+                   "the folder of this player's kept secrets")
+        ->capture_default_str();
+    app.add_option("--screenshot", settings.screenshotFile,
+                   "write a screenshot here once the player is in the world");
+    app.add_option("--version-url", settings.versionUrl,
+                   "the version record's address (none: no check)");
+    if (auto status = engine::CommandLine::Parse(app, argc, argv)) return *status;
+
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
     game::ClientProgram client(settings);

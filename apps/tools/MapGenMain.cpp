@@ -5,21 +5,21 @@
 
 #include "apps/tools/MapGenerator.hpp"
 #include "apps/tools/ToolOptions.hpp"
+#include "engine/cli/CommandLine.hpp"
 #include "game/world/tables/GameTables.hpp"
 #include "game/world/tables/TableError.hpp"
 
 int main(int argc, char** argv) {
-    std::string error;
-    auto options = game::ToolOptions::Parse(argc, argv, error);
-    if (!options) {
-        std::cerr << error << "\nusage: farhollow-mapgen " << game::ToolOptions::Usage << "\n";
-        return 2;
-    }
+    game::ToolOptions options;
+    CLI::App app("Writes the map tiles and their index from the terrain model.",
+                 "farhollow-mapgen");
+    game::ToolOptions::Declare(app, options);
+    if (auto status = engine::CommandLine::Parse(app, argc, argv)) return *status;
     try {
-        auto tables = game::GameTables::Load(options->tables);
+        auto tables = game::GameTables::Load(options.tables);
         game::TerrainModel model = game::MapGenerator::Model(
-            *tables, options->seed.value_or(game::TerrainModel::DefaultSeed));
-        game::MapGenerator::Write(model, options->map);
+            *tables, options.seed.value_or(game::TerrainModel::DefaultSeed));
+        game::MapGenerator::Write(model, options.map);
     } catch (const std::exception& e) {
         std::cerr << "farhollow-mapgen: " << e.what() << "\n";
         return 1;

@@ -6,26 +6,26 @@
 #include "apps/tools/MapGenerator.hpp"
 #include "apps/tools/NodeGenerator.hpp"
 #include "apps/tools/ToolOptions.hpp"
+#include "engine/cli/CommandLine.hpp"
 #include "game/terrain/MapTileIndex.hpp"
 #include "game/terrain/TerrainPads.hpp"
 #include "game/world/tables/GameTables.hpp"
 
 int main(int argc, char** argv) {
-    std::string error;
-    auto options = game::ToolOptions::Parse(argc, argv, error);
-    if (!options) {
-        std::cerr << error << "\nusage: farhollow-nodegen " << game::ToolOptions::Usage << "\n";
-        return 2;
-    }
+    game::ToolOptions options;
+    CLI::App app("Spreads resource nodes, bushes and player spawn points over the map tiles.",
+                 "farhollow-nodegen");
+    game::ToolOptions::Declare(app, options);
+    if (auto status = engine::CommandLine::Parse(app, argc, argv)) return *status;
     try {
-        auto tables = game::GameTables::Load(options->tables);
+        auto tables = game::GameTables::Load(options.tables);
         // The terrain's own seed comes with the tiles, so the ranges match the ground.
-        game::MapTileIndex index = game::MapTileIndex::Load(options->map);
+        game::MapTileIndex index = game::MapTileIndex::Load(options.map);
         game::TerrainModel model = game::MapGenerator::Model(*tables, index.seed);
-        game::MapTileSet ground = game::MapTileSet::Load(options->map);
+        game::MapTileSet ground = game::MapTileSet::Load(options.map);
         game::NodeGenerator generator(model, ground, game::TerrainPads::AuthoredPoints(*tables),
-                                      options->seed.value_or(game::NodeGenerator::DefaultSeed));
-        game::NodeGenerator::Write(generator.Run(), options->map);
+                                      options.seed.value_or(game::NodeGenerator::DefaultSeed));
+        game::NodeGenerator::Write(generator.Run(), options.map);
     } catch (const std::exception& e) {
         std::cerr << "farhollow-nodegen: " << e.what() << "\n";
         return 1;

@@ -4,27 +4,19 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <string_view>
 
 #include "apps/tools/NodeHealthReset.hpp"
-
-namespace {
-constexpr const char* Usage = "usage: farhollow-nodetool reset [--data DIR]";
-}
+#include "engine/cli/CommandLine.hpp"
 
 int main(int argc, char** argv) {
     std::filesystem::path data = "data";
-    if (argc < 2 || std::string_view(argv[1]) != "reset") {
-        std::cerr << Usage << "\n";
-        return 2;
-    }
-    for (int i = 2; i < argc; i += 2) {
-        if (std::string_view(argv[i]) != "--data" || i + 1 >= argc) {
-            std::cerr << Usage << "\n";
-            return 2;
-        }
-        data = argv[i + 1];
-    }
+    CLI::App app("Developer commands on the committed node data.", "farhollow-nodetool");
+    app.require_subcommand(1);
+    CLI::App* reset = app.add_subcommand(
+        "reset",
+        "renumbers map/nodes.json and copies each row's start health from its node template");
+    reset->add_option("--data", data, "the data folder")->capture_default_str();
+    if (auto status = engine::CommandLine::Parse(app, argc, argv)) return *status;
     try {
         auto templates = game::NodeHealthReset::LoadCatalogue(data);
         game::NodeHealthReset::ResetFile(*templates, data / "map");

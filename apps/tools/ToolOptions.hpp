@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
+
+#include <CLI/CLI.hpp>
 
 namespace game {
 
@@ -13,9 +14,8 @@ struct ToolOptions {
     std::filesystem::path map = "data/map";
     std::optional<std::uint32_t> seed;
 
-    // None (with a message in `error`) for an unknown option or a bad value.
-    static std::optional<ToolOptions> Parse(int argc, char** argv, std::string& error);
-    static constexpr const char* Usage = "[--tables DIR] [--map DIR] [--seed N]";
+    // Declares the options on `app`, to be read into `options`.
+    static void Declare(CLI::App& app, ToolOptions& options);
 };
 
 }  // namespace game

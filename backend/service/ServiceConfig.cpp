@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/cli/CommandLine.hpp"
+
 namespace backend {
 
 namespace {
@@ -20,17 +22,51 @@ long long Number(const std::string& option, const std::string& value, long long 
                              value + "'");
 }
 
-bool IsFlag(const std::string& option) {
-    return option == "test-operations";
-}
 }  // namespace
+
+const std::vector<ServiceConfig::Option>& ServiceConfig::Options() {
+    static const std::vector<Option> options = {
+        {"host", "the address to listen on (127.0.0.1)"},
+        {"port", "the port to listen on (8470; 0 picks a free port)"},
+        {"data", "the data folder (var/backend)"},
+        {"rules", "the rules file (none: every read and write is refused)"},
+        {"tls-cert", "the TLS certificate file"},
+        {"tls-key", "the TLS key file"},
+        {"provider-key", "the identity provider's public key file"},
+        {"provider-issuer", "the identity provider's issuer"},
+        {"provider-audience", "the identity provider's audience"},
+        {"service-key-file", "a key that game servers use to read; never to write"},
+        {"session-audience", "the sessions' audience (farhollow)"},
+        {"session-lifetime", "the sessions' lifetime in seconds (900)"},
+        {"display-name-path",
+         "the session's display name, e.g. users/{uid}/nickname (none: no name)"},
+        {"max-body", "the largest request body in bytes (1048576)"},
+        {"threads",
+         "the worker threads (512; each listener holds one, and listeners together take at most "
+         "three quarters)"},
+        {"listeners-per-account", "open listeners per account (24)"},
+        {"listeners-per-address", "open listeners per address (64)"},
+        {"password-ops", "argon2id operations limit (interactive)"},
+        {"password-mem", "argon2id memory limit in bytes (interactive)"},
+        {"sign-in-per-address", "sign-in attempts per address in the window (30)"},
+        {"sign-in-failures-per-account",
+         "failed sign-ins per account from one address in the window (10)"},
+        {"sign-in-window", "the sign-in limits' window in seconds (300)"},
+        {"test-operations", "registers the operations the tests call", true},
+    };
+    return options;
+}
 
 void ServiceConfig::Set(const std::string& option, const std::string& value) {
     if (option == "host")
         host = value;
-    else if (option == "port")
-        port = static_cast<int>(Number(option, value, 0, 65535));
-    else if (option == "data")
+    else if (option == "port") {
+        const auto number = engine::CommandLine::ParsePort(value);
+        if (!number)
+            throw std::runtime_error("option --port: expected a number from 0 to 65535, got '" +
+                                     value + "'");
+        port = *number;
+    } else if (option == "data")
         dataFolder = value;
     else if (option == "rules")
         rulesFile = value;
@@ -76,41 +112,14 @@ void ServiceConfig::Set(const std::string& option, const std::string& value) {
         throw std::runtime_error("unknown option --" + option);
 }
 
-ServiceConfig ServiceConfig::FromArguments(const std::vector<std::string>& arguments) {
-    std::vector<std::pair<std::string, std::string>> options;
-    std::string configFile;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (!argument.starts_with("--"))
-            throw std::runtime_error("unexpected argument '" + argument + "'");
-        std::string option = argument.substr(2), value;
-        if (auto equals = option.find('='); equals != std::string::npos) {
-            value = option.substr(equals + 1);
-            option.resize(equals);
-        } else if (IsFlag(option)) {
-            value = "true";
-        } else {
-            if (i + 1 >= arguments.size())
-                throw std::runtime_error("option --" + option + " needs a value");
-            value = arguments[++i];
-        }
-        if (option == "config")
-            configFile = value;
-        else
-            options.emplace_back(option, value);
-    }
-    ServiceConfig config;
-    if (!configFile.empty()) {
-        std::ifstream in(configFile);
-        if (!in) throw std::runtime_error("cannot read config file " + configFile);
-        auto document = nlohmann::json::parse(in, nullptr, false, true);
-        if (!document.is_object())
-            throw std::runtime_error("config file " + configFile + " is not a JSON object");
-        for (const auto& [key, value] : document.items())
-            config.Set(key, value.is_string() ? value.get<std::string>() : value.dump());
-    }
-    for (const auto& [option, value] : options) config.Set(option, value);
-    return config;
+void ServiceConfig::ApplyFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error("cannot read config file " + file.string());
+    auto document = nlohmann::json::parse(in, nullptr, false, true);
+    if (!document.is_object())
+        throw std::runtime_error("config file " + file.string() + " is not a JSON object");
+    for (const auto& [key, value] : document.items())
+        Set(key, value.is_string() ? value.get<std::string>() : value.dump());
 }
 
 }  // namespace backend

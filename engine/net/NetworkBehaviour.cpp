@@ -54,10 +54,10 @@ void NetworkBehaviour::KeepKeysCurrent() const {
     const int instance = InstanceIndex();
     if (instance == keyedInstance) return;
     keyedInstance = instance;
-    for (RemoteCall& call : calls) call.id = RemoteCallId(call.typeName, call.name, instance);
+    for (RemoteCall& call : calls) call.id = RemoteCallId(*call.component, call.name, instance);
 }
 
-const std::vector<RemoteCall>& NetworkBehaviour::Calls() const {
+const std::vector<RemoteCall>& NetworkBehaviour::KeyedCalls() const {
     KeepKeysCurrent();
     return calls;
 }

@@ -51,7 +51,9 @@ public:
     ConnectionId OwnerConnection() const;
 
     const RemoteCall* FindCall(std::uint32_t id) const;
-    const std::vector<RemoteCall>& Calls() const;
+    const std::vector<RemoteCall>& Calls() const { return calls; }
+    // The same, keyed for this component's place on its object (it must be on one).
+    const std::vector<RemoteCall>& KeyedCalls() const;
 
 protected:
     template <class C, class... P>
@@ -142,11 +144,12 @@ void NetworkBehaviour::Register(CallKind kind, std::string name, void (C::*metho
     using Method = void (C::*)(P...);
     RemoteCall call;
     call.kind = kind;
-    call.typeName = TypeName<C>();
-    call.id = RemoteCallId(call.typeName, name);
+    call.id = RemoteCallId(TypeName<C>(), name);
     call.name = std::move(name);
     call.channel = channel;
     call.budget = budget;
+    call.component = &TypeName<C>();
+    call.parameterTypes = &WireTypeNames<std::decay_t<P>...>;
     call.methodType = &typeid(Method);
     call.method = std::make_shared<const Method>(method);
     C* self = static_cast<C*>(this);

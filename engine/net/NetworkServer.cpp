@@ -27,7 +27,7 @@ std::vector<std::uint8_t> Message(MessageType type, const Body& body) {
 void CheckCallKeys(World& world, GameObject& object) {
     std::map<std::uint32_t, const RemoteCall*> seen;
     for (NetworkBehaviour* behaviour : object.GetComponents<NetworkBehaviour>())
-        for (const RemoteCall& call : behaviour->Calls())
+        for (const RemoteCall& call : behaviour->KeyedCalls())
             if (!seen.emplace(call.id, &call).second)
                 world.GetLog().Error("object '" + object.Name() + "' has two remote calls keyed " +
                                      std::to_string(call.id) + " ('" + call.name + "', '" +

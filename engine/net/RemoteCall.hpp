@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/net/CallBudget.hpp"
 #include "engine/net/Channel.hpp"
@@ -22,11 +23,13 @@ enum class CallKind : std::uint8_t {
 // One remote call a component declared: its key on the wire and how to carry it out.
 struct RemoteCall {
     CallKind kind = CallKind::Command;
-    std::string name;           // "CmdStart"
-    std::string_view typeName;  // the declaring component's type (static storage)
-    std::uint32_t id = 0;       // the wire key for the component instance that holds it
+    std::string name;      // "CmdStart"
+    std::uint32_t id = 0;  // the wire key for the component instance that holds it
     Channel channel = Channel::Reliable;
     CallBudget budget;  // commands: how often one connection may have it carried out
+    // For the protocol listing: the declaring component's type and the parameters' wire types.
+    const std::string* component = nullptr;
+    std::vector<std::string> (*parameterTypes)() = nullptr;
     // Reads the arguments and, when all of them arrived whole, runs the handler; false for a
     // malformed message (the handler is not run).
     std::function<bool(NetReader&)> invoke;

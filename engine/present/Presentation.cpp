@@ -4,8 +4,6 @@
 
 #include "engine/core/World.hpp"
 #include "engine/present/audio/NullAudio.hpp"
-#include "engine/present/gl/OpenAlAudio.hpp"
-#include "engine/present/gl/SdlVideo.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/render/FrameBuilder.hpp"
 #include "engine/present/ui/GuiBehaviour.hpp"
@@ -48,11 +46,16 @@ bool Presentation::Start(const PresentationOptions& options) {
     if (!LoadData(options.dataFolder)) return false;
     headless = options.headless;
     if (headless) return true;
-    auto window = CreateSdlVideo(options, *this);
+    if (!options.devices || !options.devices->openVideo) {
+        world.GetLog().Error("no window: this program has no window back end");
+        return false;
+    }
+    auto window = options.devices->openVideo(options, *this);
     if (!window) return false;
     SetVideoBackend(std::move(window));
     if (options.audio) {
-        if (auto device = CreateOpenAlAudio(world.GetLog()))
+        if (auto device =
+                options.devices->openAudio ? options.devices->openAudio(world.GetLog()) : nullptr)
             audio.SetBackend(std::move(device));
         else
             world.GetLog().Warning("no sound device: sounds are recorded, not played");

@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/WorldSystem.hpp"
+#include "engine/present/PresentationDevices.hpp"
 #include "engine/present/Screen.hpp"
 #include "engine/present/VideoBackend.hpp"
 #include "engine/present/anim/AnimatorLibrary.hpp"
@@ -38,11 +39,13 @@ struct PresentationOptions {
     // The data folder: clips from present/sounds.json, controllers from present/animators/,
     // textures by key under present/textures/.
     std::filesystem::path dataFolder;
+    // Opens the window and sound device; needed unless headless.
+    const PresentationDevices* devices = nullptr;
 };
 
 // A client world's presentation: screen, input, UI, audio, animation data and rendering, with
-// back ends chosen at start. Until Start picks real ones, or with `headless`, the null back ends
-// run: no window, no GPU, no sound device, and the same client code.
+// back ends chosen at start. Until Start opens the devices it is given, or with `headless`, the
+// null back ends run: no window, no GPU, no sound device, and the same client code.
 class Presentation : public WorldSystem {
 public:
     static Presentation& Of(World& world);

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/LastWoken.hpp"
 #include "engine/core/RoleGuard.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
@@ -20,8 +21,7 @@ GameMultiplayerManager::GameMultiplayerManager() {
 }
 
 GameMultiplayerManager* GameMultiplayerManager::Instance(engine::World& world) {
-    GameMultiplayerManager* instance = world.Statics<Slot>().instance.Get();
-    return instance && !instance->IsDestroyed() ? instance : nullptr;
+    return engine::LastWoken<GameMultiplayerManager>::Instance(world);
 }
 
 void GameMultiplayerManager::Configure(const engine::FieldReader& fields) {
@@ -36,7 +36,7 @@ void GameMultiplayerManager::Configure(const engine::FieldReader& fields) {
 }
 
 void GameMultiplayerManager::Awake() {
-    GetWorld().Statics<Slot>().instance = this;
+    engine::LastWoken<GameMultiplayerManager>::Claim(*this);
     PlayerRecords::Install(*this, *this);
 }
 

@@ -61,11 +61,6 @@ public:
 
 protected:
     void Awake() override;
-
-private:
-    struct Slot {
-        engine::Ref<GameMultiplayerManager> instance;
-    };
 };
 
 }  // namespace game

@@ -68,6 +68,7 @@ namespace engine {
 #define FH_RECORD_CODEC(Record)                                                   \
     template <>                                                                   \
     struct NetCodec<std::shared_ptr<game::Record>> {                              \
+        static std::string Name() { return #Record; }                             \
         static constexpr std::size_t kMinBytes = 1;                               \
         static void Write(NetWriter& w, const std::shared_ptr<game::Record>& v) { \
             game::GeneratedNetworkCode::_Write_##Record(w, v);                    \

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Ref.hpp"
+#include "engine/core/LastWoken.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
 #include "engine/present/ui/ImmediateGui.hpp"
@@ -12,10 +12,6 @@ namespace game {
 
 namespace {
 
-struct InstanceSlot {
-    engine::Ref<HUDMessage> instance;
-};
-
 bool DrawsHere(engine::World& world) {
     return world.GetRole() == engine::World::Role::Client;
 }
@@ -23,12 +19,11 @@ bool DrawsHere(engine::World& world) {
 }  // namespace
 
 HUDMessage* HUDMessage::Instance(engine::World& world) {
-    HUDMessage* instance = world.Statics<InstanceSlot>().instance.Get();
-    return instance && !instance->IsDestroyed() ? instance : nullptr;
+    return engine::LastWoken<HUDMessage>::Instance(world);
 }
 
 void HUDMessage::Awake() {
-    GetWorld().Statics<InstanceSlot>().instance = this;
+    engine::LastWoken<HUDMessage>::Claim(*this);
 }
 
 void HUDMessage::OnEnable() {

@@ -10,7 +10,8 @@
 
 namespace game {
 
-void GameManager::OnAwake() {
+void GameManager::Awake() {
+    engine::LastWoken<GameManager>::Claim(*this);
     engine::World& world = GetWorld();
     // A copy made by the scene loader takes what the program set up for this world.
     const WorldContent& content = world.Statics<WorldContent>();

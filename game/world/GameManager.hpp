@@ -2,8 +2,9 @@
 
 #include <memory>
 
+#include "engine/core/Component.hpp"
+#include "engine/core/LastWoken.hpp"
 #include "engine/core/Routine.hpp"
-#include "engine/core/Singleton.hpp"
 #include "game/world/tables/GameTables.hpp"
 
 namespace game {
@@ -14,8 +15,13 @@ class UpkeepRegistry;
 // The world scene's holder of the content tables, on server and clients alike. On the server it
 // also runs the start sequence (recyclers, client-only objects removed, start objects) and the
 // half-hourly upkeep tick.
-class GameManager : public engine::Singleton<GameManager> {
+class GameManager : public engine::Component {
 public:
+    // The last copy that woke, or null.
+    static GameManager* Instance(engine::World& world) {
+        return engine::LastWoken<GameManager>::Instance(world);
+    }
+
     static constexpr double CheckTimeInterval = 60;
     static constexpr float UnkeptBlockDamage = 50;
 
@@ -30,7 +36,7 @@ public:
     void CheckTime();
 
 protected:
-    void OnAwake() override;
+    void Awake() override;
     void Start() override;
 
 private:

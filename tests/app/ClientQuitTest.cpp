@@ -6,7 +6,7 @@
 
 #include "engine/present/Presentation.hpp"
 #include "engine/present/input/Input.hpp"
-#include "game/app/ClientProgram.hpp"
+#include "game/app/client/ClientProgram.hpp"
 
 namespace game {
 namespace {

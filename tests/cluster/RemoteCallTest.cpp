@@ -47,7 +47,7 @@ TEST(RemoteCalls, TwoComponentsOfOneTypeOnAnObjectHaveCallsOfTheirOwn) {
     const auto client = cluster.ClientNet(0).Find(id)->GetGameObject().GetComponents<Probe>();
     ASSERT_EQ(server.size(), 2u);
     ASSERT_EQ(client.size(), 2u);
-    EXPECT_NE(server[0]->Calls()[0].id, server[1]->Calls()[0].id);
+    EXPECT_NE(server[0]->KeyedCalls()[0].id, server[1]->KeyedCalls()[0].id);
 
     ASSERT_TRUE(client[1]->Ping(2));
     ASSERT_TRUE(client[0]->Ping(1));

@@ -5,6 +5,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/ObjectPool.hpp"
 #include "engine/assets/SceneLoader.hpp"
+#include "engine/core/LastWoken.hpp"
 #include "engine/core/Singleton.hpp"
 #include "engine/core/SingletonPersistent.hpp"
 #include "engine/core/World.hpp"
@@ -19,6 +20,9 @@ struct Chunks : engine::Singleton<Chunks> {
 };
 struct Loading : engine::SingletonPersistent<Loading> {};
 struct Pooled : engine::Component {};
+struct Hud : engine::Component {
+    void Awake() override { engine::LastWoken<Hud>::Claim(*this); }
+};
 
 TEST(Singleton, FirstToWakeWinsAndACopyDestroysItsOwnObject) {
     World world(World::Role::Client, {.logEcho = false});
@@ -50,6 +54,21 @@ TEST(Singleton, DestroyedInstanceCountsAsNoneAndANewOneTakesOver) {
     auto& replacement = world.CreateObject("b").AddComponent<Chunks>();
     world.Step(0.01);
     EXPECT_EQ(Chunks::Instance(world), &replacement);
+}
+
+TEST(LastWoken, TheLastToWakeWinsAndNoCopyRemovesItself) {
+    World world(World::Role::Client, {.logEcho = false});
+    EXPECT_EQ(engine::LastWoken<Hud>::Instance(world), nullptr);
+    auto& first = world.CreateObject("a").AddComponent<Hud>();
+    auto& second = world.CreateObject("b").AddComponent<Hud>();
+    EXPECT_EQ(engine::LastWoken<Hud>::Instance(world), &second);
+    world.Step(0.01);
+    EXPECT_FALSE(first.GetGameObject().IsDestroying());
+    // The slot holds only the last one: when it goes, none is left, not the earlier copy.
+    world.Destroy(&second.GetGameObject());
+    EXPECT_EQ(engine::LastWoken<Hud>::Instance(world), nullptr);
+    world.Step(0.01);
+    EXPECT_EQ(engine::LastWoken<Hud>::Instance(world), nullptr);
 }
 
 class SceneSingletons : public ::testing::Test {

@@ -11,7 +11,7 @@
 #include "engine/core/World.hpp"
 #include "engine/net/MemoryNetwork.hpp"
 #include "engine/net/NetWriter.hpp"
-#include "game/app/ServerProgram.hpp"
+#include "game/app/server/ServerProgram.hpp"
 
 namespace game::test {
 

@@ -2,9 +2,11 @@
 // the field at fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/world/tables/GameTables.hpp"
 #include "game/world/tables/TableError.hpp"
@@ -274,6 +276,56 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, BrokenTable, ::testing::ValuesIn(kCases), [](
         name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
     return name;
 });
+
+// Faults found in one step of the loading, over several entries and files: reported together,
+// each one whole (a step runs once the steps it builds on read without fault).
+struct Together {
+    const char* step;
+    std::vector<std::string> cases;
+};
+
+const Together kTogether[] = {
+    {.step = "reading",
+     .cases = {"missing field", "float beyond its range", "spawn point not a vector"}},
+    {.step = "references",
+     .cases = {"ammunition names no item", "craft names no recipe", "special yield names no item"}},
+    {.step = "check",
+     .cases = {"id differs from position", "armour above 100 %", "negative damage column",
+               "recipe id differs from position", "blueprint missing", "preview names no block"}},
+};
+
+class BrokenTogether : public ::testing::TestWithParam<Together> {};
+
+TEST_P(BrokenTogether, EveryFaultOfAStepIsReportedTogether) {
+    TableJson tables = TableJson::Real();
+    std::vector<const Broken*> picked;
+    for (const Broken& c : kCases)
+        if (std::find(GetParam().cases.begin(), GetParam().cases.end(), c.what) !=
+            GetParam().cases.end()) {
+            c.change(tables);
+            picked.push_back(&c);
+        }
+    ASSERT_EQ(picked.size(), GetParam().cases.size());
+    try {
+        GameTables::Parse(tables.Sources());
+        FAIL() << "accepted";
+    } catch (const TableError& e) {
+        EXPECT_EQ(e.Faults().size(), picked.size()) << e.what();
+        for (const Broken* c : picked) {
+            const std::string entry = c->item ? tables.EntryOf(c->item) + c->entry : c->entry;
+            auto same = [&](const TableError::Fault& f) {
+                return f.file == c->file && f.entry == entry && f.field == c->field &&
+                       f.detail.find(c->detail) != std::string::npos;
+            };
+            EXPECT_TRUE(std::any_of(e.Faults().begin(), e.Faults().end(), same))
+                << c->what << " not reported in: " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c->detail), std::string::npos) << e.what();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, BrokenTogether, ::testing::ValuesIn(kTogether),
+                         [](const auto& info) { return std::string(info.param.step); });
 
 TEST(BrokenTableFiles, UnreadableOrMalformedFilesAreRefused) {
     test::TableJson real = TableJson::Real();

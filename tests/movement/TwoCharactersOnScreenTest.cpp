@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/present/Presentation.hpp"
+#include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/player/CharacterRig.hpp"
@@ -93,6 +94,7 @@ protected:
             options.width = 1280;
             options.height = 720;
             options.audio = false;
+            options.devices = &engine::DesktopDevices();
             EXPECT_TRUE(engine::Presentation::Of(world).Start(options));
         }
         LoadCharacterAnimators(world);

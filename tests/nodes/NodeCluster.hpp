@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/app/NetworkServerSpawner.hpp"
+#include "game/app/server/NetworkServerSpawner.hpp"
 #include "game/terrain/BushTable.hpp"
 #include "game/terrain/ResourceNodeTable.hpp"
 #include "game/world/nodes/ResourceHealthManager.hpp"

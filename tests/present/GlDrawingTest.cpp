@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
+#include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/render/DirectionalLight.hpp"
 #include "engine/present/render/InstancedRenderer.hpp"
@@ -127,6 +128,7 @@ TEST(GlDrawing, SceneWithShadowsAndUiReachesThePng) {
     options.width = 640;
     options.height = 360;
     options.audio = false;
+    options.devices = &DesktopDevices();
     ASSERT_TRUE(presentation.Start(options));
     ASSERT_EQ(presentation.GetScreen().Width(), 640);
     BuildScene(world);

@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/LastWoken.hpp"
 #include "engine/core/RoleGuard.hpp"
 #include "engine/core/World.hpp"
 #include "game/world/nodes/NodeTables.hpp"
@@ -17,10 +18,6 @@
 namespace game {
 
 namespace {
-
-struct InstanceSlot {
-    engine::Ref<ResourceHealthManager> instance;
-};
 
 engine::Quat Yaw(float degrees) {
     return engine::EulerDegrees(0, degrees, 0);
@@ -35,8 +32,7 @@ ResourceHealthManager::ResourceHealthManager() {
 }
 
 ResourceHealthManager* ResourceHealthManager::Instance(engine::World& world) {
-    ResourceHealthManager* instance = world.Statics<InstanceSlot>().instance.Get();
-    return instance && !instance->IsDestroyed() ? instance : nullptr;
+    return engine::LastWoken<ResourceHealthManager>::Instance(world);
 }
 
 void ResourceHealthManager::Configure(const engine::FieldReader& fields) {
@@ -44,7 +40,7 @@ void ResourceHealthManager::Configure(const engine::FieldReader& fields) {
 }
 
 void ResourceHealthManager::Awake() {
-    GetWorld().Statics<InstanceSlot>().instance = this;
+    engine::LastWoken<ResourceHealthManager>::Claim(*this);
     LoadTables();
 }
 

@@ -1,6 +1,8 @@
 #include "game/world/tables/GameTables.hpp"
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,16 +48,32 @@ std::shared_ptr<const GameTables> GameTables::Load(const std::filesystem::path& 
 }
 
 std::shared_ptr<const GameTables> GameTables::Parse(const TableSources& sources) {
-    nlohmann::json items = ParseFile(TableSources::ItemsFile, sources.items);
-    nlohmann::json recipes = ParseFile(TableSources::RecipesFile, sources.recipes);
-    nlohmann::json game = ParseFile(TableSources::GameFile, sources.game);
+    // Each step reports every fault it finds; a step runs only on what the ones before read
+    // whole, so that one fault does not show again as faults of what depends on it.
+    std::vector<TableError::Fault> faults;
+    auto collect = [&faults](const auto& step) {
+        try {
+            step();
+        } catch (const TableError& error) {
+            faults.insert(faults.end(), error.Faults().begin(), error.Faults().end());
+        }
+    };
+    auto stopOnFaults = [&faults] {
+        if (!faults.empty()) throw TableError(std::move(faults));
+    };
+    nlohmann::json items, recipes, game;
+    collect([&] { items = ParseFile(TableSources::ItemsFile, sources.items); });
+    collect([&] { recipes = ParseFile(TableSources::RecipesFile, sources.recipes); });
+    collect([&] { game = ParseFile(TableSources::GameFile, sources.game); });
+    stopOnFaults();
 
     std::shared_ptr<GameTables> tables(new GameTables());
     ItemTableReader itemReader;
-    itemReader.Load(items, *tables);
+    collect([&] { itemReader.Load(items, *tables); });
+    collect([&] { SceneTableReader::Load(game, *tables); });
+    stopOnFaults();
     RecipeTableReader::Load(recipes, *tables);
     itemReader.Finalize(*tables);
-    SceneTableReader::Load(game, *tables);
     TableCheck::Run(*tables);
 
     TableDigest digest;

@@ -24,7 +24,8 @@ class GameTables {
 public:
     using Hash = std::array<std::uint8_t, 32>;
 
-    // Loads items.json, recipes.json and game.json from `tablesDir`; throws TableError.
+    // Loads items.json, recipes.json and game.json from `tablesDir`; throws TableError with
+    // every fault of the first step that found any.
     static std::shared_ptr<const GameTables> Load(const std::filesystem::path& tablesDir);
     // The same from texts already read (tests build broken copies this way).
     static std::shared_ptr<const GameTables> Parse(const TableSources& sources);

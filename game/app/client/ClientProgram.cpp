@@ -1,4 +1,4 @@
-#include "game/app/ClientProgram.hpp"
+#include "game/app/client/ClientProgram.hpp"
 
 #include <random>
 
@@ -9,13 +9,14 @@
 #include "engine/platform/AppQuit.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/present/Presentation.hpp"
+#include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/input/Input.hpp"
 #include "engine/present/render/FollowView.hpp"
 #include "engine/present/ui/Canvas.hpp"
 #include "game/accounts/BackendAccess.hpp"
 #include "game/accounts/signin/DevSignIn.hpp"
 #include "game/app/BuildInfo.hpp"
-#include "game/app/ScreenshotTaker.hpp"
+#include "game/app/client/ScreenshotTaker.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
@@ -59,8 +60,9 @@ bool ClientProgram::Start() {
     engine::Assets::Of(world).SetCatalogue(data.catalogue);
     engine::PhysicsWorld::Of(world);
     world.Statics<WorldContent>().tables = data.tables;
-    if (!engine::Presentation::Of(world).Start(
-            {.headless = settings.headless, .dataFolder = settings.dataFolder}))
+    if (!engine::Presentation::Of(world).Start({.headless = settings.headless,
+                                                .dataFolder = settings.dataFolder,
+                                                .devices = &engine::DesktopDevices()}))
         return false;
     if (!settings.headless) engine::UrlOpener::Of(world).UseSystemBrowser(true);
 

@@ -6,7 +6,7 @@
 #include "backend/client/BackendClient.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/ProtectedStorage.hpp"
-#include "game/app/ClientSettings.hpp"
+#include "game/app/client/ClientSettings.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/player/CharacterRig.hpp"
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/World.hpp"
 #include "engine/net/ServerTransport.hpp"
-#include "game/app/NetworkServerSpawner.hpp"
 #include "game/app/ProgramData.hpp"
-#include "game/app/ServerSettings.hpp"
+#include "game/app/server/NetworkServerSpawner.hpp"
+#include "game/app/server/ServerSettings.hpp"
 #include "game/connection/OnlineCountWriter.hpp"
 
 namespace game {

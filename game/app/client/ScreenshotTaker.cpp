@@ -1,4 +1,4 @@
-#include "game/app/ScreenshotTaker.hpp"
+#include "game/app/client/ScreenshotTaker.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"

@@ -1,4 +1,4 @@
-#include "game/app/ServerProgram.hpp"
+#include "game/app/server/ServerProgram.hpp"
 
 #include <random>
 
@@ -9,7 +9,7 @@
 #include "engine/net/EnetServerTransport.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "game/app/BackendSessionVerifier.hpp"
+#include "game/app/server/BackendSessionVerifier.hpp"
 #include "game/app/BuildInfo.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"

@@ -1,4 +1,4 @@
-#include "game/app/BackendSessionVerifier.hpp"
+#include "game/app/server/BackendSessionVerifier.hpp"
 
 #include <chrono>
 

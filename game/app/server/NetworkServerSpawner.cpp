@@ -1,4 +1,4 @@
-#include "game/app/NetworkServerSpawner.hpp"
+#include "game/app/server/NetworkServerSpawner.hpp"
 
 #include "engine/net/NetworkServer.hpp"
 #include "game/world/tables/SpawnOrder.hpp"

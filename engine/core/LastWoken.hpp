@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/World.hpp"
+
+namespace engine {
+
+// The static instance of a component class T under the other one-instance rule: every copy takes
+// the slot when it wakes, so the last one woken wins and no copy removes itself (unlike
+// Singleton<T>). One slot per world; T calls Claim from its Awake.
+template <class T>
+class LastWoken {
+public:
+    // The last woken instance, or null (none woke yet, or it was destroyed).
+    static T* Instance(World& world) {
+        T* instance = world.Statics<Slot>().instance.Get();
+        if (!instance || instance->IsDestroyed() || instance->GetGameObject().IsDestroying())
+            return nullptr;
+        return instance;
+    }
+
+    static void Claim(T& component) {
+        component.GetWorld().template Statics<Slot>().instance = &component;
+    }
+
+private:
+    struct Slot {
+        Ref<T> instance;
+    };
+};
+
+}  // namespace engine
