@@ -10,8 +10,8 @@
 #include "engine/net/MyTransformSync.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "game/app/server/BackendSessionVerifier.hpp"
 #include "game/app/BuildInfo.hpp"
+#include "game/app/server/BackendSessionVerifier.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/world/nodes/NodeTables.hpp"
@@ -52,6 +52,7 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     options.dataHash = data.dataHash;
     options.playerTemplate = kPlayerTemplate;
     options.allowDevelopmentTokens = settings.allowDevelopmentTokens;
+    options.maxConnections = static_cast<int>(settings.maxConnections);
     if (!settings.sessionKeyFile.empty()) {
         auto verifier = backend::Ed25519SessionVerifier::FromKeyFile(settings.sessionKeyFile,
                                                                      settings.sessionAudience);
@@ -65,8 +66,10 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
         return false;
     }
     if (!ConnectBackend()) return false;
+    // One peer more than the server keeps, so that it hears of a newcomer and can make room.
     if (!transport)
-        transport = std::make_unique<engine::EnetServerTransport>(settings.maxConnections);
+        transport = std::make_unique<engine::EnetServerTransport>(
+            static_cast<std::size_t>(options.maxConnections) + 1);
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.findPlayerRecord = [this](const std::string& accountId) -> PlayerInfo* {
