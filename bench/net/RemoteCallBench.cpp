@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 // The player object's one call: a small command that counts its arrivals.
 class Counter : public NetworkBehaviour {
 public:
-    Counter() { RegisterCommand("CmdPing", &Counter::CmdPing); }
+    Counter() { RegisterCommand("CmdPing", &Counter::CmdPing, CallBudget::Calls(1e9, 1e9)); }
     void CmdPing(std::int32_t, const std::string&) { ++received; }
     bool Ping(std::int32_t value) { return SendCommand(&Counter::CmdPing, value, std::string()); }
     std::size_t received = 0;

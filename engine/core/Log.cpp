@@ -1,6 +1,7 @@
 #include "engine/core/Log.hpp"
 
 #include <cstdio>
+#include <string>
 
 namespace engine {
 
@@ -18,7 +19,69 @@ const char* LevelName(Log::Level level) {
     }
     return "";
 }
+// The length of the UTF-8 sequence starting at `at`; 0 when the bytes there are not one.
+std::size_t SequenceLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    if (lead < 0x80) return 1;
+    if (lead >= 0xc2 && lead <= 0xdf)
+        length = 2;
+    else if (lead >= 0xe0 && lead <= 0xef)
+        length = 3;
+    else if (lead >= 0xf0 && lead <= 0xf4)
+        length = 4;
+    else
+        return 0;
+    if (at + length > text.size()) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(text[at + i]) & 0xc0) != 0x80) return 0;
+    const auto second = static_cast<unsigned char>(text[at + 1]);
+    // Over-long forms, surrogates and code points above U+10FFFF.
+    if ((lead == 0xe0 && second < 0xa0) || (lead == 0xed && second > 0x9f) ||
+        (lead == 0xf0 && second < 0x90) || (lead == 0xf4 && second > 0x8f))
+        return 0;
+    return length;
+}
+
+void AppendEscaped(std::string& out, unsigned char byte) {
+    switch (byte) {
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        default: {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        }
+    }
+}
 }  // namespace
+
+std::string Log::PeerText(std::string_view text, std::size_t maxBytes) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t length = SequenceLength(text, at);
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const bool plain = length > 1 || (length == 1 && byte >= 0x20 && byte != 0x7f);
+        const std::size_t width = plain ? length : 4;  // an escape is at most four bytes
+        if (out.size() + width > maxBytes) break;
+        if (plain)
+            out.append(text.substr(at, length));
+        else
+            AppendEscaped(out, byte);
+        at += plain ? length : 1;
+    }
+    if (at < text.size()) out += "...";
+    return out;
+}
 
 void Log::Write(Level level, std::string_view text) {
     if (echo && level >= minimumEchoLevel)

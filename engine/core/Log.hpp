@@ -25,6 +25,12 @@ public:
     void SetMinimumEchoLevel(Level level) { minimumEchoLevel = level; }
     void AddSink(Sink sink) { sinks.push_back(std::move(sink)); }
 
+    // Text a peer sent (a version text, a nickname, a cause of death), fit for a log line: cut
+    // to `maxBytes` (at a character boundary, marked "..."), with control characters and bytes
+    // that are not UTF-8 escaped ("\n", "\x1b"), so that it cannot forge or hide lines.
+    static constexpr std::size_t kPeerTextBytes = 64;
+    static std::string PeerText(std::string_view text, std::size_t maxBytes = kPeerTextBytes);
+
     void Write(Level level, std::string_view text);
     void Debug(std::string_view text) { Write(Level::Debug, text); }
     void Info(std::string_view text) { Write(Level::Info, text); }

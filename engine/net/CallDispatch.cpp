@@ -9,13 +9,20 @@
 
 namespace engine {
 
+const RemoteCall* FindObjectCall(NetworkIdentity& identity, std::uint32_t callId) {
+    for (NetworkBehaviour* behaviour : identity.GetGameObject().GetComponents<NetworkBehaviour>())
+        if (const RemoteCall* call = behaviour->FindCall(callId)) return call;
+    return nullptr;
+}
+
 DispatchResult DispatchCall(NetworkIdentity& identity, MessageType type, std::uint32_t callId,
                             NetReader& arguments, ConnectionId sender) {
-    GameObject& object = identity.GetGameObject();
-    World& world = object.GetWorld();
-    const RemoteCall* call = nullptr;
-    for (NetworkBehaviour* behaviour : object.GetComponents<NetworkBehaviour>())
-        if ((call = behaviour->FindCall(callId))) break;
+    return DispatchCall(identity, FindObjectCall(identity, callId), type, arguments, sender);
+}
+
+DispatchResult DispatchCall(NetworkIdentity& identity, const RemoteCall* call, MessageType type,
+                            NetReader& arguments, ConnectionId sender) {
+    World& world = identity.GetGameObject().GetWorld();
     if (!call) return DispatchResult::Malformed;
 
     const bool isCommand = call->kind == CallKind::Command;

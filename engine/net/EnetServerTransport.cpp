@@ -53,7 +53,10 @@ void EnetServerTransport::Poll(std::vector<TransportEvent>& events) {
                 event.peer->data = PeerTag(id);
                 auto& entry = peers[id] = std::make_unique<Peer>();
                 entry->peer = event.peer;
-                events.push_back(TransportEvent::Connected(id));
+                char address[64] = {};
+                if (enet_address_get_host_ip(&event.peer->address, address, sizeof address) != 0)
+                    address[0] = '\0';
+                events.push_back(TransportEvent::Connected(id, address));
                 break;
             }
             case ENET_EVENT_TYPE_DISCONNECT: {

@@ -2,8 +2,11 @@
 
 namespace engine {
 
-MemoryClientTransport::MemoryClientTransport(std::shared_ptr<MemoryNetwork> network)
-    : network(std::move(network)), endpoint(this->network->OpenEndpoint()) {}
+MemoryClientTransport::MemoryClientTransport(std::shared_ptr<MemoryNetwork> network,
+                                             std::string address)
+    : network(std::move(network)),
+      endpoint(this->network->OpenEndpoint()),
+      from(address.empty() ? "memory:" + std::to_string(endpoint) : std::move(address)) {}
 
 MemoryClientTransport::~MemoryClientTransport() {
     network->CloseEndpoint(endpoint);
@@ -11,7 +14,7 @@ MemoryClientTransport::~MemoryClientTransport() {
 
 bool MemoryClientTransport::Connect(const std::string& address, std::uint16_t port, std::string&) {
     framing = {};
-    network->Connect(endpoint, address, port);
+    network->Connect(endpoint, address, port, from);
     return true;
 }
 

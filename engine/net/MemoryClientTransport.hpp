@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "engine/net/ClientTransport.hpp"
 #include "engine/net/MemoryNetwork.hpp"
@@ -12,7 +13,9 @@ namespace engine {
 // ENet transport.
 class MemoryClientTransport : public ClientTransport {
 public:
-    explicit MemoryClientTransport(std::shared_ptr<MemoryNetwork> network);
+    // The server sees the client connect from `from` ("memory:<endpoint>" when empty: every
+    // client its own address).
+    explicit MemoryClientTransport(std::shared_ptr<MemoryNetwork> network, std::string from = {});
     ~MemoryClientTransport() override;
 
     bool Connect(const std::string& address, std::uint16_t port, std::string& error) override;
@@ -24,6 +27,7 @@ public:
 private:
     std::shared_ptr<MemoryNetwork> network;
     std::uint32_t endpoint;
+    std::string from;
     MessageFraming framing;
     std::vector<TransportEvent> packets;
 };

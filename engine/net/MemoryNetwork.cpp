@@ -46,7 +46,8 @@ void MemoryNetwork::StopListening(std::uint32_t endpoint) {
     self->listenKey.clear();
 }
 
-void MemoryNetwork::Connect(std::uint32_t client, const std::string& address, std::uint16_t port) {
+void MemoryNetwork::Connect(std::uint32_t client, const std::string& address, std::uint16_t port,
+                            const std::string& from) {
     Endpoint* self = Find(client);
     if (!self) return;
     const std::string key = address + ":" + std::to_string(port);
@@ -64,7 +65,7 @@ void MemoryNetwork::Connect(std::uint32_t client, const std::string& address, st
     links[link] = Link{listener->second, client, peer};
     server.peerLinks[peer] = link;
     self->clientLink = link;
-    Deliver(listener->second, link, TransportEvent::Connected(peer), 0);
+    Deliver(listener->second, link, TransportEvent::Connected(peer, from), 0);
     Deliver(client, link, TransportEvent::Connected(0), 0);
 }
 

@@ -38,7 +38,9 @@ public:
     bool Listen(std::uint32_t endpoint, const std::string& address, std::uint16_t& port,
                 std::string& error);
     void StopListening(std::uint32_t endpoint);
-    void Connect(std::uint32_t client, const std::string& address, std::uint16_t port);
+    // `from` is the address the server sees the client connect from.
+    void Connect(std::uint32_t client, const std::string& address, std::uint16_t port,
+                 const std::string& from);
     void SendToServer(std::uint32_t client, Channel channel, std::span<const std::uint8_t> data);
     void SendToClient(std::uint32_t server, std::uint32_t peer, Channel channel,
                       std::span<const std::uint8_t> data);

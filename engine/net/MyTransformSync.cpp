@@ -54,8 +54,12 @@ ViewerGrid& Viewers(World& world) {
 MyTransformSync::MyTransformSync() {
     RegisterTargetRpc("TargetUpdatePositionRotation",
                       &MyTransformSync::TargetUpdatePositionRotation, Channel::Unreliable);
+    // The owner sends at most one pose per sendInterval (10 a second) and one a second at
+    // rest; unreliable packets may arrive bunched. The move budget already bounds where poses
+    // take the body, so the burst is wide: a bunch of poses costs the sender its excess, not
+    // its connection.
     RegisterCommand("CmdUpdatePositionRotation", &MyTransformSync::CmdUpdatePositionRotation,
-                    Channel::Unreliable);
+                    CallBudget::Calls(60, 320), Channel::Unreliable);
     RegisterClientRpc("RpcUpdatePositionRotation", &MyTransformSync::RpcUpdatePositionRotation,
                       Channel::Unreliable);
 }

@@ -1,6 +1,7 @@
 #include "engine/net/NetworkBehaviour.hpp"
 
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
@@ -40,7 +41,29 @@ ConnectionId NetworkBehaviour::OwnerConnection() const {
     return identity ? identity->OwnerConnection() : kNoConnection;
 }
 
+int NetworkBehaviour::InstanceIndex() const {
+    int index = 0;
+    for (const auto& component : GetGameObject().Components()) {
+        if (component.get() == this) break;
+        if (typeid(*component) == typeid(*this)) ++index;
+    }
+    return index;
+}
+
+void NetworkBehaviour::KeepKeysCurrent() const {
+    const int instance = InstanceIndex();
+    if (instance == keyedInstance) return;
+    keyedInstance = instance;
+    for (RemoteCall& call : calls) call.id = RemoteCallId(*call.component, call.name, instance);
+}
+
+const std::vector<RemoteCall>& NetworkBehaviour::KeyedCalls() const {
+    KeepKeysCurrent();
+    return calls;
+}
+
 const RemoteCall* NetworkBehaviour::FindCall(std::uint32_t id) const {
+    KeepKeysCurrent();
     for (const RemoteCall& call : calls)
         if (call.id == id) return &call;
     return nullptr;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/net/CallBudget.hpp"
 #include "engine/net/Channel.hpp"
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/NetCodec.hpp"
@@ -25,16 +26,20 @@ class NetworkIdentity;
 // member function whose parameters are the call's arguments in wire order:
 //
 //   Door() {
-//       RegisterCommand("CmdOpen", &Door::CmdOpen);
+//       RegisterCommand("CmdOpen", &Door::CmdOpen, CallBudget::Calls(5, 10));
 //       RegisterTargetRpc("TargetOpened", &Door::TargetOpened);
 //   }
+//
+// Every command declares its budget: how often one connection may have it carried out
+// (CallBudget; the server drops what goes beyond it).
 //
 // and sends it through the same member function, with arguments checked at compile time:
 //
 //   SendCommand(&Door::CmdOpen, code);
 //   SendTarget(connection, &Door::TargetOpened, true);
 //
-// A call is keyed on the wire by its component type and name. Every parameter type needs a
+// A call is keyed on the wire by its component type and name, and by the component's place
+// among the object's components of that type when there are several. Every parameter type needs a
 // NetCodec (the plain values are built in; the game adds its records). The component sits on
 // the object that carries the NetworkIdentity. Handlers run only for messages that decoded
 // completely; commands only when they came from the object's owner.
@@ -49,22 +54,24 @@ public:
 
     const RemoteCall* FindCall(std::uint32_t id) const;
     const std::vector<RemoteCall>& Calls() const { return calls; }
+    // The same, keyed for this component's place on its object (it must be on one).
+    const std::vector<RemoteCall>& KeyedCalls() const;
 
 protected:
     template <class C, class... P>
-    void RegisterCommand(std::string name, void (C::*method)(P...),
+    void RegisterCommand(std::string name, void (C::*method)(P...), CallBudget budget,
                          Channel channel = Channel::Reliable) {
-        Register(CallKind::Command, std::move(name), method, channel);
+        Register(CallKind::Command, std::move(name), method, channel, budget);
     }
     template <class C, class... P>
     void RegisterTargetRpc(std::string name, void (C::*method)(P...),
                            Channel channel = Channel::Reliable) {
-        Register(CallKind::TargetRpc, std::move(name), method, channel);
+        Register(CallKind::TargetRpc, std::move(name), method, channel, {});
     }
     template <class C, class... P>
     void RegisterClientRpc(std::string name, void (C::*method)(P...),
                            Channel channel = Channel::Reliable) {
-        Register(CallKind::ClientRpc, std::move(name), method, channel);
+        Register(CallKind::ClientRpc, std::move(name), method, channel, {});
     }
 
     // Owning client -> server. False (and a log line) when it was not sent.
@@ -108,7 +115,8 @@ protected:
 
 private:
     template <class C, class... P>
-    void Register(CallKind kind, std::string name, void (C::*method)(P...), Channel channel);
+    void Register(CallKind kind, std::string name, void (C::*method)(P...), Channel channel,
+                  CallBudget budget);
 
     template <class C, class... P, class... A>
     const RemoteCall* Prepare(CallKind kind, void (C::*method)(P...), NetWriter& writer,
@@ -123,6 +131,11 @@ private:
     }
 
     void AddCall(RemoteCall call);
+    // The place of this component among its object's components of the same type.
+    int InstanceIndex() const;
+    // Re-keys the calls when that place changed (they are declared before the component
+    // joins its object).
+    void KeepKeysCurrent() const;
     void NotRegistered(const std::string& typeName) const;
     bool DeliverCommand(const RemoteCall& call, const NetWriter& args);
     // The checks of both server sends; false (and a log line) when the call cannot go.
@@ -132,12 +145,13 @@ private:
     bool DeliverRpcTo(std::span<const ConnectionId> connections, const RemoteCall& call,
                       const NetWriter& args);
 
-    std::vector<RemoteCall> calls;
+    mutable std::vector<RemoteCall> calls;
+    mutable int keyedInstance = 0;
 };
 
 template <class C, class... P>
 void NetworkBehaviour::Register(CallKind kind, std::string name, void (C::*method)(P...),
-                                Channel channel) {
+                                Channel channel, CallBudget budget) {
     static_assert(std::is_base_of_v<NetworkBehaviour, C>,
                   "remote calls bind member functions of the component itself");
     using Method = void (C::*)(P...);
@@ -146,6 +160,7 @@ void NetworkBehaviour::Register(CallKind kind, std::string name, void (C::*metho
     call.id = RemoteCallId(TypeName<C>(), name);
     call.name = std::move(name);
     call.channel = channel;
+    call.budget = budget;
     call.component = &TypeName<C>();
     call.parameterTypes = &WireTypeNames<std::decay_t<P>...>;
     call.methodType = &typeid(Method);
@@ -168,6 +183,7 @@ const RemoteCall* NetworkBehaviour::Prepare(CallKind kind, void (C::*method)(P..
     static_assert((std::is_convertible_v<A&&, std::decay_t<P>> && ...),
                   "an argument does not convert to the call's parameter type");
     using Method = void (C::*)(P...);
+    KeepKeysCurrent();
     for (const RemoteCall& call : calls) {
         if (call.kind != kind || *call.methodType != typeid(Method)) continue;
         if (*static_cast<const Method*>(call.method.get()) != method) continue;

@@ -289,7 +289,8 @@ bool NetworkClient::HandleSpawn(NetReader& reader) {
     const AssetCatalogue* catalogue = assets.Catalogue();
     const Template* source = catalogue ? catalogue->FindTemplate(*assetKey) : nullptr;
     if (!source) {
-        world.GetLog().Error("spawn of unknown asset key '" + *assetKey + "' dropped");
+        world.GetLog().Error("spawn of unknown asset key '" + Log::PeerText(*assetKey) +
+                             "' dropped");
         return false;
     }
     GameObject& object = assets.Instantiate(*source, nullptr, false);

@@ -20,7 +20,7 @@ namespace {
 void CheckCallKeys(World& world, GameObject& object) {
     std::map<std::uint32_t, const RemoteCall*> seen;
     for (NetworkBehaviour* behaviour : object.GetComponents<NetworkBehaviour>())
-        for (const RemoteCall& call : behaviour->Calls())
+        for (const RemoteCall& call : behaviour->KeyedCalls())
             if (!seen.emplace(call.id, &call).second)
                 world.GetLog().Error("object '" + object.Name() + "' has two remote calls keyed " +
                                      std::to_string(call.id) + " ('" + call.name + "', '" +
@@ -180,18 +180,53 @@ void NetworkServer::BeforeFrame(World&) {
         if (!transport) break;  // a handler stopped the server
         HandleEvent(event);
     }
-    // Connections that never finished the handshake.
+    if (transport) RunHeldQueries();
+    if (transport) CloseLateHandshakes();
+    if (transport) AdmitWaiting();
+}
+
+void NetworkServer::CloseLateHandshakes() {
+    const double timeout = SlotsShort() ? options.shortHandshakeTimeout : options.handshakeTimeout;
     std::vector<ConnectionId> late;
     for (const auto& [id, connection] : connections)
-        if (!connection.verified &&
-            world.GetClock().Time() - connection.openedAt > options.handshakeTimeout)
+        if (!connection.verified && world.GetClock().Time() - connection.openedAt > timeout)
             late.push_back(id);
     for (ConnectionId id : late) {
         world.GetLog().Warning("connection " + std::to_string(id) +
                                " closed: no handshake in time");
         Close(id, true);
     }
-    if (transport) AdmitWaiting();
+}
+
+bool NetworkServer::SlotsShort() const {
+    return connections.size() * 4 > static_cast<std::size_t>(options.maxConnections) * 3;
+}
+
+bool NetworkServer::AdmitPeer(std::uint32_t peer, const std::string& address) {
+    int handshakes = 0;
+    const Connection* oldest = nullptr;
+    for (const auto& [id, connection] : connections) {
+        if (connection.verified) continue;
+        if (!address.empty() && connection.address == address) ++handshakes;
+        if (!oldest || connection.openedAt < oldest->openedAt) oldest = &connection;
+    }
+    if (handshakes >= options.maxHandshakesPerAddress) {
+        world.GetLog().Warning("connection from " + Log::PeerText(address) +
+                               " refused: too many handshakes from that address");
+        transport->Disconnect(peer);
+        return false;
+    }
+    if (connections.size() < static_cast<std::size_t>(options.maxConnections)) return true;
+    if (!oldest) {
+        world.GetLog().Warning("connection from " + Log::PeerText(address) +
+                               " refused: every slot is taken");
+        transport->Disconnect(peer);
+        return false;
+    }
+    world.GetLog().Warning("connection " + std::to_string(oldest->id) +
+                           " closed: slots ran short before its handshake");
+    Close(oldest->id, true);
+    return true;
 }
 
 void NetworkServer::AfterFrame(World&) {
@@ -215,10 +250,12 @@ void NetworkServer::CloseOverflowing() {
 void NetworkServer::HandleEvent(TransportEvent& event) {
     switch (event.type) {
         case TransportEvent::Type::Connected: {
+            if (!AdmitPeer(event.peer, event.address)) return;
             const ConnectionId id = nextConnection++;
             Connection& connection = connections[id];
             connection.id = id;
             connection.peer = event.peer;
+            connection.address = event.address;
             connection.openedAt = world.GetClock().Time();
             peers[event.peer] = id;
             return;
@@ -275,7 +312,8 @@ void NetworkServer::HandleHello(Connection& connection, std::span<const std::uin
         return;
     }
     if (version.value_or("") != options.buildVersion) {
-        Refuse(connection, "Connection refused: build version " + version.value_or("") +
+        Refuse(connection, "Connection refused: build version " +
+                               Log::PeerText(version.value_or("")) +
                                " does not match the server's " + options.buildVersion + ".");
         return;
     }
@@ -317,7 +355,7 @@ void NetworkServer::Bind(Connection& connection) {
     for (const auto& [netId, identity] : spawned)
         if (!identity->hidden) SendSpawn(connection, *identity);
     world.GetLog().Info("connection " + std::to_string(id) + " bound to account " +
-                        connection.account.accountId);
+                        Log::PeerText(connection.account.accountId));
     if (onConnect) onConnect(id);
     if (!IsConnected(id)) return;  // the handler closed it
     if (onAddPlayer) onAddPlayer(id);
@@ -334,37 +372,68 @@ void NetworkServer::Refuse(Connection& connection, const std::string& reason) {
 // Messages -------------------------------------------------------------------------------------
 
 void NetworkServer::Malformed(Connection& connection, const std::string& what) {
-    ++connection.malformed;
-    world.GetLog().Warning("connection " + std::to_string(connection.id) +
-                           ": malformed message dropped (" + what + ")");
-    if (connection.malformed > options.maxMalformedMessages) {
+    const double now = world.GetClock().Time();
+    const double forgiven = options.malformedForgiveSeconds > 0
+                                ? (now - connection.struckAt) / options.malformedForgiveSeconds
+                                : connection.strikes;
+    connection.strikes = std::max(0.0, connection.strikes - forgiven) + 1;
+    connection.struckAt = now;
+    world.GetLog().Warning("connection " + std::to_string(connection.id) + ": " + what +
+                           " dropped");
+    if (connection.strikes > options.maxMalformedMessages) {
         world.GetLog().Warning("connection " + std::to_string(connection.id) +
                                " closed: too many malformed messages");
         Close(connection.id, true);
     }
 }
 
-void NetworkServer::HandleMessage(Connection& connection, std::span<const std::uint8_t> bytes) {
+void NetworkServer::HandleMessage(Connection& connection, std::span<const std::uint8_t> bytes,
+                                  bool budgeted) {
     NetReader reader(bytes);
     const auto type = static_cast<MessageType>(reader.ReadByte());
     if (type != MessageType::Command && type != MessageType::ClientCall) {
-        Malformed(connection, "unexpected message type");
+        Malformed(connection, "malformed message (unexpected message type)");
         return;
     }
     const std::uint32_t netId = reader.ReadUInt32();
     const std::uint32_t callId = reader.ReadUInt32();
     if (reader.Failed()) {
-        Malformed(connection, "truncated call");
+        Malformed(connection, "malformed message (truncated call)");
         return;
     }
     NetworkIdentity* identity = Find(netId);
     // The object may have gone since the client sent the call.
     if (!identity || identity->GetGameObject().IsDestroying()) return;
+    const RemoteCall* call = FindObjectCall(*identity, callId);
+    if (call && call->kind == CallKind::Command && !budgeted) {
+        switch (connection.budgets.Admit(call->id, call->budget, world.GetClock().Time(), bytes)) {
+            case ConnectionBudgets::Verdict::Run:
+                break;
+            case ConnectionBudgets::Verdict::Held:
+                return;
+            case ConnectionBudgets::Verdict::Excess:
+                Malformed(connection, "call " + call->name + " beyond its budget");
+                return;
+        }
+    }
     const ConnectionId sender = connection.id;
-    const DispatchResult result = DispatchCall(*identity, type, callId, reader, sender);
+    const DispatchResult result = DispatchCall(*identity, call, type, reader, sender);
     if (result != DispatchResult::Malformed) return;
     // The call may have closed the connection.
-    if (Connection* still = FindConnection(sender)) Malformed(*still, "bad call");
+    if (Connection* still = FindConnection(sender))
+        Malformed(*still, "malformed message (bad call)");
+}
+
+void NetworkServer::RunHeldQueries() {
+    const double now = world.GetClock().Time();
+    std::vector<std::pair<ConnectionId, std::vector<std::uint8_t>>> due;
+    for (auto& [id, connection] : connections)
+        if (connection.bound && !connection.closing)
+            for (auto& message : connection.budgets.TakeDue(now))
+                due.emplace_back(id, std::move(message));
+    for (auto& [id, message] : due)
+        if (Connection* connection = FindConnection(id); connection && !connection->closing)
+            HandleMessage(*connection, message, true);
 }
 
 void NetworkServer::SendCall(ConnectionId id, std::uint32_t netId, const RemoteCall& call,

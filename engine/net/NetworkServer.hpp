@@ -16,6 +16,7 @@
 #include "engine/core/WorldSystem.hpp"
 #include "engine/net/BoundAccount.hpp"
 #include "engine/net/Channel.hpp"
+#include "engine/net/ConnectionBudgets.hpp"
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/DevSessionVerifier.hpp"
 #include "engine/net/MessageType.hpp"
@@ -100,12 +101,17 @@ private:
     struct Connection {
         ConnectionId id = kNoConnection;
         std::uint32_t peer = 0;
-        bool verified = false;  // the handshake passed; waiting to be bound
         bool bound = false;
+        // The handshake passed: waiting to be bound, or bound. Connections without one are the
+        // ones timed out, capped per address and closed first when slots run short.
+        bool verified = false;
         bool closing = false;
         double openedAt = 0;
+        std::string address;
         BoundAccount account;
-        int malformed = 0;
+        double strikes = 0;  // malformed messages and calls beyond their budget, decaying
+        double struckAt = 0;
+        ConnectionBudgets budgets;
         Ref<GameObject> playerObject;
     };
 
@@ -121,7 +127,15 @@ private:
     void Bind(Connection& connection);
     void CloseOverflowing();
     void Refuse(Connection& connection, const std::string& reason);
-    void HandleMessage(Connection& connection, std::span<const std::uint8_t> bytes);
+    // A new peer takes a slot unless its address holds too many handshakes; when the slots
+    // are all taken, the oldest connection without a verified sign-in makes room.
+    bool AdmitPeer(std::uint32_t peer, const std::string& address);
+    bool SlotsShort() const;
+    void CloseLateHandshakes();
+    // `budgeted`: a held query whose time has come, past its budget already.
+    void HandleMessage(Connection& connection, std::span<const std::uint8_t> bytes,
+                       bool budgeted = false);
+    void RunHeldQueries();
     void Malformed(Connection& connection, const std::string& what);
     std::optional<BoundAccount> Verify(std::string_view token);
     void SendSpawn(Connection& connection, const NetworkIdentity& identity);

@@ -17,8 +17,13 @@ struct TransportEvent {
     Channel channel = Channel::Reliable;
     std::vector<std::uint8_t> data;
     std::string error;
+    std::string address;  // Connected on a server: where the peer connects from
 
-    static TransportEvent Connected(std::uint32_t peer) { return Make(Type::Connected, peer); }
+    static TransportEvent Connected(std::uint32_t peer, std::string address = {}) {
+        TransportEvent event = Make(Type::Connected, peer);
+        event.address = std::move(address);
+        return event;
+    }
     static TransportEvent Disconnected(std::uint32_t peer) {
         return Make(Type::Disconnected, peer);
     }

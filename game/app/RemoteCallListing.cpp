@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "engine/net/NetworkBehaviour.hpp"
 
@@ -24,12 +25,23 @@ const char* ChannelName(engine::Channel channel) {
     return channel == engine::Channel::Reliable ? "Reliable" : "Unreliable";
 }
 
+std::string Number(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
 std::string Line(const engine::RemoteCall& call) {
     std::string line = *call.component + "." + call.name + " " + KindName(call.kind) + " " +
                        ChannelName(call.channel) + " (";
     const std::vector<std::string> parameters = call.parameterTypes();
     for (std::size_t i = 0; i < parameters.size(); ++i) line += (i ? ", " : "") + parameters[i];
-    return line + ")";
+    line += ")";
+    if (call.kind != engine::CallKind::Command) return line;
+    const engine::CallBudget& budget = call.budget;
+    if (budget.kind == engine::CallBudget::Kind::Query)
+        return line + " query " + Number(budget.perSecond) + "/s";
+    return line + " calls " + Number(budget.perSecond) + "/s burst " + Number(budget.burst);
 }
 }  // namespace
 

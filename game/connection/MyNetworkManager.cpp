@@ -206,7 +206,8 @@ void MyNetworkManager::HandleServerDisconnect(engine::ConnectionId connection) {
 
     server.DestroyPlayerForConnection(connection);
     world.GetLog().Info(ServerTimeStamp(world) +
-                        " | OnServerDisconnect: Client disconnected. | UserId: " + accountId);
+                        " | OnServerDisconnect: Client disconnected. | UserId: " +
+                        engine::Log::PeerText(accountId));
     BroadcastOnlineCountToRandomPlayer(server.PlayerCount());
     if (writeOnlineCount) writeOnlineCount(server.PlayerCount());
 }
@@ -229,7 +230,7 @@ void MyNetworkManager::HandleServerError(engine::ConnectionId connection,
 
 void MyNetworkManager::HandleClientError(const std::string& error) {
     engine::NetworkClient::Of(GetWorld()).DefaultOnError(error);
-    GetWorld().GetLog().Error("Failed to connect to server: " + error);
+    GetWorld().GetLog().Error("Failed to connect to server: " + engine::Log::PeerText(error, 256));
 }
 
 void MyNetworkManager::HandleClientDisconnect() {

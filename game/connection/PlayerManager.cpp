@@ -52,12 +52,17 @@ void FillForSpawn(PlayerInfo& record, engine::GameObject& body, std::uint32_t ne
 
 PlayerManager::PlayerManager() {
     RegisterOnlineCountCalls();
-    RegisterCommand("CmdCharacterReferenceRequest", &PlayerManager::CmdCharacterReferenceRequest);
-    RegisterCommand("CmdSpawnCharacter", &PlayerManager::CmdSpawnCharacter);
+    // The join exchange runs once per connection; a respawn once per death.
+    RegisterCommand("CmdCharacterReferenceRequest", &PlayerManager::CmdCharacterReferenceRequest,
+                    engine::CallBudget::Calls(1, 4));
+    RegisterCommand("CmdSpawnCharacter", &PlayerManager::CmdSpawnCharacter,
+                    engine::CallBudget::Calls(1, 4));
     RegisterCommand("CmdSpawnCharacterOnTargetPosition",
-                    &PlayerManager::CmdSpawnCharacterOnTargetPosition);
+                    &PlayerManager::CmdSpawnCharacterOnTargetPosition,
+                    engine::CallBudget::Calls(2, 8));
     RegisterCommand("CmdCallStartCoolDownSleepingBag",
-                    &PlayerManager::CmdCallStartCoolDownSleepingBag);
+                    &PlayerManager::CmdCallStartCoolDownSleepingBag,
+                    engine::CallBudget::Calls(2, 8));
     RegisterTargetRpc("TargetCheckPlayerCharacter", &PlayerManager::TargetCheckPlayerCharacter);
     RegisterTargetRpc("TargetIntermediateForSpawn", &PlayerManager::TargetIntermediateForSpawn);
     RegisterTargetRpc("TargetCheckPlayerCharacter1", &PlayerManager::TargetCheckPlayerCharacter1);
@@ -145,13 +150,16 @@ void PlayerManager::SendCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId
 // The join on the server ------------------------------------------------------------------------
 
 void PlayerManager::CmdCharacterReferenceRequest(const std::string& targetUserId) {
+    // The join exchange runs once per connection; a second request is dropped.
+    if (joinAnswered) return;
     const engine::BoundAccount* account =
         BoundAccountFor(targetUserId, "CmdCharacterReferenceRequest");
     if (!account) return;
+    joinAnswered = true;
     engine::World& world = GetWorld();
     const engine::ConnectionId connection = OwnerConnection();
     world.GetLog().Info("OnServerConnect(ClientCallback): Client Connected. | UserId: " +
-                        account->accountId);
+                        engine::Log::PeerText(account->accountId));
     if (ResourceHealthManager* resources = ResourceHealthManager::Instance(world))
         resources->SyncForOne(connection);
 
@@ -203,7 +211,8 @@ void PlayerManager::CmdSpawnCharacter(const std::string& targetUserId,
     GameMultiplayerManager* hub = GameMultiplayerManager::Instance(world);
     if (!hub) return;
     if (hub->IndexOfAccount(account->accountId) >= 0) {
-        world.GetLog().Warning("CmdSpawnCharacter ignored: account " + account->accountId +
+        world.GetLog().Warning("CmdSpawnCharacter ignored: account " +
+                               engine::Log::PeerText(account->accountId) +
                                " already has a player record");
         return;
     }
@@ -244,12 +253,13 @@ void PlayerManager::CmdSpawnCharacterOnTargetPosition(const std::string& /*owner
     const std::shared_ptr<PlayerInfo> record = hub->ByIndex(index);
     if (!record || !record->deathData->death || LivingBody(*record)) {
         world.GetLog().Warning("CmdSpawnCharacterOnTargetPosition ignored: account " +
-                               account->accountId + " is not dead");
+                               engine::Log::PeerText(account->accountId) + " is not dead");
         return;
     }
     if (!IsRevivalPoint(*record, _position)) {
         world.GetLog().Warning("CmdSpawnCharacterOnTargetPosition ignored: account " +
-                               account->accountId + " asked for a point that is not its own");
+                               engine::Log::PeerText(account->accountId) +
+                               " asked for a point that is not its own");
         return;
     }
     engine::GameObject* body = SpawnCharacterAt(_position);

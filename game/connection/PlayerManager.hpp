@@ -161,6 +161,7 @@ public:
     std::string userId;                            // client: the signed-in account id
     std::int32_t myIndexPlayersList = -1;          // server: the account's record index
     bool fullStart = true;         // server: no spawn, hand-over or respawn on this connection yet
+    bool joinAnswered = false;     // server: this connection's join request was carried out
     bool fellStart = false;        // client: the last respawn was the connection's first spawn
     StreamedSet triggeredObjects;  // server: the streamed set
 

@@ -10,7 +10,9 @@
 namespace game {
 
 Indicators::Indicators() {
-    RegisterCommand("CmdGetMyIndicatorsValue", &Indicators::CmdGetMyIndicatorsValue);
+    // Once per character start.
+    RegisterCommand("CmdGetMyIndicatorsValue", &Indicators::CmdGetMyIndicatorsValue,
+                    engine::CallBudget::Calls(1, 4));
     RegisterTargetRpc("TargetSendIndicatorsValue", &Indicators::TargetSendIndicatorsValue);
 }
 

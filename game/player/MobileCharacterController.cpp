@@ -20,11 +20,17 @@ namespace game {
 using engine::Vec3;
 
 MobileCharacterController::MobileCharacterController() {
-    RegisterCommand("CmdIntermediary", &MobileCharacterController::CmdIntermediary);
-    RegisterCommand("CmdStart", &MobileCharacterController::CmdStart);
+    // Damage reports: one per landing or hit.
+    RegisterCommand("CmdIntermediary", &MobileCharacterController::CmdIntermediary,
+                    engine::CallBudget::Calls(10, 20));
+    // Once per character start, and it goes on to every client.
+    RegisterCommand("CmdStart", &MobileCharacterController::CmdStart,
+                    engine::CallBudget::Calls(1, 4));
     RegisterClientRpc("RpcStart", &MobileCharacterController::RpcStart);
-    RegisterCommand("CmdCheckDurability", &MobileCharacterController::CmdCheckDurability);
-    RegisterCommand("CmdGeherResource", &MobileCharacterController::CmdGeherResource);
+    // One of each per swing, and a swing takes at least ShortestSwing: about 2 a second.
+    constexpr auto kSwings = engine::CallBudget::Calls(4, 8);
+    RegisterCommand("CmdCheckDurability", &MobileCharacterController::CmdCheckDurability, kSwings);
+    RegisterCommand("CmdGeherResource", &MobileCharacterController::CmdGeherResource, kSwings);
     RegisterTargetRpc("TargetCheckItemInHandAfterBreakingWeapon",
                       &MobileCharacterController::TargetCheckItemInHandAfterBreakingWeapon);
     BindEvent("OnLand", [this](const engine::EventArgs&) { SetAnimBool("Jump", false); });
@@ -171,7 +177,8 @@ void MobileCharacterController::IntermediaryHIT(int dmg, std::uint32_t targetId,
     // and logged.
     if (dmg < 0) return;
     GetWorld().GetLog().Info("damage report: " + std::to_string(dmg) + " to " +
-                             std::to_string(targetId) + " (" + causeOfDeath + ")");
+                             std::to_string(targetId) + " (" + engine::Log::PeerText(causeOfDeath) +
+                             ")");
 }
 
 void MobileCharacterController::CmdStart() {

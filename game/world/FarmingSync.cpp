@@ -20,7 +20,9 @@ bool IsMelee(const Inventory_Script& item) {
 }  // namespace
 
 FarmingSync::FarmingSync() {
-    RegisterCommand("CmdRequestToChangeResourceHp", &FarmingSync::CmdRequestToChangeResourceHp);
+    // One per swing that hits a node.
+    RegisterCommand("CmdRequestToChangeResourceHp", &FarmingSync::CmdRequestToChangeResourceHp,
+                    engine::CallBudget::Calls(10, 20));
 }
 
 float FarmingSync::MaxDamage(const GameTables& tables) {

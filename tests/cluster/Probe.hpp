@@ -12,8 +12,10 @@ namespace engine::test {
 class Probe : public NetworkBehaviour {
 public:
     Probe() {
-        RegisterCommand("CmdPing", &Probe::CmdPing);
-        RegisterCommand("CmdStart", &Probe::CmdStart);
+        RegisterCommand("CmdPing", &Probe::CmdPing, CallBudget::Calls(100, 100));
+        RegisterCommand("CmdStart", &Probe::CmdStart, CallBudget::Calls(100, 100));
+        RegisterCommand("CmdAsk", &Probe::CmdAsk, CallBudget::Query(2));
+        RegisterCommand("CmdAct", &Probe::CmdAct, CallBudget::Calls(10, 20));
         RegisterTargetRpc("TargetPong", &Probe::TargetPong);
         RegisterClientRpc("RpcStart", &Probe::RpcStart);
     }
@@ -23,6 +25,8 @@ public:
         lastText = text;
     }
     void CmdStart() { SendRpc(&Probe::RpcStart); }
+    void CmdAsk(std::int32_t value) { asks.push_back(value); }
+    void CmdAct(std::int32_t value) { acts.push_back(value); }
     void TargetPong(std::int32_t value) { pongs.push_back(value); }
     void RpcStart() { ++rpcStarts; }
 
@@ -31,6 +35,8 @@ public:
         return SendCommand(&Probe::CmdPing, value, text);
     }
     bool SendStart() { return SendCommand(&Probe::CmdStart); }
+    bool Ask(std::int32_t value) { return SendCommand(&Probe::CmdAsk, value); }
+    bool Act(std::int32_t value) { return SendCommand(&Probe::CmdAct, value); }
     bool Pong(ConnectionId connection, std::int32_t value) {
         return SendTarget(connection, &Probe::TargetPong, value);
     }
@@ -38,6 +44,8 @@ public:
 
     std::vector<std::int32_t> pings;
     std::vector<std::int32_t> pongs;
+    std::vector<std::int32_t> asks;  // a query: at most 2 a second
+    std::vector<std::int32_t> acts;  // an action: 20 at once, 10 a second
     std::string lastText;
     int rpcStarts = 0;
 };
@@ -45,7 +53,7 @@ public:
 // A second component with a call of the same name: calls are keyed by component type too.
 class OtherProbe : public NetworkBehaviour {
 public:
-    OtherProbe() { RegisterCommand("CmdPing", &OtherProbe::CmdPing); }
+    OtherProbe() { RegisterCommand("CmdPing", &OtherProbe::CmdPing, CallBudget::Calls(100, 100)); }
     void CmdPing(std::int32_t value) { pings.push_back(value); }
     bool Ping(std::int32_t value) { return SendCommand(&OtherProbe::CmdPing, value); }
 

@@ -44,7 +44,8 @@ std::vector<std::uint8_t> Spawn(std::uint32_t netId, const std::string& assetKey
 }
 }  // namespace raw
 
-RawClient::RawClient(std::shared_ptr<MemoryNetwork> network) : transport(std::move(network)) {}
+RawClient::RawClient(std::shared_ptr<MemoryNetwork> network, std::string from)
+    : transport(std::move(network), std::move(from)) {}
 
 void RawClient::Connect(std::uint16_t port, const std::string& address) {
     std::string error;

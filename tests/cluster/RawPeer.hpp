@@ -28,7 +28,8 @@ std::vector<std::uint8_t> Spawn(std::uint32_t netId, const std::string& assetKey
 // A hand-driven client endpoint on an in-memory wire.
 class RawClient {
 public:
-    explicit RawClient(std::shared_ptr<MemoryNetwork> network);
+    // `from`: the address the server sees (each client its own when empty).
+    explicit RawClient(std::shared_ptr<MemoryNetwork> network, std::string from = {});
     void Connect(std::uint16_t port, const std::string& address = "127.0.0.1");
     void Send(std::span<const std::uint8_t> bytes, Channel channel = Channel::Reliable);
     // Everything that arrived so far.

@@ -37,6 +37,30 @@ TEST(RemoteCalls, CallsOfTheSameNameAreKeptApartByComponentType) {
     EXPECT_EQ(cluster.ServerPlayer(0)->GetComponent<Probe>()->pings, std::vector<std::int32_t>{6});
 }
 
+TEST(RemoteCalls, TwoComponentsOfOneTypeOnAnObjectHaveCallsOfTheirOwn) {
+    TestCluster cluster;
+    GameObject* twins = cluster.ServerNet().Spawn("TwinProbes", Vec3(0), Identity(),
+                                                  {.owner = cluster.ConnectionOf(0)});
+    const std::uint32_t id = NetIdOf(twins);
+    cluster.Advance(0.1);
+    const auto server = twins->GetComponents<Probe>();
+    const auto client = cluster.ClientNet(0).Find(id)->GetGameObject().GetComponents<Probe>();
+    ASSERT_EQ(server.size(), 2u);
+    ASSERT_EQ(client.size(), 2u);
+    EXPECT_NE(server[0]->KeyedCalls()[0].id, server[1]->KeyedCalls()[0].id);
+
+    ASSERT_TRUE(client[1]->Ping(2));
+    ASSERT_TRUE(client[0]->Ping(1));
+    ASSERT_TRUE(server[1]->Pong(cluster.ConnectionOf(0), 20));
+    ASSERT_TRUE(server[0]->Pong(cluster.ConnectionOf(0), 10));
+    cluster.Advance(0.1);
+    EXPECT_EQ(server[0]->pings, std::vector<std::int32_t>{1});
+    EXPECT_EQ(server[1]->pings, std::vector<std::int32_t>{2});
+    EXPECT_EQ(client[0]->pongs, std::vector<std::int32_t>{10});
+    EXPECT_EQ(client[1]->pongs, std::vector<std::int32_t>{20});
+    EXPECT_FALSE(cluster.Server().GetLog().Contains("has two remote calls keyed"));
+}
+
 TEST(RemoteCalls, CommandsFromAClientThatDoesNotOwnTheObjectAreRefused) {
     TestCluster cluster;
     // The client itself does not send on an object it does not own...

@@ -19,7 +19,9 @@ std::shared_ptr<const AssetCatalogue> TestCatalogue(
         {"key": "TestCharacter", "components": [
             {"type": "NetworkIdentity"}, {"type": "Probe"},
             {"type": "MyTransformSync"}]},
-        {"key": "TestCrate", "components": [{"type": "NetworkIdentity"}, {"type": "Probe"}]}
+        {"key": "TestCrate", "components": [{"type": "NetworkIdentity"}, {"type": "Probe"}]},
+        {"key": "TwinProbes", "components": [
+            {"type": "NetworkIdentity"}, {"type": "Probe"}, {"type": "Probe"}]}
     ]})"),
                             "cluster templates");
     if (!moreTemplates.is_null()) catalogue->AddTemplates(moreTemplates, "test templates");

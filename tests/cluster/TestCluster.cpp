@@ -30,7 +30,8 @@ TestCluster::TestCluster(ClusterOptions settings)
     server = MakeWorld(World::Role::Server, "server");
     std::unique_ptr<ServerTransport> transport;
     if (options.enet)
-        transport = std::make_unique<EnetServerTransport>();
+        transport = std::make_unique<EnetServerTransport>(
+            static_cast<std::size_t>(options.server.maxConnections) + 1);
     else
         transport = std::make_unique<MemoryServerTransport>(network);
     ServerNet().Listen(std::move(transport), options.server);

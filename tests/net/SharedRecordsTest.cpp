@@ -267,7 +267,8 @@ class LootWindow : public engine::NetworkBehaviour {
 public:
     LootWindow() {
         RegisterTargetRpc("TargetOpenLootCallback", &LootWindow::TargetOpenLootCallback);
-        RegisterCommand("CmdTryToEnterCode", &LootWindow::CmdTryToEnterCode);
+        RegisterCommand("CmdTryToEnterCode", &LootWindow::CmdTryToEnterCode,
+                        engine::CallBudget::Calls(10, 10));
     }
     void TargetOpenLootCallback(const SlotDataList& loot) {
         received = loot;

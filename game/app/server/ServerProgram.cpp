@@ -55,6 +55,7 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     options.dataHash = data.dataHash;
     options.playerTemplate = kPlayerTemplate;
     options.allowDevelopmentTokens = settings.allowDevelopmentTokens;
+    options.maxConnections = static_cast<int>(settings.maxConnections);
     if (!settings.sessionKeyFile.empty()) {
         auto verifier = backend::Ed25519SessionVerifier::FromKeyFile(settings.sessionKeyFile,
                                                                      settings.sessionAudience);
@@ -73,8 +74,10 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
             options.verifier,
             [reader = bannedStatus](const std::string& uid) { return reader->IsBanned(uid); }, log);
     }
+    // One peer more than the server keeps, so that it hears of a newcomer and can make room.
     if (!transport)
-        transport = std::make_unique<engine::EnetServerTransport>(settings.maxConnections);
+        transport = std::make_unique<engine::EnetServerTransport>(
+            static_cast<std::size_t>(options.maxConnections) + 1);
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.findPlayerRecord = [this](const std::string& accountId) -> PlayerInfo* {

@@ -29,7 +29,7 @@ struct ServerSettings {
     double framesPerSecond = 60;
     // Seconds between two "frame stats" lines in the log; 0: no such lines.
     double frameStatsInterval = 0;
-    // Connections the transport holds at once.
+    // Connections the server holds at once (its transport takes one more to make room).
     std::size_t maxConnections = 256;
 };
 

@@ -47,15 +47,20 @@ std::string Notice(char sign, const std::string& itemName, int amount) {
 }  // namespace
 
 InventorySync::InventorySync() {
-    RegisterCommand("CmdSyncMyInventory", &InventorySync::CmdSyncMyInventory);
+    // A request for the whole inventory (one message per slot): once per need.
+    RegisterCommand("CmdSyncMyInventory", &InventorySync::CmdSyncMyInventory,
+                    engine::CallBudget::Query(2));
     RegisterTargetRpc("TargetSendInventoryInfo", &InventorySync::TargetSendInventoryInfo);
     RegisterTargetRpc("TargetAddItemInfo", &InventorySync::TargetAddItemInfo);
     RegisterTargetRpc("TargetDeductionItemInfo", &InventorySync::TargetDeductionItemInfo);
-    RegisterCommand("CmdAddItem", &InventorySync::CmdAddItem);
-    RegisterCommand("CmdNullifySlot", &InventorySync::CmdNullifySlot);
-    RegisterCommand("CmdDeductionOfSlot", &InventorySync::CmdDeductionOfSlot);
-    RegisterCommand("CmdSyncExchangeSlotData", &InventorySync::CmdSyncExchangeSlotData);
-    RegisterCommand("CmdTryToSplitSlotItem", &InventorySync::CmdTryToSplitSlotItem);
+    // Inventory actions: one per drag, drop or split on the inventory screen.
+    constexpr auto kSlotActions = engine::CallBudget::Calls(20, 40);
+    RegisterCommand("CmdAddItem", &InventorySync::CmdAddItem, kSlotActions);
+    RegisterCommand("CmdNullifySlot", &InventorySync::CmdNullifySlot, kSlotActions);
+    RegisterCommand("CmdDeductionOfSlot", &InventorySync::CmdDeductionOfSlot, kSlotActions);
+    RegisterCommand("CmdSyncExchangeSlotData", &InventorySync::CmdSyncExchangeSlotData,
+                    kSlotActions);
+    RegisterCommand("CmdTryToSplitSlotItem", &InventorySync::CmdTryToSplitSlotItem, kSlotActions);
 }
 
 void InventorySync::Awake() {

@@ -10,9 +10,15 @@
 namespace game {
 
 ItemInHandSync::ItemInHandSync() {
-    RegisterCommand("CmdSyncItemInHand", &ItemInHandSync::CmdSyncItemInHand);
+    // One per hot-bar tap, and each goes on to every client.
+    RegisterCommand("CmdSyncItemInHand", &ItemInHandSync::CmdSyncItemInHand,
+                    engine::CallBudget::Calls(4, 8));
     RegisterClientRpc("RpcSyncItemInHand", &ItemInHandSync::RpcSyncItemInHand);
-    RegisterCommand("CmdRequestCheckEnemyInfo", &ItemInHandSync::CmdRequestCheckEnemyInfo);
+    // One per character that comes into view, many at once on a join; each target is answered
+    // once a second (CmdRequestCheckEnemyInfo), so a query budget, which keeps only the latest
+    // request, would lose targets.
+    RegisterCommand("CmdRequestCheckEnemyInfo", &ItemInHandSync::CmdRequestCheckEnemyInfo,
+                    engine::CallBudget::Calls(20, 64));
     RegisterTargetRpc("TargetSyncItemInHand", &ItemInHandSync::TargetSyncItemInHand);
 }
 

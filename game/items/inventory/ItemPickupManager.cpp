@@ -27,7 +27,9 @@ float Largest(const engine::Vec3& v) {
 }  // namespace
 
 ItemPickupManager::ItemPickupManager() {
-    RegisterCommand("CmdAddPickedUpItem", &ItemPickupManager::CmdAddPickedUpItem);
+    // One per tap on a pick-up button.
+    RegisterCommand("CmdAddPickedUpItem", &ItemPickupManager::CmdAddPickedUpItem,
+                    engine::CallBudget::Calls(20, 40));
 }
 
 void ItemPickupManager::Awake() {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "engine/net/CallBudget.hpp"
+
+namespace engine {
+
+// The budgets of one connection's commands (CallBudget), one state per call key.
+class ConnectionBudgets {
+public:
+    enum class Verdict {
+        Run,     // carry it out now
+        Held,    // a query answered too recently: kept (in place of one kept before) for later
+        Excess,  // an action over its budget: dropped, and counted by the caller
+    };
+
+    // `message` is the whole incoming message, kept when a query is held.
+    Verdict Admit(std::uint32_t callKey, const CallBudget& budget, double now,
+                  std::span<const std::uint8_t> message);
+    // The held queries whose time has come, in the order they arrived; each counts as answered
+    // now.
+    std::vector<std::vector<std::uint8_t>> TakeDue(double now);
+
+private:
+    struct State {
+        double tokens = 0;
+        double refilledAt = 0;
+        double nextAnswer = 0;
+        double interval = 0;
+        std::uint64_t heldOrder = 0;
+        std::vector<std::uint8_t> held;  // empty: nothing held
+    };
+
+    std::map<std::uint32_t, State> states;
+    std::uint64_t arrivals = 0;
+    int heldCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/net/MyTransformSync.hpp"
+#include "engine/net/NetCodec.hpp"
+#include "engine/net/NetworkClient.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/net/NetworkServer.hpp"
+#include "engine/net/RemoteCall.hpp"
+#include "engine/net/TypeName.hpp"
+#include "game/connection/GameMultiplayerManager.hpp"
+#include "game/connection/PlayerManager.hpp"
+#include "game/items/inventory/InventorySync.hpp"
+#include "game/items/inventory/ItemInHandSync.hpp"
+#include "game/items/inventory/ItemPickupManager.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/player/Indicators.hpp"
+#include "game/player/MobileCharacterController.hpp"
+#include "game/world/FarmingSync.hpp"
+#include "game/world/nodes/ResourceHealthManager.hpp"
+#include "tests/cluster/RawPeer.hpp"
+#include "tests/hostile/HostileServer.hpp"
+
+namespace game::test {
+namespace {
+
+using engine::NetWriter;
+using engine::Quat;
+using engine::Vec3;
+constexpr std::size_t A = HostileServer::Attacker, O = HostileServer::Observer;
+
+template <class... V>
+NetWriter Args(const V&... values) {
+    NetWriter writer;
+    (engine::NetCodec<V>::Write(writer, values), ...);
+    return writer;
+}
+
+template <class C>
+std::uint32_t Key(const char* call) {
+    return engine::RemoteCallId(engine::TypeName<C>(), call);
+}
+
+// The modified client sends `count` copies of a command of component C on an object.
+template <class C>
+void Repeat(HostileServer& w, std::uint32_t netId, const char* call, const NetWriter& args,
+            int count = 1, engine::Channel channel = engine::Channel::Reliable) {
+    for (int i = 0; i < count; ++i) w.Send(A, netId, Key<C>(call), args, channel);
+}
+
+std::uint32_t Player(HostileServer& w, std::size_t i = A) {
+    return w.PlayerObjectId(i);
+}
+std::uint32_t Body(HostileServer& w, std::size_t i = A) {
+    return w.CharacterId(i);
+}
+// The index of hand model `name` on the attacker's character.
+std::int32_t HandModel(HostileServer& w, const char* name) {
+    return engine::NetworkServer::Of(w.Server())
+        .Find(Body(w))
+        ->GetGameObject()
+        .GetComponent<QuickslotInventory>()
+        ->ModelIndex(name);
+}
+// Nodes farther than any reach from both bodies.
+std::vector<std::int32_t> FarNodes(HostileServer& w, std::size_t count) {
+    const View view = w.Look();
+    std::vector<std::int32_t> far;
+    const ResourceHealthManager* nodes = ResourceHealthManager::Instance(w.Server());
+    for (const ResourceInfo& row : nodes->resourceInfoList) {
+        if (glm::length(row.resourcePosition - view.attackerBody) < 100) continue;
+        if (glm::length(row.resourcePosition - view.observerBody) < 100) continue;
+        far.push_back(row.listIndex);
+        if (far.size() == count) break;
+    }
+    return far;
+}
+
+// Messages the phone is sent while `seconds` pass: what one request costs the server.
+std::size_t SentWhile(HostileServer& w, std::size_t phone, double seconds) {
+    const std::size_t before = w.Received(phone);
+    w.Advance(seconds);
+    return w.Received(phone) - before;
+}
+
+const std::string kForged = "\n[error] forged line\r\n" + std::string(65000, '\n');
+
+struct Attack {
+    const char* name;
+    std::vector<std::string> commands;  // the client commands the row sends
+    std::function<void(HostileServer&)> run;
+};
+
+void PrintTo(const Attack& attack, std::ostream* out) {
+    *out << attack.name;
+}
+
+class GameServerAttacks : public ::testing::TestWithParam<Attack> {};
+
+// The attack leaves what the honest player sees as it was, the server still answers it, and
+// nothing the attacker sent forged a log line.
+TEST_P(GameServerAttacks, LeaveTheHonestPlayersViewAndTheServerAnswering) {
+    HostileServer w;
+    w.Advance(0.5);
+    const View before = w.Look();
+    GetParam().run(w);
+    w.Advance(1);
+    EXPECT_EQ(w.Look(), before);
+    EXPECT_TRUE(w.Responsive());
+    for (const auto& entry : w.Server().GetLog().Entries()) {
+        EXPECT_EQ(entry.text.find("\n[error]"), std::string::npos) << entry.text.substr(0, 80);
+        EXPECT_LT(entry.text.size(), 1000u) << entry.text.substr(0, 80);
+    }
+}
+
+std::string RowName(const ::testing::TestParamInfo<Attack>& info) {
+    return info.param.name;
+}
+
+// The join exchange, on the attacker's player object.
+const std::vector<Attack> kJoin = {
+    {"RepeatedJoinRequests",
+     {"CmdCharacterReferenceRequest"},
+     [](HostileServer& w) {
+         Repeat<PlayerManager>(w, Player(w), "CmdCharacterReferenceRequest",
+                               Args(std::string("attacker")), 500);
+         // One join's answer is the whole node table; 500 requests cost no more than one.
+         EXPECT_LT(SentWhile(w, A, 3), 1000u);
+     }},
+    {"SecondJoinRequests",
+     {"CmdCharacterReferenceRequest"},
+     [](HostileServer& w) {
+         Repeat<PlayerManager>(w, Player(w), "CmdCharacterReferenceRequest",
+                               Args(std::string("attacker")), 3);
+         // The join exchange ran once on this connection: nothing is sent again.
+         EXPECT_LT(SentWhile(w, A, 2), 100u);
+         EXPECT_TRUE(w.Connected(A));
+     }},
+    {"JoinRequestNamingAnotherAccount",
+     {"CmdCharacterReferenceRequest"},
+     [](HostileServer& w) {
+         Repeat<PlayerManager>(w, Player(w), "CmdCharacterReferenceRequest",
+                               Args(std::string("observer")));
+     }},
+    {"SpawnWithARecord",
+     {"CmdSpawnCharacter"},
+     [](HostileServer& w) {
+         for (const char* account : {"attacker", "observer", "nobody"})
+             Repeat<PlayerManager>(w, Player(w), "CmdSpawnCharacter",
+                                   Args(std::string(account), std::string("x")), 20);
+     }},
+    {"RespawnWhileAlive",
+     {"CmdSpawnCharacterOnTargetPosition"},
+     [](HostileServer& w) {
+         const Vec3 observer = w.Look().observerBody;
+         for (const Vec3& at : {observer, Vec3(1300, 36.28f, 600), Vec3(NAN, 0, 0)})
+             Repeat<PlayerManager>(w, Player(w), "CmdSpawnCharacterOnTargetPosition",
+                                   Args(std::string("x"), at), 5);
+     }},
+    {"SleepingBagCoolDowns",
+     {"CmdCallStartCoolDownSleepingBag"},
+     [](HostileServer& w) {
+         for (std::uint32_t id : {0u, 1u, Body(w, O), Player(w, O), 0xffffffffu})
+             Repeat<PlayerManager>(w, Player(w), "CmdCallStartCoolDownSleepingBag", Args(id), 3);
+     }},
+    {"CommandsOnTheObserversPlayerObject",
+     {"CmdCharacterReferenceRequest", "CmdSpawnCharacter"},
+     [](HostileServer& w) {
+         Repeat<PlayerManager>(w, Player(w, O), "CmdCharacterReferenceRequest",
+                               Args(std::string("observer")), 3);
+         Repeat<PlayerManager>(w, Player(w, O), "CmdSpawnCharacter",
+                               Args(std::string("observer"), std::string("x")), 3);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Join, GameServerAttacks, ::testing::ValuesIn(kJoin), RowName);
+
+// The character: its start, damage reports and poses.
+const std::vector<Attack> kCharacter = {
+    {"StartFlood",
+     {"CmdStart"},
+     [](HostileServer& w) {
+         Repeat<MobileCharacterController>(w, Body(w), "CmdStart", {}, 1000);
+         // It goes on to every client: the observer hears a few, not a thousand.
+         EXPECT_LT(SentWhile(w, O, 2), 100u);
+     }},
+    {"ForgedDamageReports",
+     {"CmdIntermediary"},
+     [](HostileServer& w) {
+         Repeat<MobileCharacterController>(w, Body(w), "CmdIntermediary",
+                                           Args(std::int32_t{-5}, Body(w, O), kForged));
+         Repeat<MobileCharacterController>(w, Body(w), "CmdIntermediary",
+                                           Args(std::int32_t{1 << 30}, Body(w, O), kForged), 5);
+     }},
+    {"PosesThatAreNotPoses",
+     {"CmdUpdatePositionRotation"},
+     [](HostileServer& w) {
+         const Vec3 at = w.Look().attackerBody;
+         const Quat turn = engine::Identity();
+         // A far pose moves the body one bounded step; the pose back, once the budget has
+         // refilled, returns it.
+         Repeat<engine::MyTransformSync>(w, Body(w), "CmdUpdatePositionRotation",
+                                         Args(at + Vec3(500, 0, 0), turn), 3,
+                                         engine::Channel::Unreliable);
+         w.Advance(0.5);
+         Repeat<engine::MyTransformSync>(w, Body(w), "CmdUpdatePositionRotation", Args(at, turn), 1,
+                                         engine::Channel::Unreliable);
+         w.Advance(0.5);
+         for (const auto& [position, rotation] :
+              std::vector<std::pair<Vec3, Quat>>{{Vec3(NAN, 0, 0), turn},
+                                                 {at, Quat(0, 0, 0, 0)},
+                                                 {at, Quat(INFINITY, 0, 0, 1)},
+                                                 {Vec3(0, 1e30f, 0), turn}})
+             Repeat<engine::MyTransformSync>(w, Body(w), "CmdUpdatePositionRotation",
+                                             Args(position, rotation), 3,
+                                             engine::Channel::Unreliable);
+     }},
+    {"PoseFlood",
+     {"CmdUpdatePositionRotation"},
+     [](HostileServer& w) {
+         const Vec3 at = w.Look().attackerBody;
+         Repeat<engine::MyTransformSync>(w, Body(w), "CmdUpdatePositionRotation",
+                                         Args(at, engine::Identity()), 5000,
+                                         engine::Channel::Unreliable);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Character, GameServerAttacks, ::testing::ValuesIn(kCharacter), RowName);
+
+// Gathering: node hits the attacker's body cannot make.
+const std::vector<Attack> kGathering = {
+    {"NodeHitsOutOfReachOrRange",
+     {"CmdRequestToChangeResourceHp"},
+     [](HostileServer& w) {
+         std::vector<std::int32_t> indices = FarNodes(w, 2);
+         indices.insert(indices.end(), {-1, 8858, 1 << 30});
+         for (std::int32_t index : indices)
+             for (std::int32_t damage : {10, 0, -50, 1 << 30})
+                 Repeat<FarmingSync>(w, Body(w), "CmdRequestToChangeResourceHp",
+                                     Args(index, damage));
+     }},
+    {"NodeHitFlood",
+     {"CmdRequestToChangeResourceHp"},
+     [](HostileServer& w) {
+         Repeat<FarmingSync>(w, Body(w), "CmdRequestToChangeResourceHp",
+                             Args(FarNodes(w, 1).at(0), std::int32_t{10}), 5000);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Gathering, GameServerAttacks, ::testing::ValuesIn(kGathering), RowName);
+
+// The inventory and pick-ups, on the attacker's own character unless said otherwise.
+const std::vector<Attack> kInventory = {
+    {"InventorySyncFlood",
+     {"CmdSyncMyInventory"},
+     [](HostileServer& w) {
+         Repeat<InventorySync>(w, Body(w), "CmdSyncMyInventory", {}, 1000);
+         // Answered a few times a second, one message per slot, not a thousand times.
+         EXPECT_LT(SentWhile(w, A, 3), 400u);
+     }},
+    {"AddItem",
+     {"CmdAddItem"},
+     [](HostileServer& w) {
+         Repeat<InventorySync>(w, Body(w), "CmdAddItem",
+                               Args(std::int32_t{5}, std::int32_t{1000}, std::int32_t{-1},
+                                    std::string(), std::int32_t{-1}),
+                               10);
+     }},
+    {"SlotIndicesOutOfRange",
+     {"CmdNullifySlot", "CmdSyncExchangeSlotData", "CmdTryToSplitSlotItem"},
+     [](HostileServer& w) {
+         for (std::int32_t slot : {-1, 1000, 1 << 30})
+             Repeat<InventorySync>(w, Body(w), "CmdNullifySlot", Args(slot));
+         for (const auto& [from, to] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+                  {-1, 3}, {0, 0}, {5, 99999}, {1 << 30, -7}})
+             Repeat<InventorySync>(w, Body(w), "CmdSyncExchangeSlotData", Args(from, to));
+         for (const auto& [slot, amount] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+                  {-3, 1}, {0, -5}, {0, 0}, {2, 1 << 30}})
+             Repeat<InventorySync>(w, Body(w), "CmdTryToSplitSlotItem", Args(slot, amount));
+     }},
+    {"DeductionsThatAreNot",
+     {"CmdDeductionOfSlot"},
+     [](HostileServer& w) {
+         for (const auto& [name, amount] : std::vector<std::pair<std::string, std::int32_t>>{
+                  {"Wood", -100}, {"Wood", 0}, {"", 5}, {kForged, 1}})
+             Repeat<InventorySync>(w, Body(w), "CmdDeductionOfSlot", Args(name, amount));
+     }},
+    {"PickUpsOfWhatIsNotThere",
+     {"CmdAddPickedUpItem"},
+     [](HostileServer& w) {
+         for (std::uint32_t item : {999999u, Body(w, O), Body(w), Player(w), 0u, 1u})
+             Repeat<ItemPickupManager>(w, Body(w), "CmdAddPickedUpItem",
+                                       Args(item, std::int32_t{1000}));
+     }},
+    {"CommandsOnTheObserversCharacter",
+     {"CmdSyncMyInventory", "CmdNullifySlot", "CmdDeductionOfSlot", "CmdSyncExchangeSlotData",
+      "CmdTryToSplitSlotItem", "CmdAddPickedUpItem", "CmdRequestToChangeResourceHp",
+      "CmdIntermediary", "CmdStart", "CmdUpdatePositionRotation", "CmdSyncItemInHand",
+      "CmdRequestCheckEnemyInfo", "CmdCheckDurability", "CmdGeherResource",
+      "CmdGetMyIndicatorsValue"},
+     [](HostileServer& w) {
+         const std::uint32_t body = Body(w, O);
+         const std::int32_t far = FarNodes(w, 1).at(0);
+         Repeat<ItemInHandSync>(w, body, "CmdSyncItemInHand", Args(std::int32_t{-1}));
+         Repeat<ItemInHandSync>(w, body, "CmdRequestCheckEnemyInfo", Args(Body(w)));
+         Repeat<MobileCharacterController>(w, body, "CmdCheckDurability", Args(std::int32_t{0}));
+         Repeat<MobileCharacterController>(
+             w, body, "CmdGeherResource",
+             Args(std::int32_t{25}, far, std::int32_t{1}, std::int32_t{10}));
+         Repeat<Indicators>(w, body, "CmdGetMyIndicatorsValue", {});
+         Repeat<InventorySync>(w, body, "CmdSyncMyInventory", {}, 3);
+         for (std::int32_t slot = 0; slot < 6; ++slot) {
+             Repeat<InventorySync>(w, body, "CmdNullifySlot", Args(slot));
+             Repeat<InventorySync>(w, body, "CmdSyncExchangeSlotData", Args(slot, slot + 1));
+             Repeat<InventorySync>(w, body, "CmdTryToSplitSlotItem", Args(slot, std::int32_t{1}));
+         }
+         Repeat<InventorySync>(w, body, "CmdDeductionOfSlot",
+                               Args(std::string("Wood"), std::int32_t{1}));
+         Repeat<ItemPickupManager>(w, body, "CmdAddPickedUpItem", Args(Body(w), std::int32_t{1}));
+         Repeat<FarmingSync>(w, body, "CmdRequestToChangeResourceHp",
+                             Args(FarNodes(w, 1).at(0), std::int32_t{1}));
+         Repeat<MobileCharacterController>(w, body, "CmdIntermediary",
+                                           Args(std::int32_t{50}, body, std::string("x")));
+         Repeat<MobileCharacterController>(w, body, "CmdStart", {});
+         Repeat<engine::MyTransformSync>(w, body, "CmdUpdatePositionRotation",
+                                         Args(Vec3(0, 500, 0), engine::Identity()), 1,
+                                         engine::Channel::Unreliable);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Inventory, GameServerAttacks, ::testing::ValuesIn(kInventory), RowName);
+
+// The held item, gathering swings and vitals, on the attacker's own character.
+const std::vector<Attack> kHeldItem = {
+    {"HandModelsTheHotBarDoesNotHold",
+     {"CmdSyncItemInHand"},
+     [](HostileServer& w) {
+         for (std::int32_t index : {HandModel(w, "StonePickaxe"), HandModel(w, "Revolver"),
+                                    std::int32_t{-2}, std::int32_t{999}, std::int32_t{1 << 30}})
+             Repeat<ItemInHandSync>(w, Body(w), "CmdSyncItemInHand", Args(index), 3);
+     }},
+    {"HeldItemFlood",
+     {"CmdSyncItemInHand"},
+     [](HostileServer& w) {
+         // The empty hand, already shown; each accepted one goes on to every client.
+         Repeat<ItemInHandSync>(w, Body(w), "CmdSyncItemInHand", Args(HandModel(w, "Fist")), 5000);
+         EXPECT_LT(SentWhile(w, O, 2), 100u);
+     }},
+    {"HeldItemQuestionsAboutWhatIsNotAnotherCharacter",
+     {"CmdRequestCheckEnemyInfo"},
+     [](HostileServer& w) {
+         for (std::uint32_t id : {0u, 1u, 999999u, Body(w), Player(w), Player(w, O), 0xffffffffu})
+             Repeat<ItemInHandSync>(w, Body(w), "CmdRequestCheckEnemyInfo", Args(id), 3);
+     }},
+    {"HeldItemQuestionFlood",
+     {"CmdRequestCheckEnemyInfo"},
+     [](HostileServer& w) {
+         Repeat<ItemInHandSync>(w, Body(w), "CmdRequestCheckEnemyInfo", Args(Body(w, O)), 1000);
+         // One small answer a second, not a thousand.
+         EXPECT_LT(SentWhile(w, A, 2), 100u);
+     }},
+    {"SwingsWithNothingToSwingAt",
+     {"CmdCheckDurability", "CmdGeherResource"},
+     [](HostileServer& w) {
+         for (std::int32_t slot : {-1, 6, 99, 1 << 30})
+             Repeat<MobileCharacterController>(w, Body(w), "CmdCheckDurability", Args(slot));
+         std::vector<std::int32_t> indices = FarNodes(w, 2);
+         indices.insert(indices.end(), {-1, 8858, 1 << 30});
+         for (std::int32_t index : indices)
+             Repeat<MobileCharacterController>(
+                 w, Body(w), "CmdGeherResource",
+                 Args(std::int32_t{1 << 30}, index, std::int32_t{1}, std::int32_t{9999}));
+     }},
+    {"SwingFlood",
+     {"CmdCheckDurability", "CmdGeherResource"},
+     [](HostileServer& w) {
+         const std::int32_t far = FarNodes(w, 1).at(0);
+         Repeat<MobileCharacterController>(w, Body(w), "CmdCheckDurability", Args(std::int32_t{0}),
+                                           2000);
+         Repeat<MobileCharacterController>(
+             w, Body(w), "CmdGeherResource",
+             Args(std::int32_t{25}, far, std::int32_t{1}, std::int32_t{10}), 2000);
+     }},
+    {"IndicatorValuesFlood",
+     {"CmdGetMyIndicatorsValue"},
+     [](HostileServer& w) {
+         Repeat<Indicators>(w, Body(w), "CmdGetMyIndicatorsValue", {}, 1000);
+         EXPECT_LT(SentWhile(w, A, 2), 100u);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(HeldItem, GameServerAttacks, ::testing::ValuesIn(kHeldItem), RowName);
+
+// The connection itself: what arrives before, around and instead of calls.
+const std::vector<Attack> kConnection = {
+    {"GarbageFlood",
+     {},
+     [](HostileServer& w) {
+         std::mt19937 random(3);
+         for (int i = 0; i < 300; ++i) {
+             std::vector<std::uint8_t> bytes(1 + random() % 40);
+             for (auto& b : bytes) b = static_cast<std::uint8_t>(random());
+             w.SendBytes(A, bytes, i % 2 ? engine::Channel::Reliable : engine::Channel::Unreliable);
+         }
+         w.Advance(0.5);
+         EXPECT_FALSE(w.Connected(A));
+     }},
+    {"UnknownCallsAndObjects",
+     {},
+     [](HostileServer& w) {
+         for (std::uint32_t id : {0u, 1u, 123456u, Body(w), Player(w)})
+             w.Send(A, id, 0xdeadbeef, Args(std::int32_t{1}));
+     }},
+    {"HelloWithForgedLines",
+     {},
+     [](HostileServer& w) {
+         engine::test::RawClient peer(w.Network());
+         peer.Connect(7777);
+         peer.Send(engine::test::raw::Hello(kForged, kForged, kForged));
+         w.Advance(0.5);
+         EXPECT_TRUE(peer.Disconnected());
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Connection, GameServerAttacks, ::testing::ValuesIn(kConnection), RowName);
+
+// Handshakes held from one address leave the slots to everyone else.
+TEST(GameServerAttackTable, HandshakesHeldFromOneAddressLeaveRoomForOthers) {
+    HostileServer w;
+    std::vector<std::unique_ptr<engine::test::RawClient>> held;
+    for (int i = 0; i < 256; ++i) {
+        held.push_back(std::make_unique<engine::test::RawClient>(w.Network(), "10.9.9.9"));
+        held.back()->Connect(7777);
+    }
+    w.Advance(0.5);
+    const std::size_t late = w.Join("late");
+    EXPECT_TRUE(w.Connected(late));
+    EXPECT_EQ(engine::NetworkServer::Of(w.Server()).Connections().size(), 3u);
+    EXPECT_TRUE(w.Responsive());
+}
+
+// Every command a client can send has a row above.
+TEST(GameServerAttackTable, EveryClientCommandHasARow) {
+    std::set<std::string> covered;
+    for (const auto* table :
+         {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory, &kConnection})
+        for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
+    HostileServer w;
+    std::set<std::string> commands;
+    for (std::uint32_t id : {Player(w), Body(w)})
+        for (auto* behaviour : engine::NetworkServer::Of(w.Server())
+                                   .Find(id)
+                                   ->GetGameObject()
+                                   .GetComponents<engine::NetworkBehaviour>())
+            for (const engine::RemoteCall& call : behaviour->Calls())
+                if (call.kind == engine::CallKind::Command) commands.insert(call.name);
+    for (const std::string& command : commands)
+        EXPECT_TRUE(covered.contains(command)) << command << " has no row";
+    EXPECT_GE(commands.size(), 15u);
+}
+
+}  // namespace
+}  // namespace game::test
