@@ -9,6 +9,7 @@
 #include <memory>
 #include <thread>
 
+#include "bench/net/BenchWorld.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/EnetClientTransport.hpp"
@@ -34,26 +35,6 @@ public:
     std::size_t received = 0;
 };
 
-std::shared_ptr<const AssetCatalogue> Catalogue() {
-    ComponentTypes types;
-    RegisterNetComponents(types);
-    types.Register<Counter>("Counter");
-    auto catalogue = std::make_shared<AssetCatalogue>(std::move(types));
-    catalogue->AddTemplates(nlohmann::json::parse(R"({"templates": [{"key": "BenchPlayer",
-        "components": [{"type": "NetworkIdentity"}, {"type": "Counter"}]}]})"),
-                            "bench");
-    return catalogue;
-}
-
-std::unique_ptr<World> MakeWorld(World::Role role,
-                                 const std::shared_ptr<const AssetCatalogue>& catalogue) {
-    WorldOptions options;
-    options.logEcho = false;
-    auto world = std::make_unique<World>(role, options);
-    Assets::Of(*world).SetCatalogue(catalogue);
-    return world;
-}
-
 constexpr std::size_t kClients = 50;
 constexpr int kCallsPerFrame = 20;  // per client
 constexpr double kSeconds = 2;
@@ -63,8 +44,8 @@ constexpr double kSeconds = 2;
 constexpr std::size_t kCommandSize = 1 + 4 + 4 + 4 + 2;
 
 double LayerCallsPerSecond() {
-    auto catalogue = Catalogue();
-    auto server = MakeWorld(World::Role::Server, catalogue);
+    auto catalogue = bench::PlayerCatalogue<Counter>("Counter");
+    auto server = bench::MakeWorld(World::Role::Server, catalogue);
     ServerOptions serverOptions;
     serverOptions.address = "127.0.0.1";
     serverOptions.port = 0;
@@ -74,7 +55,7 @@ double LayerCallsPerSecond() {
     net.Listen(std::make_unique<EnetServerTransport>(), serverOptions);
     std::vector<std::unique_ptr<World>> clients;
     for (std::size_t c = 0; c < kClients; ++c) {
-        clients.push_back(MakeWorld(World::Role::Client, catalogue));
+        clients.push_back(bench::MakeWorld(World::Role::Client, catalogue));
         ClientOptions clientOptions;
         clientOptions.port = net.Port();
         clientOptions.token = "dev:bench" + std::to_string(c) + ":Bench";

@@ -12,6 +12,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/net/BenchWorld.hpp"
 #include "engine/assets/Assets.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/MemoryClientTransport.hpp"
@@ -61,26 +62,6 @@ public:
     std::size_t received = 0;
 };
 
-std::shared_ptr<const AssetCatalogue> Catalogue() {
-    ComponentTypes types;
-    RegisterNetComponents(types);
-    types.Register<Relay>("Relay");
-    auto catalogue = std::make_shared<AssetCatalogue>(std::move(types));
-    catalogue->AddTemplates(nlohmann::json::parse(R"({"templates": [{"key": "BenchPlayer",
-        "components": [{"type": "NetworkIdentity"}, {"type": "Relay"}]}]})"),
-                            "bench");
-    return catalogue;
-}
-
-std::unique_ptr<World> MakeWorld(World::Role role,
-                                 const std::shared_ptr<const AssetCatalogue>& catalogue) {
-    WorldOptions options;
-    options.logEcho = false;
-    auto world = std::make_unique<World>(role, options);
-    Assets::Of(*world).SetCatalogue(catalogue);
-    return world;
-}
-
 constexpr std::size_t kClients = 200;
 constexpr int kFrames = 300;
 constexpr int kPosesPerFrame = 20;
@@ -89,9 +70,9 @@ constexpr int kNodeRows = 8858;
 
 void BM_ServerSendPath(benchmark::State& state) {
     for (auto _ : state) {
-        auto catalogue = Catalogue();
+        auto catalogue = bench::PlayerCatalogue<Relay>("Relay");
         auto network = std::make_shared<MemoryNetwork>();
-        auto server = MakeWorld(World::Role::Server, catalogue);
+        auto server = bench::MakeWorld(World::Role::Server, catalogue);
         auto transport = std::make_unique<MemoryServerTransport>(network);
         MemoryServerTransport& wire = *transport;
         ServerOptions options;
@@ -101,7 +82,7 @@ void BM_ServerSendPath(benchmark::State& state) {
         net.Listen(std::move(transport), options);
         std::vector<std::unique_ptr<World>> clients;
         for (std::size_t c = 0; c < kClients; ++c) {
-            clients.push_back(MakeWorld(World::Role::Client, catalogue));
+            clients.push_back(bench::MakeWorld(World::Role::Client, catalogue));
             ClientOptions clientOptions;
             clientOptions.address = "0.0.0.0";
             clientOptions.port = net.Port();
