@@ -6,8 +6,8 @@
 #include "backend/client/BackendClient.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/ProtectedStorage.hpp"
-#include "game/app/client/ClientSettings.hpp"
 #include "game/app/ProgramData.hpp"
+#include "game/app/client/ClientSettings.hpp"
 #include "game/player/CharacterRig.hpp"
 
 namespace game {
