@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/LiveInstance.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/World.hpp"
 
@@ -13,12 +14,7 @@ template <class T>
 class LastWoken {
 public:
     // The last woken instance, or null (none woke yet, or it was destroyed).
-    static T* Instance(World& world) {
-        T* instance = world.Statics<Slot>().instance.Get();
-        if (!instance || instance->IsDestroyed() || instance->GetGameObject().IsDestroying())
-            return nullptr;
-        return instance;
-    }
+    static T* Instance(World& world) { return LiveInstance(world.Statics<Slot>().instance.Get()); }
 
     // Whether the slot still names this copy, even while it is being destroyed.
     static bool Holds(World& world, const T& component) {

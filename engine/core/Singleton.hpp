@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/LiveInstance.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/World.hpp"
 
@@ -13,12 +14,7 @@ template <class T>
 class Singleton : public Component {
 public:
     // The live instance, or null (none woke yet, or it was destroyed).
-    static T* Instance(World& world) {
-        T* instance = world.Statics<Slot>().instance.Get();
-        if (!instance || instance->IsDestroyed() || instance->GetGameObject().IsDestroying())
-            return nullptr;
-        return instance;
-    }
+    static T* Instance(World& world) { return LiveInstance(world.Statics<Slot>().instance.Get()); }
 
 protected:
     // The derived class's own wake-up; runs only in the instance that won.
