@@ -425,6 +425,16 @@ const std::vector<Attack> kConnection = {
 };
 INSTANTIATE_TEST_SUITE_P(Connection, GameServerAttacks, ::testing::ValuesIn(kConnection), RowName);
 
+// The view the rows compare reads the characters' real held items, not the stand-in for a body
+// without a hot bar, so a row that changed a hand would show.
+TEST(GameServerAttackTable, TheComparedViewSeesBothCharactersHands) {
+    HostileServer w;
+    w.Advance(0.5);
+    const View view = w.Look();
+    EXPECT_NE(view.observerHand, -2);
+    EXPECT_NE(view.attackerHand, -2);
+}
+
 // Handshakes held from one address leave the slots to everyone else.
 TEST(GameServerAttackTable, HandshakesHeldFromOneAddressLeaveRoomForOthers) {
     HostileServer w;
