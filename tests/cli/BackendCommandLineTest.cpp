@@ -80,9 +80,19 @@ TEST_F(BackendOptions, BadValuesAndUnknownNamesAreRefused) {
 // The command line offers exactly what the settings know.
 TEST(BackendOptionNames, EveryListedOptionIsKnownToTheSettings) {
     for (const backend::ServiceConfig::Option& option : backend::ServiceConfig::Options()) {
-        backend::ServiceConfig config;
-        // A number in every numeric option's range; the text options take it as text.
-        EXPECT_NO_THROW(config.Set(option.name, option.flag ? "true" : "8192")) << option.name;
+        const auto accepts = [&](const char* value) {
+            backend::ServiceConfig config;
+            try {
+                config.Set(option.name, value);
+                return true;
+            } catch (const std::runtime_error&) {
+                return false;
+            }
+        };
+        // Each numeric option's range holds one of the numbers; the text options take them as
+        // text.
+        EXPECT_TRUE(option.flag ? accepts("true") : accepts("4096") || accepts("8192"))
+            << option.name;
     }
     backend::ServiceConfig config;
     EXPECT_THROW(config.Set("no-such-option", "1"), std::runtime_error);
