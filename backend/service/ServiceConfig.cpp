@@ -25,99 +25,82 @@ long long Number(const std::string& option, const std::string& value, long long 
 }  // namespace
 
 const std::vector<ServiceConfig::Option>& ServiceConfig::Options() {
+    // Each option sets its field itself, so the listing and what Set takes cannot drift apart.
+    using C = ServiceConfig;
+    using S = const std::string&;
     static const std::vector<Option> options = {
-        {"host", "the address to listen on (127.0.0.1)"},
-        {"port", "the port to listen on (8470; 0 picks a free port)"},
-        {"data", "the data folder (var/backend)"},
-        {"rules", "the rules file (none: every read and write is refused)"},
-        {"tls-cert", "the TLS certificate file"},
-        {"tls-key", "the TLS key file"},
-        {"provider-key", "the identity provider's public key file"},
-        {"provider-issuer", "the identity provider's issuer"},
-        {"provider-audience", "the identity provider's audience"},
-        {"service-key-file", "a key that game servers use to read; never to write"},
-        {"session-audience", "the sessions' audience (farhollow)"},
-        {"session-lifetime", "the sessions' lifetime in seconds (900)"},
+        {"host", "the address to listen on (127.0.0.1)", [](C& c, S, S v) { c.host = v; }},
+        {"port", "the port to listen on (8470; 0 picks a free port)",
+         [](C& c, S, S v) {
+             const auto number = engine::CommandLine::ParsePort(v);
+             if (!number)
+                 throw std::runtime_error(
+                     "option --port: expected a number from 0 to 65535, got '" + v + "'");
+             c.port = *number;
+         }},
+        {"data", "the data folder (var/backend)", [](C& c, S, S v) { c.dataFolder = v; }},
+        {"rules", "the rules file (none: every read and write is refused)",
+         [](C& c, S, S v) { c.rulesFile = v; }},
+        {"tls-cert", "the TLS certificate file", [](C& c, S, S v) { c.tlsCert = v; }},
+        {"tls-key", "the TLS key file", [](C& c, S, S v) { c.tlsKey = v; }},
+        {"provider-key", "the identity provider's public key file",
+         [](C& c, S, S v) { c.providerKeyFile = v; }},
+        {"provider-issuer", "the identity provider's issuer",
+         [](C& c, S, S v) { c.providerIssuer = v; }},
+        {"provider-audience", "the identity provider's audience",
+         [](C& c, S, S v) { c.providerAudience = v; }},
+        {"service-key-file", "a key that game servers use to read; never to write",
+         [](C& c, S, S v) { c.serviceKeyFile = v; }},
+        {"session-audience", "the sessions' audience (farhollow)",
+         [](C& c, S, S v) { c.sessionAudience = v; }},
+        {"session-lifetime", "the sessions' lifetime in seconds (900)",
+         [](C& c, S o, S v) { c.sessionLifetimeSeconds = int(Number(o, v, 10, 86400)); }},
         {"display-name-path",
-         "the session's display name, e.g. users/{uid}/nickname (none: no name)"},
-        {"max-body", "the largest request body in bytes (1048576)"},
+         "the session's display name, e.g. users/{uid}/nickname (none: no name)",
+         [](C& c, S, S v) { c.displayNamePath = v; }},
+        {"max-body", "the largest request body in bytes (1048576)",
+         [](C& c, S o, S v) { c.maxBodyBytes = std::size_t(Number(o, v, 1024, 1 << 30)); }},
         {"threads",
          "the worker threads (512; each listener holds one, and listeners together take at most "
-         "three quarters)"},
-        {"listeners-per-account", "open listeners per account (24)"},
-        {"listeners-per-address", "open listeners per address (64)"},
-        {"password-ops", "argon2id operations limit (interactive)"},
-        {"password-mem", "argon2id memory limit in bytes (interactive)"},
-        {"sign-in-per-address", "sign-in attempts per address in the window (30)"},
+         "three quarters)",
+         [](C& c, S o, S v) { c.threads = int(Number(o, v, 4, 4096)); }},
+        {"listeners-per-account", "open listeners per account (24)",
+         [](C& c, S o, S v) { c.listenersPerAccount = int(Number(o, v, 1, 1 << 20)); }},
+        {"listeners-per-address", "open listeners per address (64)",
+         [](C& c, S o, S v) { c.listenersPerAddress = int(Number(o, v, 1, 1 << 20)); }},
+        {"password-ops", "argon2id operations limit (interactive)",
+         [](C& c, S o, S v) {
+             c.auth.passwordOpsLimit = static_cast<unsigned long long>(Number(o, v, 1, 1 << 20));
+         }},
+        {"password-mem", "argon2id memory limit in bytes (interactive)",
+         [](C& c, S o, S v) {
+             c.auth.passwordMemLimit = std::size_t(Number(o, v, 8192, 1LL << 32));
+         }},
+        {"sign-in-per-address", "sign-in attempts per address in the window (30)",
+         [](C& c, S o, S v) { c.auth.signInAttemptsPerAddress = int(Number(o, v, 1, 1 << 30)); }},
         {"sign-in-failures-per-account",
-         "failed sign-ins per account from one address in the window (10)"},
-        {"sign-in-window", "the sign-in limits' window in seconds (300)"},
-        {"default-friend", "the friend every new profile lists (none when unset)"},
+         "failed sign-ins per account from one address in the window (10)",
+         [](C& c, S o, S v) { c.auth.signInFailuresPerAccount = int(Number(o, v, 1, 1 << 30)); }},
+        {"sign-in-window", "the sign-in limits' window in seconds (300)",
+         [](C& c, S o, S v) {
+             c.auth.signInWindow = std::chrono::seconds(Number(o, v, 1, 86400));
+         }},
+        {"default-friend", "the friend every new profile lists (none when unset)",
+         [](C& c, S, S v) { c.defaultFriend = v; }},
         {"store-key",
          "the store's Ed25519 public key file: purchase receipts are checked with it (without "
-         "it no donation is granted)"},
-        {"test-operations", "registers the operations the tests call", true},
+         "it no donation is granted)",
+         [](C& c, S, S v) { c.storeKeyFile = v; }},
+        {"test-operations", "registers the operations the tests call",
+         [](C& c, S, S v) { c.testOperations = v != "false"; }, true},
     };
     return options;
 }
 
 void ServiceConfig::Set(const std::string& option, const std::string& value) {
-    if (option == "host")
-        host = value;
-    else if (option == "port") {
-        const auto number = engine::CommandLine::ParsePort(value);
-        if (!number)
-            throw std::runtime_error("option --port: expected a number from 0 to 65535, got '" +
-                                     value + "'");
-        port = *number;
-    } else if (option == "data")
-        dataFolder = value;
-    else if (option == "rules")
-        rulesFile = value;
-    else if (option == "tls-cert")
-        tlsCert = value;
-    else if (option == "tls-key")
-        tlsKey = value;
-    else if (option == "provider-key")
-        providerKeyFile = value;
-    else if (option == "provider-issuer")
-        providerIssuer = value;
-    else if (option == "provider-audience")
-        providerAudience = value;
-    else if (option == "service-key-file")
-        serviceKeyFile = value;
-    else if (option == "session-audience")
-        sessionAudience = value;
-    else if (option == "session-lifetime")
-        sessionLifetimeSeconds = static_cast<int>(Number(option, value, 10, 86400));
-    else if (option == "display-name-path")
-        displayNamePath = value;
-    else if (option == "max-body")
-        maxBodyBytes = static_cast<std::size_t>(Number(option, value, 1024, 1 << 30));
-    else if (option == "threads")
-        threads = static_cast<int>(Number(option, value, 4, 4096));
-    else if (option == "listeners-per-account")
-        listenersPerAccount = static_cast<int>(Number(option, value, 1, 1 << 20));
-    else if (option == "listeners-per-address")
-        listenersPerAddress = static_cast<int>(Number(option, value, 1, 1 << 20));
-    else if (option == "password-ops")
-        auth.passwordOpsLimit = static_cast<unsigned long long>(Number(option, value, 1, 1 << 20));
-    else if (option == "password-mem")
-        auth.passwordMemLimit = static_cast<std::size_t>(Number(option, value, 8192, 1LL << 32));
-    else if (option == "sign-in-per-address")
-        auth.signInAttemptsPerAddress = static_cast<int>(Number(option, value, 1, 1 << 30));
-    else if (option == "sign-in-failures-per-account")
-        auth.signInFailuresPerAccount = static_cast<int>(Number(option, value, 1, 1 << 30));
-    else if (option == "sign-in-window")
-        auth.signInWindow = std::chrono::seconds(Number(option, value, 1, 86400));
-    else if (option == "default-friend")
-        defaultFriend = value;
-    else if (option == "store-key")
-        storeKeyFile = value;
-    else if (option == "test-operations")
-        testOperations = value != "false";
-    else
-        throw std::runtime_error("unknown option --" + option);
+    for (const Option& known : Options())
+        if (option == known.name) return known.set(*this, option, value);
+    throw std::runtime_error("unknown option --" + option);
 }
 
 void ServiceConfig::ApplyFile(const std::filesystem::path& file) {

@@ -35,6 +35,8 @@ struct ServiceConfig {
     struct Option {
         const char* name;
         const char* help;
+        // Parses `value` into its field; throws std::runtime_error naming the option.
+        void (*set)(ServiceConfig& config, const std::string& option, const std::string& value);
         bool flag = false;  // given without a value
     };
     static const std::vector<Option>& Options();

@@ -4,10 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
-#include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -96,23 +93,6 @@ TEST(BackendOptionNames, EveryListedOptionIsKnownToTheSettings) {
     }
     backend::ServiceConfig config;
     EXPECT_THROW(config.Set("no-such-option", "1"), std::runtime_error);
-}
-
-// An option the settings take but the listing lacks could be set in a config file yet be missing
-// from the command line and its help: every name Set compares with is listed.
-TEST(BackendOptionNames, EveryOptionTheSettingsTakeIsListed) {
-    std::ifstream source(FH_SOURCE_DIR "/backend/service/ServiceConfig.cpp");
-    ASSERT_TRUE(source);
-    const std::string text{std::istreambuf_iterator<char>(source), {}};
-    const std::regex compared(R"re(option == "([^"]+)")re");
-    std::set<std::string> taken;
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), compared);
-         match != std::sregex_iterator(); ++match)
-        taken.insert((*match)[1].str());
-    std::set<std::string> listed;
-    for (const backend::ServiceConfig::Option& option : backend::ServiceConfig::Options())
-        listed.insert(option.name);
-    EXPECT_EQ(taken, listed);
 }
 
 TEST_F(BackendOptions, AdminTasksTakeTheirOwnOptions) {
