@@ -230,6 +230,48 @@ TEST_F(AccountOperationsTest, DevicesAreAppendedOnceEachEvenWhenPhonesSignInToge
     EXPECT_EQ(Call("profile.addDevice", {{"deviceId", std::string(128, 'x')}}, player).status, 200);
 }
 
+TEST_F(AccountOperationsTest, PlayTimeAddsFiveToTheCallersOwnCountInOneStep) {
+    auto player = NewAccount(0);
+    const std::string uid = player["uid"];
+    const std::string path = "users/" + uid + "/totalGameTime";
+    auto store = [&](const nlohmann::json& value) {
+        ASSERT_EQ(http->Json("PUT", "/v1/db/" + path, value, "Service " + kServiceKey).status, 200);
+    };
+    // Without a profile nothing is made.
+    EXPECT_EQ(Call("profile.addPlayTime", {}, player).body["result"]["status"], "missing");
+    EXPECT_TRUE(Read("users/" + uid).is_null());
+    ASSERT_EQ(Call("profile.create", {{"nickname", "Timer"}}, player).status, 200);
+
+    struct Case {
+        nlohmann::json stored;
+        int status;
+        nlohmann::json after;
+    };
+    const Case cases[] = {
+        {95, 200, 100},
+        {"95", 200, 100},
+        {nullptr, 200, nullptr},  // answered "missing", still missing
+        {"abc", 409, "abc"},
+        {9.5, 409, 9.5},
+        {true, 409, true},
+        {"2147483643", 409, "2147483643"},
+        {2147483642, 200, 2147483647},
+    };
+    for (const Case& c : cases) {
+        store(c.stored);
+        EXPECT_EQ(Call("profile.addPlayTime", {}, player).status, c.status) << c.stored;
+        EXPECT_EQ(Read(path), c.after) << c.stored;
+    }
+    // Two devices of one account both count.
+    store(0);
+    Together(2, [&](int) {
+        TestHttp client(process->Port());
+        Call(client, "profile.addPlayTime", {}, player);
+    });
+    EXPECT_EQ(Read(path), 10);
+    EXPECT_EQ(http->Json("POST", "/v1/call/profile.addPlayTime", {}).status, 401);
+}
+
 TEST_F(AccountOperationsTest, DonationsGrantTheTableOnceForEachGenuineReceipt) {
     auto player = NewAccount(0);
     const std::string uid = player["uid"];

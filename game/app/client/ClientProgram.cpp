@@ -25,6 +25,7 @@
 #include "game/core/NoticePanel.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
+#include "game/player/ScriptsSettings.hpp"
 #include "game/world/nodes/NodeTables.hpp"
 #include "game/world/tables/WorldContent.hpp"
 #include "game/world/tiles/FarhollowChunkSystem.hpp"
@@ -91,6 +92,8 @@ bool ClientProgram::Start() {
         }
         controller->SetEnabled(on);
     };
+
+    ClientLoadingSequence::Parts(world).enableBasicScripts = ScriptsSettings::EnableBasicScripts;
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.clientOptions.buildVersion = kBuildVersion;
