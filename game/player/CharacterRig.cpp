@@ -88,6 +88,7 @@ GameObject& Element(GameObject& canvas, const std::string& name, Vec2 anchor, Ve
 void AddHitBox(GameObject& part, const std::string& bodyType, float coefficient, const Vec3& center,
                const Vec3& size) {
     GameObject& object = Child(part, bodyType + "HitBox", center);
+    object.SetLayer(engine::Layers::Player);
     auto& box = object.AddComponent<engine::BoxCollider>();
     box.SetSize(size);
     auto& hitBox = object.AddComponent<HitBox>();

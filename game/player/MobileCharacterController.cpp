@@ -104,12 +104,11 @@ void MobileCharacterController::Start() {
     maxFloatingHeight = minFloatingHeight = Height();
     maxDistance = distance;
     SetAnimBool("Sleep", false);
-    // Others' swing rays find this copy's hit boxes; the owner's own rays skip them.
-    const int hitBoxLayer =
-        HasLocalAuthority() ? engine::Layers::IgnoreRaycast : engine::Layers::Player;
-    for (const engine::Ref<HitBox>& box : hitBoxes)
-        if (HitBox* hitBox = box.Get()) hitBox->GetGameObject().SetLayer(hitBoxLayer);
     if (!HasLocalAuthority()) return;
+    // The owner's own rays skip its hit boxes, which others' rays find on the layer "Player".
+    for (const engine::Ref<HitBox>& box : hitBoxes)
+        if (HitBox* hitBox = box.Get())
+            hitBox->GetGameObject().SetLayer(engine::Layers::IgnoreRaycast);
     SetAimAddition(true);
     // Ray casts leave the owner's own body out by default, and ladder zones react to it.
     GetGameObject().SetLayer(engine::Layers::IgnoreRaycast);

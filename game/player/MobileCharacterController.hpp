@@ -181,8 +181,8 @@ public:
     std::string hitSound = "HitFlesh";  // played to the attacker when a player is hit
     std::vector<std::string> punchAnimations = {"Punch1", "Punch2"};
     bool isPunching = false;
-    // This copy's hit boxes: on the layer "Player" on others' phones, on the owner's own
-    // layer 2 on its phone, which rays skip.
+    // This copy's hit boxes (clients only): on the layer "Player", and on the owner's phone on
+    // layer 2 once its character starts, which rays skip.
     std::vector<engine::Ref<HitBox>> hitBoxes;
     std::string myNickName;  // the local player's nickname, for the cause of a kill
     engine::Ref<engine::GameObject> hitMarkerPanel;

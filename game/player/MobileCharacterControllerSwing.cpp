@@ -106,8 +106,9 @@ void MobileCharacterController::HitGather() {
     }
     if (!target) return;
     PlaceEffect(found.point, found.normal, false, false);
-    if (IsNodeTag(*target) && !target->GetComponentInParent<ResourceId>()) return;
-    if (IsNodeTag(*target)) return GatherFromNode(*target, found.point, found.normal);
+    // A node's hit wears the tool with the gathering command that follows.
+    if (IsNodeTag(*target) && target->GetComponentInParent<ResourceId>())
+        return GatherFromNode(*target, found.point, found.normal);
     if (!fist)
         SendCommand(&MobileCharacterController::CmdCheckDurability, hotBar->currentSlotIndex);
     DispatchHit(*target, damage);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/net/NetworkIdentity.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "game/core/HUDMessage.hpp"
 #include "game/items/inventory/GatherResources.hpp"
@@ -111,6 +112,26 @@ TEST_F(SwingTest, HoldingTheButtonWithAHatchetFellsTheTree) {
     const int durability = Inventory().SlotAt(0)->durability;
     nodes.Cluster().Advance(3);
     EXPECT_EQ(Inventory().SlotAt(0)->durability, durability);
+}
+
+TEST_F(SwingTest, APunchAtAnotherPlayerMeetsItsHitBoxNotItsCapsule) {
+    // The other character stands between the camera and the tree, its body box at eye level.
+    nodes.MoveBody(1, engine::Vec3(0, 0, 1));
+    for (engine::NetworkIdentity* identity :
+         nodes.Client(0).FindObjectsOfType<engine::NetworkIdentity>(true))
+        if (identity->NetId() == nodes.BodyId(1))
+            identity->GetGameObject().GetTransform().SetPosition({0, 0, 1});
+    nodes.Cluster().Advance(0.5);
+    MCC& character = *nodes.Body(0)->GetComponent<MCC>();
+    character.quickslotInventory->ClickAndSelectSlot(0);  // the hatchet put away
+    nodes.Cluster().Advance(0.3);
+    character.mainCamera->GetTransform().SetPosition({0, 1.2f, 0});
+    character.HitGather();
+    nodes.Cluster().Advance(0.2);
+    engine::Log& log = nodes.Client(0).GetLog();
+    EXPECT_TRUE(log.Contains("First damage: " + std::to_string(float(character.dmgByPunch))));
+    EXPECT_TRUE(log.Contains("After ArmorCoefficient damage: "));
+    EXPECT_FLOAT_EQ(nodes.ServerNodes().Row(0)->currentHealth, 500);
 }
 
 }  // namespace game::test

@@ -93,7 +93,14 @@ bool ClientProgram::Start() {
         controller->SetEnabled(on);
     };
 
-    ClientLoadingSequence::Parts(world).enableBasicScripts = ScriptsSettings::EnableBasicScripts;
+    // The end of loading switches on the vitals; the swings name the player in kill causes.
+    ClientLoadingSequence::Parts(world).enableBasicScripts = [this](engine::GameObject& body) {
+        ScriptsSettings::EnableBasicScripts(body);
+        const LoadingSceneManager* loading = LoadingSceneManager::Instance(world);
+        if (auto* controller = body.GetComponent<MobileCharacterController>();
+            controller && loading)
+            controller->myNickName = loading->myNickName;
+    };
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.clientOptions.buildVersion = kBuildVersion;
