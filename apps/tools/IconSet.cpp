@@ -55,6 +55,15 @@ void Hit(IconPainter& p) {
     p.Circle({0.5f, 0.5f}, 0.1f, {1, 1, 1, 1});
 }
 
+// The hot bar's highlight of the selected slot: a light frame over a faint fill.
+void SlotSelected(IconPainter& p) {
+    p.Box({0.04f, 0.04f}, {0.96f, 0.96f}, {1, 1, 1, 0.3f});
+    p.Box({0.04f, 0.04f}, {0.96f, 0.1f}, kGlyph);
+    p.Box({0.04f, 0.9f}, {0.96f, 0.96f}, kGlyph);
+    p.Box({0.04f, 0.04f}, {0.1f, 0.96f}, kGlyph);
+    p.Box({0.9f, 0.04f}, {0.96f, 0.96f}, kGlyph);
+}
+
 void Joystick(IconPainter& p) {
     p.Circle({0.5f, 0.5f}, 0.48f, {0.07f, 0.08f, 0.1f, 0.35f});
     p.Ring({0.5f, 0.5f}, 0.46f, 0.02f, {1, 1, 1, 0.6f});
@@ -130,9 +139,13 @@ float IconSet::CompassX(float degrees) {
 
 std::vector<IconSet::Icon> IconSet::All() {
     return {
-        {"icon_jump", 128, 128, Jump},         {"icon_crouch", 128, 128, Crouch},
-        {"icon_aim", 128, 128, Aim},           {"icon_hit", 128, 128, Hit},
-        {"icon_joystick", 256, 256, Joystick}, {"compass_strip", 1024, 64, Compass},
+        {"icon_jump", 128, 128, Jump},
+        {"icon_crouch", 128, 128, Crouch},
+        {"icon_aim", 128, 128, Aim},
+        {"icon_hit", 128, 128, Hit},
+        {"icon_joystick", 256, 256, Joystick},
+        {"compass_strip", 1024, 64, Compass},
+        {"slot_selected", 128, 128, SlotSelected},
     };
 }
 

@@ -1,5 +1,10 @@
 #include "backend/service/ProfileOperations.hpp"
 
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include "backend/service/ApiError.hpp"
 #include "backend/service/DeviceId.hpp"
 #include "backend/service/NicknameRule.hpp"
@@ -12,6 +17,15 @@ std::string TextArgument(const Json& args, const char* name) {
         throw ApiError(400, ErrorCode::InvalidRequest,
                        std::string("missing text argument \"") + name + "\"");
     return args[name].get<std::string>();
+}
+
+// The stored value's text as a 32-bit integer: a JSON integer, or a text holding one.
+std::optional<std::int32_t> IntegerText(const Json& value) {
+    const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    std::int32_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return number;
 }
 
 TreePath IndexEntry(const std::string& nickname) {
@@ -65,6 +79,22 @@ void ProfileOperations::Register(OperationRegistry& registry, std::string defaul
         tree.Set(path, list);
         return Json{{"added", true}};
     });
+
+    registry.Add(
+        "profile.addPlayTime", [](const RequestAuth& caller, const Json&, TreeTransaction& tree) {
+            constexpr std::int32_t kMinutes = 5;
+            const TreePath path({"users", caller.uid, "totalGameTime"});
+            const auto stored = tree.Get(path);
+            if (!stored.exists) return Json{{"status", "missing"}};
+            const std::optional<std::int32_t> total = IntegerText(stored.value);
+            if (!total)
+                throw ApiError(409, ErrorCode::OperationFailed,
+                               "the stored totalGameTime is not an integer");
+            if (*total > std::numeric_limits<std::int32_t>::max() - kMinutes)
+                throw ApiError(409, ErrorCode::OperationFailed, "totalGameTime would overflow");
+            tree.Set(path, *total + kMinutes);
+            return Json{{"status", "updated"}, {"totalGameTime", *total + kMinutes}};
+        });
 }
 
 }  // namespace backend

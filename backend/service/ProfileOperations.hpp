@@ -13,6 +13,10 @@ namespace backend {
 //   "profile.nicknameAvailable" {"nickname"}: {"available": flag}; false for an invalid one.
 //   "profile.addDevice" {"deviceId"}: appends the id to "deviceIDs" when it is not there yet;
 //       answers {"added": flag}.
+//   "profile.addPlayTime" {}: adds 5 (minutes) to "totalGameTime" in one step; answers
+//       {"status": "updated", "totalGameTime": sum}, or {"status": "missing"} when the profile
+//       has no such value (nothing is made). A value whose text is not a 32-bit integer, or a
+//       sum past that range, is refused and left as it was.
 // `defaultFriend` is the account every new profile lists as its friend; none when empty.
 class ProfileOperations {
 public:

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/present/Presentation.hpp"
 #include "engine/present/anim/Animator.hpp"
@@ -15,6 +16,13 @@
 #include "engine/present/ui/Canvas.hpp"
 #include "engine/present/ui/Image.hpp"
 #include "engine/present/ui/RectTransform.hpp"
+#include "engine/present/ui/Text.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/player/HitBox.hpp"
+#include "game/player/HitMaker.hpp"
+#include "game/player/HotBarButton.hpp"
+#include "game/player/IndicatorBar.hpp"
+#include "game/player/Indicators.hpp"
 #include "game/player/JumpMaker.hpp"
 #include "game/player/MCAdditionController.hpp"
 #include "game/player/MobileCharacterController.hpp"
@@ -76,6 +84,81 @@ GameObject& Element(GameObject& canvas, const std::string& name, Vec2 anchor, Ve
     return object;
 }
 
+// A body-part hit box under `part`, sized like the part's mesh.
+void AddHitBox(GameObject& part, const std::string& bodyType, float coefficient, const Vec3& center,
+               const Vec3& size) {
+    GameObject& object = Child(part, bodyType + "HitBox", center);
+    object.SetLayer(engine::Layers::Player);
+    auto& box = object.AddComponent<engine::BoxCollider>();
+    box.SetSize(size);
+    auto& hitBox = object.AddComponent<HitBox>();
+    hitBox.bodyType = bodyType;
+    hitBox.coefficient = coefficient;
+}
+
+// The six hot-bar buttons along the bottom edge, each drawing its slot.
+void AddHotBar(GameObject& canvas, QuickslotInventory& hotBar) {
+    constexpr int kSlots = 6;
+    constexpr float kSize = 90, kGap = 8;
+    for (int i = 0; i < kSlots; ++i) {
+        const float x = (float(i) - (kSlots - 1) / 2.0f) * (kSize + kGap);
+        GameObject& slot = Element(canvas, "QuickSlot" + std::to_string(i), {0.5f, 0}, {x, 20},
+                                   {kSize, kSize}, QuickslotInventory::UnselectedColor);
+        auto& button = slot.AddComponent<HotBarButton>();
+        button.slotIndex = i;
+        button.quickslotInventory = &hotBar;
+        button.background = slot.GetComponent<engine::Image>();
+        GameObject& icon = Element(slot, "Icon", {0.5f, 0.5f}, {0, 4}, {64, 64}, Color{1, 1, 1, 0});
+        icon.GetComponent<engine::Image>()->raycastTarget = false;
+        button.icon = icon.GetComponent<engine::Image>();
+        GameObject& bar = Element(slot, "Durability", {0, 0}, {6, 4}, {kSize - 12, 6},
+                                  Color{0.4f, 0.85f, 0.4f, 1});
+        auto* fill = bar.GetComponent<engine::Image>();
+        fill->raycastTarget = false;
+        fill->fillMethod = engine::Image::FillMethod::Horizontal;
+        fill->fillAmount = 0;
+        button.durability = fill;
+        GameObject& amount = canvas.GetWorld().CreateObject("Amount", &slot);
+        auto& rect = amount.AddComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = rect.pivot = {1, 1};
+        rect.anchoredPosition = {-6, -4};
+        rect.sizeDelta = {kSize - 12, 24};
+        auto& text = amount.AddComponent<engine::Text>();
+        text.fontSize = 16;
+        text.alignment = engine::TextAnchor::UpperRight;
+        button.amount = &text;
+        slot.AddComponent<engine::Button>().onClick.AddListener([ref = engine::Ref(&button)] {
+            if (HotBarButton* b = ref.Get()) b->Click();
+        });
+    }
+}
+
+// Health, food and water bars above the hot bar's left end.
+void AddIndicatorBars(GameObject& canvas, Indicators& vitals) {
+    const struct {
+        const char* name;
+        IndicatorBar::Vital vital;
+        Color colour;
+    } bars[] = {{"HealthBar", IndicatorBar::Vital::Health, {0.8f, 0.25f, 0.22f, 1}},
+                {"FoodBar", IndicatorBar::Vital::Food, {0.85f, 0.6f, 0.2f, 1}},
+                {"WaterBar", IndicatorBar::Vital::Water, {0.25f, 0.55f, 0.9f, 1}}};
+    float y = 190;
+    for (const auto& entry : bars) {
+        GameObject& back = Element(canvas, entry.name, {1, 0}, {-330, y}, {220, 22},
+                                   Color{0.07f, 0.08f, 0.1f, 0.55f});
+        back.GetComponent<engine::Image>()->raycastTarget = false;
+        GameObject& fillObject = Element(back, "Fill", {0, 0.5f}, {2, 0}, {216, 18}, entry.colour);
+        auto* fill = fillObject.GetComponent<engine::Image>();
+        fill->raycastTarget = false;
+        fill->fillMethod = engine::Image::FillMethod::Horizontal;
+        auto& bar = back.AddComponent<IndicatorBar>();
+        bar.vital = entry.vital;
+        bar.indicators = &vitals;
+        bar.fill = fill;
+        y -= 28;
+    }
+}
+
 }  // namespace
 
 void CharacterRig::AddBody(GameObject& character) {
@@ -117,6 +200,11 @@ void CharacterRig::AddModel(GameObject& character) {
              Vec3(0.13f, 0.62f, 0.14f), shirt);
         Part(model, "ArmR", Vec3(0.31f, 1.45f, 0), "limb", Vec3(0, -0.3f, 0),
              Vec3(0.13f, 0.62f, 0.14f), shirt);
+        // Hit boxes, only on clients: the server has none.
+        AddHitBox(*body.FindChild("Head"), "Head", 2, Vec3(0, 0.14f, 0), Vec3(0.3f));
+        AddHitBox(body, "Body", 1, Vec3(0, 0.28f, 0), Vec3(0.5f, 0.62f, 0.3f));
+        AddHitBox(*model.FindChild("LegL"), "Leg", 1, Vec3(0, -0.45f, 0), Vec3(0.2f, 0.9f, 0.22f));
+        AddHitBox(*model.FindChild("LegR"), "Leg", 1, Vec3(0, -0.45f, 0), Vec3(0.2f, 0.9f, 0.22f));
     }
     if (!character.GetComponent<engine::Animator>()) {
         auto& animator = character.AddComponent<engine::Animator>();
@@ -179,7 +267,7 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
     // desktop's mouse button presses it while looking.
     GameObject& hit =
         Element(canvasObject, "Hit", {1, 0}, {-180, 190}, {140, 140}, kControl, "icon_hit");
-    controls.hitButton = &hit.AddComponent<engine::Button>();
+    controls.hitButton = &hit.AddComponent<HitMaker>();
     GameObject& crosshair =
         Element(canvasObject, "Crosshair", {0.5f, 0.5f}, {0, 0}, {8, 8}, Color{1, 1, 1, 0.9f});
     crosshair.GetComponent<engine::Image>()->raycastTarget = false;
@@ -190,6 +278,18 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
     strip->raycastTarget = false;
     strip->uvRect = {0, 0, 0.5f, 1};
     controls.compass = strip;
+    if (auto* hotBar = character.GetComponent<QuickslotInventory>())
+        AddHotBar(canvasObject, *hotBar);
+    if (auto* vitals = character.GetComponent<Indicators>())
+        AddIndicatorBars(canvasObject, *vitals);
+    // The hit marker and the floating damage numbers of a hit on a player.
+    GameObject& marker =
+        Element(canvasObject, "HitMarker", {0.5f, 0.5f}, {0, 0}, {28, 28}, Color{1, 1, 1, 0.9f});
+    marker.GetComponent<engine::Image>()->raycastTarget = false;
+    marker.SetActive(false);
+    GameObject& damageTexts = canvas->GetWorld().CreateObject("DamageTexts", &canvasObject);
+    auto& damageRect = damageTexts.AddComponent<engine::RectTransform>();
+    damageRect.anchorMin = damageRect.anchorMax = damageRect.pivot = {0.5f, 0.6f};
     presentation.Desktop().BindKey(engine::Key::Space, "JumpButton");
     presentation.Desktop().BindKey(engine::Key::C, "CrouchButton");
 
@@ -209,6 +309,7 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
         });
     }
     controls.jumpButton->anim = animator;
+    controls.hitButton->anim = animator;
     if (mobile) {
         controls.jumpButton->mobileCharacterController = mobile;
         mobile->joystick = controls.joystick;
@@ -220,6 +321,11 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
         });
         mobile->ResolveReferences();
         controls.jumpButton->inventoryManager = mobile->inventoryManager;
+        controls.hitButton->mobileCharacterController = mobile;
+        controls.hitButton->inventoryManager = mobile->inventoryManager;
+        controls.hitButton->quickslotInventory = mobile->quickslotInventory;
+        mobile->hitMarkerPanel = &marker;
+        mobile->damageTextParent = &damageTexts;
         mobile->SetEnabled(true);
     }
     return controls;

@@ -14,6 +14,7 @@ class Joystick;
 
 namespace game {
 
+class HitMaker;
 class JumpMaker;
 class MobileCharacterController;
 
@@ -24,7 +25,7 @@ struct OwnerControls {
     engine::Ref<JumpMaker> jumpButton;         // "JumpButton", Space on a desktop
     engine::Ref<engine::Button> crouchButton;  // "CrouchButton", C on a desktop
     engine::Ref<engine::Button> aimButton;     // "AimButton"
-    engine::Ref<engine::Button> hitButton;     // "Hit", the mouse button while looking
+    engine::Ref<HitMaker> hitButton;           // "Hit", the mouse button while looking
     engine::Ref<engine::Image> crosshair;
     engine::Ref<engine::Image> compass;
     engine::Ref<engine::Camera> camera;

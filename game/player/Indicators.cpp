@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "backend/client/BackendClient.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/RoleGuard.hpp"
 #include "engine/core/World.hpp"
+#include "game/accounts/BackendAccess.hpp"
 #include "game/core/PlayerRecords.hpp"
 
 namespace game {
@@ -22,11 +24,38 @@ void Indicators::TakeMeFromPlayerInfoList() {
     characterNetId = NetId();
 }
 
-void Indicators::Start() {
-    // The owner asks once per character; other copies and the server never do.
-    if (!IsClient() || !IsOwned() || IsServer() || askedForValues) return;
-    askedForValues = true;
+void Indicators::OnEnable() {
+    // The owner's first activation, once per character; other copies and the server never.
+    if (!IsClient() || !IsOwned() || IsServer() || activated) return;
+    activated = true;
+    if (backend::BackendClient* backend = BackendAccess::Get(GetWorld()))
+        if (const auto user = backend->CurrentUser()) currentUser = user->uid;
     SendCommand(&Indicators::CmdGetMyIndicatorsValue);
+    StartRoutine(PlayTimeCounter());
+}
+
+engine::Routine Indicators::PlayTimeCounter() {
+    for (;;) {
+        co_await engine::WaitSeconds{PlayTimePeriod};
+        UpdateTotalGameTime();
+    }
+}
+
+void Indicators::UpdateTotalGameTime() {
+    engine::Log& log = GetWorld().GetLog();
+    backend::BackendClient* backend = BackendAccess::Get(GetWorld());
+    if (!backend || currentUser.empty()) return log.Error("No user is currently signed in.");
+    // The backend reads and adds in one transaction, so two devices of one account both count.
+    backend->Call("profile.addPlayTime", nlohmann::json::object(), engine::Ref<Indicators>(this),
+                  [this](const backend::BackendResult<nlohmann::json>& result) {
+                      engine::Log& log = GetWorld().GetLog();
+                      if (!result.Ok())
+                          return log.Error("Error updating totalGameTime: " +
+                                           engine::Log::PeerText(result.error->message));
+                      if (result.value.value("status", "") == "missing")
+                          return log.Error("No data found for totalGameTime.");
+                      log.Info("Total game time updated successfully.");
+                  });
 }
 
 void Indicators::Update() {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "engine/core/Routine.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 #include "game/core/PlayerInfo.hpp"
 
@@ -10,7 +12,9 @@ namespace game {
 
 // The character's vitals. On the server it holds the player record index of the character's
 // account and that record, the only place where health, hunger and thirst change; on the
-// owner's phone the last values the server sent and the fill of the three bars.
+// owner's phone the last values the server sent, the fill of the three bars and the play-time
+// counter. The template leaves it switched off: the end of loading switches the owner's copy
+// on, which asks for the values and starts the counter.
 class Indicators : public engine::NetworkBehaviour {
 public:
     static constexpr float MaxValue = 100;
@@ -39,16 +43,25 @@ public:
     float healthAmount = MaxValue, foodAmount = MaxValue, waterAmount = MaxValue;
     float healthBar = 1, foodBar = 1, waterBar = 1;
 
+    // Owner's phone: seconds between two play-time updates; each adds PlayTimeMinutes.
+    static constexpr double PlayTimePeriod = 300;
+    // One play-time update: the backend adds the minutes to the signed-in user's
+    // "totalGameTime" in one step.
+    void UpdateTotalGameTime();
+
 protected:
-    void Start() override;
+    void OnEnable() override;
     void Update() override;
     void OnDestroy() override;
 
 private:
     void Change(float PlayerInfo::*value, float changeValue);
 
+    engine::Routine PlayTimeCounter();
+
     std::uint32_t characterNetId = 0;  // the network id the record was given for this body
-    bool askedForValues = false;
+    bool activated = false;
+    std::string currentUser;  // owner's phone: the signed-in user at the first activation
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/player/HitBox.hpp"
 #include "game/player/MCAdditionController.hpp"
 
 namespace game {
@@ -31,9 +32,14 @@ MobileCharacterController::MobileCharacterController() {
     constexpr auto kSwings = engine::CallBudget::Calls(4, 8);
     RegisterCommand("CmdCheckDurability", &MobileCharacterController::CmdCheckDurability, kSwings);
     RegisterCommand("CmdGeherResource", &MobileCharacterController::CmdGeherResource, kSwings);
+    RegisterCommand("CmdHitBlock", &MobileCharacterController::CmdHitBlock, kSwings);
+    RegisterCommand("CmdHitObject", &MobileCharacterController::CmdHitObject, kSwings);
+    RegisterCommand("CmdHitLootBox2", &MobileCharacterController::CmdHitLootBox2, kSwings);
     RegisterTargetRpc("TargetCheckItemInHandAfterBreakingWeapon",
                       &MobileCharacterController::TargetCheckItemInHandAfterBreakingWeapon);
     BindEvent("OnLand", [this](const engine::EventArgs&) { SetAnimBool("Jump", false); });
+    BindEvent("HitGather", [this](const engine::EventArgs&) { HitGather(); });
+    BindEvent("OnEndPunchChecker", [this](const engine::EventArgs&) { OnEndPunchChecker(); });
 }
 
 void MobileCharacterController::Configure(const engine::FieldReader& fields) {
@@ -51,6 +57,8 @@ void MobileCharacterController::Configure(const engine::FieldReader& fields) {
     fields.Read("recoilRecoverySpeed", recoilRecoverySpeed);
     fields.Read("initialDegree", initialDegree);
     fields.Read("distance", distance);
+    fields.Read("dmgByPunch", dmgByPunch);
+    fields.Read("allTargetLayerMask", allTargetLayerMask);
     fields.Read("groundTarget", groundTargetName);
     fields.Read("followCameraTarget", followCameraTargetName);
     _fallTimeoutDelta = FallTimeout;
@@ -79,6 +87,8 @@ void MobileCharacterController::ResolveReferences() {
     if (!inventoryManager) inventoryManager = self.GetComponent<InventoryManager>();
     if (!craftManager) craftManager = self.GetComponent<CraftManager>();
     if (!quickslotInventory) quickslotInventory = self.GetComponent<QuickslotInventory>();
+    if (hitBoxes.empty())
+        for (HitBox* box : self.GetComponentsInChildren<HitBox>(true)) hitBoxes.push_back(box);
     if (!groundTarget) groundTarget = self.FindChild(groundTargetName);
     if (!FollowCameraTarget) FollowCameraTarget = self.FindChild(followCameraTargetName);
     if (GetWorld().GetRole() != engine::World::Role::Client) return;
@@ -95,6 +105,10 @@ void MobileCharacterController::Start() {
     maxDistance = distance;
     SetAnimBool("Sleep", false);
     if (!HasLocalAuthority()) return;
+    // The owner's own rays skip its hit boxes, which others' rays find on the layer "Player".
+    for (const engine::Ref<HitBox>& box : hitBoxes)
+        if (HitBox* hitBox = box.Get())
+            hitBox->GetGameObject().SetLayer(engine::Layers::IgnoreRaycast);
     SetAimAddition(true);
     // Ray casts leave the owner's own body out by default, and ladder zones react to it.
     GetGameObject().SetLayer(engine::Layers::IgnoreRaycast);

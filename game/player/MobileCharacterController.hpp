@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Layers.hpp"
 #include "engine/core/Math.hpp"
@@ -26,7 +27,9 @@ namespace game {
 class CraftManager;
 class InventoryManager;
 class MCAdditionController;
+class HitBox;
 class QuickslotInventory;
+struct Inventory_Script;
 
 // The player's character. On the copy its client owns it moves the body through the capsule
 // controller (joystick, run, crouch, jump, ladders, gravity, fall damage, the rescue from below
@@ -146,6 +149,44 @@ public:
     void CmdGeherResource(std::int32_t _damage, std::int32_t _resourceId, std::int32_t _itemId,
                           std::int32_t _amount);
     void TargetCheckItemInHandAfterBreakingWeapon();
+    // Server: a swing's hit on a block, a placed object or a loot box; dropped unless the
+    // weapon is the swing's item, the target carries the component and lies within reach, and
+    // this is the swing's first accepted hit.
+    void CmdHitBlock(std::uint32_t blockId, std::int32_t targetWeapon);
+    void CmdHitObject(std::uint32_t objectId, std::int32_t targetWeapon);
+    void CmdHitLootBox2(std::uint32_t targetId, std::int32_t _damage);
+
+    int dmgByPunch = 2;          // damage of a swing with the empty hand
+    float currentItemRange = 0;  // range of the held item for the current swing
+
+    // The swing on the owner's phone. HitGather is the animation event at the impact frame of
+    // every swing: one ray from the camera through the screen centre, for the held item's
+    // range + RayExtra, and the hit command for what it met.
+    void HitGather();
+    // The attacker's feedback for a hit on a player: marker, sound, floating number.
+    void HitEffects(int targetDamage);
+    // One of punchAnimations, uniformly at random; a punch is playing until its end.
+    void RandomPunch();
+    // The end of a punch: another while the hit button is held ("Punching").
+    void OnEndPunchChecker();
+
+    static constexpr double HitMarkerSeconds = 0.15;
+    static constexpr float DamageTextSpread = 45;
+    engine::Layers::Mask allTargetLayerMask =
+        engine::Layers::Bit(engine::Layers::Default) | engine::Layers::Bit(engine::Layers::Player) |
+        engine::Layers::Bit(engine::Layers::PlacementObject) |
+        engine::Layers::Bit(engine::Layers::Terrain) | engine::Layers::Bit(engine::Layers::Block) |
+        engine::Layers::Bit(engine::Layers::BoxWithLoot) |
+        engine::Layers::Bit(engine::Layers::Trees) | engine::Layers::Bit(engine::Layers::DoorFrame);
+    std::string hitSound = "HitFlesh";  // played to the attacker when a player is hit
+    std::vector<std::string> punchAnimations = {"Punch1", "Punch2"};
+    bool isPunching = false;
+    // This copy's hit boxes (clients only): on the layer "Player", and on the owner's phone on
+    // layer 2 once its character starts, which rays skip.
+    std::vector<engine::Ref<HitBox>> hitBoxes;
+    std::string myNickName;  // the local player's nickname, for the cause of a kill
+    engine::Ref<engine::GameObject> hitMarkerPanel;
+    engine::Ref<engine::GameObject> damageTextParent;
 
     // Gathering. A node counts as reached within the held item's range + RayExtra +
     // ReachTolerance (latency, and the ray meets the node's surface, not its root); the server
@@ -188,6 +229,23 @@ private:
     bool AnimBool(std::string_view name) const;
     void SetAnimFloat(std::string_view name, float value);
     float AnimFloat(std::string_view name) const;
+
+    // Server: the item a block or object hit may name (see CmdHitBlock); null when none.
+    const Inventory_Script* SwingWeapon(std::int32_t targetWeapon) const;
+    // Server: the swing's item while its model is the one shown; null for the empty hand.
+    const Inventory_Script* HeldSwingItem() const;
+    // Server: the spawned object `netId` when it lies within the swing's reach.
+    engine::GameObject* HitTarget(std::uint32_t netId, float range) const;
+    // Server: whether a hit may count now (one per swing); notes it when it may.
+    bool TakeSwing();
+    // Phone: what the swing ray met, by its layer and tag; the hit box's own hit for a player.
+    void DispatchHit(engine::GameObject& target, float damage);
+    void GatherFromNode(engine::GameObject& node, const engine::Vec3& point,
+                        const engine::Vec3& normal);
+    // Phone: a short effect at a hit point, gone after AutoDestroy's time.
+    void PlaceEffect(const engine::Vec3& point, const engine::Vec3& normal, bool fromNode,
+                     bool tree);
+    engine::Routine HideHitMarker();
 
     bool climbing = false;
     double lastAcceptedHit = -1e9;  // server: the clock time of the last gathering hit taken

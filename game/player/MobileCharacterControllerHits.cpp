@@ -85,16 +85,12 @@ void MobileCharacterController::CmdGeherResource(std::int32_t _damage, std::int3
     }
     const float reach = range + RayExtra + ReachTolerance;
     if (!(glm::distance(GetTransform().Position(), row->resourcePosition) <= reach)) return;
-    const double now = world.GetClock().Time();
-    if (now - lastAcceptedHit < ShortestSwing - LatencySlack) return;
-
     const GatherResources::Yield yield = gather->YieldFor(TagOf(*row), row->currentHealth);
-    if (!yield.item) return;
+    if (!yield.item || !TakeSwing()) return;
     if (_damage != gather->toolDamage || _itemId != yield.item->id || _amount != yield.amount)
         world.GetLog().Warning("CmdGeherResource: the phone's values (" + std::to_string(_damage) +
                                ", " + std::to_string(_itemId) + ", " + std::to_string(_amount) +
                                ") differ from the server's");
-    lastAcceptedHit = now;
     if (yield.amount > 0) inventory->AddItemOrDrop(yield.item, yield.amount, -1, "", -1);
     nodes->HitNode(_resourceId, static_cast<float>(gather->toolDamage));
 }

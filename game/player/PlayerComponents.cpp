@@ -4,6 +4,7 @@
 #include "game/player/CameraControllerPanel.hpp"
 #include "game/player/CharacterAssembly.hpp"
 #include "game/player/ClimbingTriggerScript.hpp"
+#include "game/player/HitBox.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/JumpMaker.hpp"
 #include "game/player/JumpSound.hpp"
@@ -17,6 +18,7 @@ namespace game {
 
 void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<CharacterAssembly>("CharacterAssembly");
+    types.Register<HitBox>("HitBox");
     types.Register<Indicators>("Indicators");
     types.Register<MobileCharacterController>("MobileCharacterController");
     types.Register<MCAdditionController>("MCAdditionController");

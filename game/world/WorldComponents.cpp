@@ -1,6 +1,7 @@
 #include "game/world/WorldComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/world/AutoDestroy.hpp"
 #include "game/world/FarmingSync.hpp"
 #include "game/world/ForServerOnly.hpp"
 #include "game/world/GameManager.hpp"
@@ -16,6 +17,7 @@
 namespace game {
 
 void RegisterWorldComponents(engine::ComponentTypes& types) {
+    types.Register<AutoDestroy>("AutoDestroy");
     types.Register<GameManager>("GameManager");
     types.Register<ForServerOnly>("ForServerOnly");
     types.Register<ResourceHealthManager>("ResourceHealthManager");

@@ -6,10 +6,10 @@ class ComponentTypes;
 
 namespace game {
 
-// Makes this folder's components available to templates: "GameManager", "ForServerOnly",
-// "ResourceHealthManager", "GrassRenderingSystem", "ResourceBush", "ResourceHealth",
-// "ResourceId", "FarmingSync", and the node data collectors "UniqueIdGenerator",
-// "HealthCollector", "TreesHealthCollector".
+// Makes this folder's components available to templates: "AutoDestroy", "GameManager",
+// "ForServerOnly", "ResourceHealthManager", "GrassRenderingSystem", "ResourceBush",
+// "ResourceHealth", "ResourceId", "FarmingSync", and the node data collectors
+// "UniqueIdGenerator", "HealthCollector", "TreesHealthCollector".
 void RegisterWorldComponents(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -230,6 +230,67 @@ TEST_F(AccountOperationsTest, DevicesAreAppendedOnceEachEvenWhenPhonesSignInToge
     EXPECT_EQ(Call("profile.addDevice", {{"deviceId", std::string(128, 'x')}}, player).status, 200);
 }
 
+TEST_F(AccountOperationsTest, PlayTimeAddsFiveToTheCallersOwnCountInOneStep) {
+    auto player = NewAccount(0);
+    const std::string path = "users/" + player["uid"].get<std::string>() + "/totalGameTime";
+    // Without a profile nothing is made.
+    EXPECT_EQ(Call("profile.addPlayTime", {}, player).body["result"]["status"], "missing");
+    EXPECT_TRUE(Read(path).is_null());
+    ASSERT_EQ(Call("profile.create", {{"nickname", "Timer"}}, player).status, 200);
+    EXPECT_EQ(Call("profile.addPlayTime", {}, player).body["result"],
+              nlohmann::json({{"status", "updated"}, {"totalGameTime", 5}}));
+    // Two devices of one account both count.
+    Together(2, [&](int) {
+        TestHttp client(process->Port());
+        Call(client, "profile.addPlayTime", {}, player);
+    });
+    EXPECT_EQ(Read(path), 15);
+    EXPECT_EQ(http->Json("POST", "/v1/call/profile.addPlayTime", {}).status, 401);
+}
+
+TEST(ProfileOperationsTest, PlayTimeTakesOnlyAnIntegerTextAndLeavesAnythingElse) {
+    TempFolder folder;
+    backend::SqliteStorage storage(folder.Path() / "tree.sqlite3");
+    backend::TreeService tree(storage, backend::Rules::DenyAll());
+    backend::OperationRegistry operations;
+    backend::ProfileOperations::Register(operations, "");
+    const auto path = TreePath::Parse("users/u1/totalGameTime");
+    struct Case {
+        Json stored;
+        std::string answer;  // the status, or "refused"
+        Json after;
+    };
+    const Case cases[] = {
+        {95, "updated", 100},
+        {"95", "updated", 100},
+        {nullptr, "missing", nullptr},
+        {"abc", "refused", "abc"},
+        {9.5, "refused", 9.5},
+        {true, "refused", true},
+        {"2147483643", "refused", "2147483643"},
+        {2147483642, "updated", 2147483647},
+    };
+    for (const Case& c : cases) {
+        tree.RunTransaction([&](backend::TreeTransaction& transaction) {
+            transaction.Set(path, c.stored);
+            return Json();
+        });
+        std::string answer;
+        try {
+            answer = tree.RunTransaction([&](backend::TreeTransaction& transaction) {
+                             return (*operations.Find("profile.addPlayTime"))(
+                                 backend::RequestAuth::Account("u1"), Json::object(), transaction);
+                         })
+                         .value("status", "");
+        } catch (const backend::ApiError&) {
+            answer = "refused";
+        }
+        EXPECT_EQ(answer, c.answer) << c.stored;
+        const auto stored = tree.Get(backend::RequestAuth::Service(), path);
+        EXPECT_EQ(stored.exists ? stored.value : Json(), c.after) << c.stored;
+    }
+}
+
 TEST_F(AccountOperationsTest, DonationsGrantTheTableOnceForEachGenuineReceipt) {
     auto player = NewAccount(0);
     const std::string uid = player["uid"];

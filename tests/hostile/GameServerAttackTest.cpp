@@ -301,9 +301,13 @@ const std::vector<Attack> kInventory = {
       "CmdTryToSplitSlotItem", "CmdAddPickedUpItem", "CmdRequestToChangeResourceHp",
       "CmdIntermediary", "CmdStart", "CmdUpdatePositionRotation", "CmdSyncItemInHand",
       "CmdRequestCheckEnemyInfo", "CmdCheckDurability", "CmdGeherResource",
-      "CmdGetMyIndicatorsValue"},
+      "CmdGetMyIndicatorsValue", "CmdHitBlock", "CmdHitObject", "CmdHitLootBox2"},
      [](HostileServer& w) {
          const std::uint32_t body = Body(w, O);
+         for (const char* call : {"CmdHitBlock", "CmdHitObject"})
+             Repeat<MobileCharacterController>(w, body, call, Args(Body(w), std::int32_t{0}));
+         Repeat<MobileCharacterController>(w, body, "CmdHitLootBox2",
+                                           Args(Body(w), std::int32_t{1}));
          const std::int32_t far = FarNodes(w, 1).at(0);
          Repeat<ItemInHandSync>(w, body, "CmdSyncItemInHand", Args(std::int32_t{-1}));
          Repeat<ItemInHandSync>(w, body, "CmdRequestCheckEnemyInfo", Args(Body(w)));
@@ -383,6 +387,27 @@ const std::vector<Attack> kHeldItem = {
          Repeat<MobileCharacterController>(
              w, Body(w), "CmdGeherResource",
              Args(std::int32_t{25}, far, std::int32_t{1}, std::int32_t{10}), 2000);
+     }},
+    {"StructureHitsOnWhatIsNotAStructure",
+     {"CmdHitBlock", "CmdHitObject", "CmdHitLootBox2"},
+     [](HostileServer& w) {
+         for (std::uint32_t id : {0u, 1u, 999999u, Body(w), Body(w, O), Player(w), 0xffffffffu}) {
+             for (std::int32_t weapon : {-1, 0, 2, 26, 9999, 1 << 30}) {
+                 Repeat<MobileCharacterController>(w, Body(w), "CmdHitBlock", Args(id, weapon));
+                 Repeat<MobileCharacterController>(w, Body(w), "CmdHitObject", Args(id, weapon));
+             }
+             for (std::int32_t damage : {-1, 5, 1 << 30})
+                 Repeat<MobileCharacterController>(w, Body(w), "CmdHitLootBox2", Args(id, damage));
+         }
+     }},
+    {"StructureHitFlood",
+     {"CmdHitBlock", "CmdHitObject", "CmdHitLootBox2"},
+     [](HostileServer& w) {
+         for (const char* call : {"CmdHitBlock", "CmdHitObject"})
+             Repeat<MobileCharacterController>(w, Body(w), call, Args(Body(w, O), std::int32_t{2}),
+                                               2000);
+         Repeat<MobileCharacterController>(w, Body(w), "CmdHitLootBox2",
+                                           Args(Body(w, O), std::int32_t{2}), 2000);
      }},
     {"IndicatorValuesFlood",
      {"CmdGetMyIndicatorsValue"},

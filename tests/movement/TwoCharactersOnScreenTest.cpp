@@ -206,6 +206,16 @@ TEST_F(TwoCharactersOnScreen, TheFirstPlayersWindowShowsBothCharactersOnTheGroun
             if (p.x > 200 && p.y > 200 && p.z > 200) ++marks;
         }
     EXPECT_GT(marks, 100);
+    // The six hot-bar slots along the bottom are dark over the ground, and the three vitals
+    // bars above the controls are full: red health, orange food, blue water.
+    for (int i = 0; i < 6; ++i) {
+        const Vec3 p = image.At(640 + int((i - 2.5f) * 98), 655);
+        EXPECT_LT(p.x + p.y + p.z, 220) << "slot " << i;
+    }
+    const Vec3 health = image.At(840, 519), food = image.At(840, 547), water = image.At(840, 575);
+    EXPECT_TRUE(health.x > 150 && health.y < 110) << health.x << " " << health.y;
+    EXPECT_TRUE(food.x > 150 && food.y > 100 && food.z < 110) << food.x << " " << food.z;
+    EXPECT_TRUE(water.z > 150 && water.x < 110) << water.x << " " << water.z;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
+#include "engine/present/Presentation.hpp"
 #include "game/accounts/SignedInUser.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/PlayerManager.hpp"
@@ -75,6 +76,8 @@ void NodeCluster::Prepare(engine::World& world) {
 void NodeCluster::PrepareClient(std::size_t index) {
     engine::World& world = Client(index);
     Prepare(world);
+    // The shipped animators and sounds, as the client program loads them.
+    engine::Presentation::Of(world).Start({.headless = true, .dataFolder = FH_SOURCE_DIR "/data"});
     auto& loading = world.CreateObject("LoadingSceneManager").AddComponent<LoadingSceneManager>();
     loading.myNickName = "Player" + std::to_string(index);
     SignedInUser::Of(world).userId = "account" + std::to_string(index);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.hpp"
+#include "game/items/inventory/GatherResources.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
+#include "game/items/inventory/ItemTables.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/world/FarmingSync.hpp"
-#include "game/world/tables/WorldContent.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
 namespace game::test {
@@ -13,13 +16,30 @@ FarmingSync& Farming(NodeCluster& nodes, std::size_t client) {
     return *nodes.Body(client)->GetComponent<FarmingSync>();
 }
 
-// Two nodes near the origin, one far away; both clients' characters stand at the origin.
+// Two nodes near the origin, one far away; both clients' characters stand at the origin, the
+// first holding a stone hatchet.
 struct NodeHealthTest : ::testing::Test {
     NodeCluster nodes{2, {Node(0, 2, 0), Node(1, 0, 3, "Node_Tree_Pine"), Node(2, 300, 0)}};
 
     void SetUp() override {
         nodes.MoveBody(0, engine::Vec3(0));
         nodes.MoveBody(1, engine::Vec3(0));
+        InventoryManager& inventory = *nodes.ServerBody(0)->GetComponent<InventoryManager>();
+        inventory.SlotAt(0)->Fill(FindItemDefinition(nodes.Server(), "Stone Hatchet"), 1, 150, "",
+                                  -1);
+        inventory.InventoryOneUpdate();
+        nodes.Cluster().Advance(0.2);
+        QuickslotInventory& hotBar = *nodes.Body(0)->GetComponent<QuickslotInventory>();
+        hotBar.currentSlot = hotBar.HotBarSlot(0);
+        hotBar.CheckItemInHand();
+        nodes.Cluster().Advance(0.2);
+    }
+    // What the hatchet does to a node.
+    int HatchetDamage() {
+        const QuickslotInventory& hotBar = *nodes.ServerBody(0)->GetComponent<QuickslotInventory>();
+        return hotBar.HandModel(hotBar.ModelIndex("StoneHatchet"))
+            ->GetComponent<GatherResources>()
+            ->toolDamage;
     }
     void Hit(std::int32_t index, std::int32_t damage) {
         Farming(nodes, 0).IntermediaryMethod(index, damage);
@@ -82,11 +102,11 @@ TEST_F(NodeHealthTest, RefusedHitsChangeNothing) {
         std::int32_t index;
         std::int32_t damage;
     };
-    const float most = FarmingSync::MaxDamage(*nodes.Server().Statics<WorldContent>().tables);
+    const int most = HatchetDamage();
     const Case cases[] = {
         {"zero damage", 0, 0},
         {"negative damage", 0, -50},
-        {"more than any tool", 0, static_cast<std::int32_t>(most) + 1},
+        {"more than the held hatchet does", 0, most + 1},
         {"out of reach", 2, 10},
         {"index past the table", 3, 10},
         {"negative index", -1, 10},
@@ -96,8 +116,8 @@ TEST_F(NodeHealthTest, RefusedHitsChangeNothing) {
         for (const ResourceInfo& row : nodes.ServerNodes().resourceInfoList)
             EXPECT_FLOAT_EQ(row.currentHealth, 500) << hit.what;
     }
-    Hit(0, static_cast<std::int32_t>(most));
-    EXPECT_FLOAT_EQ(nodes.ServerNodes().Row(0)->currentHealth, 500 - most);
+    Hit(0, most);
+    EXPECT_FLOAT_EQ(nodes.ServerNodes().Row(0)->currentHealth, 500.0f - most);
 }
 
 }  // namespace game::test

@@ -43,15 +43,15 @@ TEST(NodePassTest, AnEmptiedNodeIsHiddenOnEveryClientUntilItReturns) {
         nodes.MoveBody(client, engine::Vec3(0));
         nodes.StartPasses(client);
     }
-    nodes.ServerNodes().Row(0)->currentHealth = 5;
-    nodes.Body(0)->GetComponent<FarmingSync>()->IntermediaryMethod(0, 10);
+    nodes.ServerNodes().Row(0)->currentHealth = 3;
+    nodes.Body(0)->GetComponent<FarmingSync>()->IntermediaryMethod(0, 5);  // the empty hand's
     nodes.Cluster().Advance(ResourceHealthManager::FirstPassPause +
                             ResourceHealthManager::PassInterval + 0.2);
     for (std::size_t client : {0u, 1u}) {
         const ResourceInfo& row = *nodes.ClientNodes(client).Row(0);
         ASSERT_TRUE(row.isSpawned);
         EXPECT_FALSE(row.object->ActiveSelf()) << "client " << client;
-        EXPECT_FLOAT_EQ(row.resourceHealth->health, -5);
+        EXPECT_FLOAT_EQ(row.resourceHealth->health, -2);
         EXPECT_TRUE(nodes.ClientNodes(client).Row(1)->object->ActiveSelf());
     }
     nodes.Cluster().Advance(ResourceHealthManager::CoolDownSeconds + 1);
@@ -66,7 +66,8 @@ TEST(NodePassTest, LeavingReleasesAndReturningReloadsWithTheLastHealth) {
     NodeCluster nodes{1, {Node(0, 2, 0)}};
     nodes.MoveBody(0, engine::Vec3(0));
     nodes.StartPasses(0);
-    nodes.Body(0)->GetComponent<FarmingSync>()->IntermediaryMethod(0, 12);
+    // The empty hand's damage to a node.
+    nodes.Body(0)->GetComponent<FarmingSync>()->IntermediaryMethod(0, 5);
     nodes.Cluster().Advance(0.3);
 
     nodes.MoveBody(0, engine::Vec3(1000, 0, 0));
@@ -78,7 +79,7 @@ TEST(NodePassTest, LeavingReleasesAndReturningReloadsWithTheLastHealth) {
     nodes.Cluster().Advance(1.5);
     const ResourceInfo& row = *nodes.ClientNodes(0).Row(0);
     ASSERT_TRUE(row.isSpawned);
-    EXPECT_FLOAT_EQ(row.resourceHealth->health, 488);
+    EXPECT_FLOAT_EQ(row.resourceHealth->health, 495);
 }
 
 TEST(NodePassTest, AHeightChangeMovesTheLoadedNodeOnTheClients) {

@@ -9,12 +9,15 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
+#include "game/core/ClientInfo.hpp"
+#include "game/core/TeamInfo.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
 #include "game/items/inventory/ItemTables.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/world/tables/WorldContent.hpp"
+#include "game/world/tiles/FarhollowChunkSystem.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
 namespace game::test {
@@ -127,6 +130,37 @@ TEST_F(HeldItemTest, AskingAboutSomethingThatIsNotAnotherCharacterChangesNothing
         nodes.SendRaw<ItemInHandSync>(1, "CmdRequestCheckEnemyInfo", Args(nodes.BodyId(0)));
         nodes.Cluster().Advance(0.2);
         EXPECT_EQ(seen.ActiveModelIndex(), reported ? Model("StoneHatchet") : 0) << pause;
+    }
+}
+
+TEST_F(HeldItemTest, AnObserverLearnsTheBowTheNicknameAndWhetherItIsATeamMate) {
+    InventoryManager& inventory = *nodes.ServerBody(0)->GetComponent<InventoryManager>();
+    inventory.SlotAt(1)->Fill(FindItemDefinition(nodes.Server(), "Wooden Bow"), 1, 100, "", -1);
+    inventory.InventoryOneUpdate();
+    nodes.Cluster().Advance(0.2);
+    HotBar(nodes.Body(0)).ClickAndSelectSlot(1);
+    nodes.Cluster().Advance(0.2);
+    // The observer's own character exists: the name tag is made at once.
+    auto& chunks = nodes.Client(1).CreateObject("Chunks").AddComponent<FarhollowChunkSystem>();
+    chunks.character = nodes.Body(1);
+    auto record = [&](std::size_t client) {
+        return nodes.ServerBody(client)->GetComponent<ClientInfo>()->playerInfo;
+    };
+    QuickslotInventory& seen = CopyOf(nodes, nodes.Client(1), 0);
+    ItemInHandSync& tag = *seen.GetGameObject().GetComponent<ItemInHandSync>();
+    for (const bool shared : {true, false}) {
+        auto team = std::make_shared<TeamInfo>();
+        record(0)->activeTeam = team;
+        record(1)->activeTeam = shared ? team : std::make_shared<TeamInfo>();
+        seen.ShowOnly(0);
+        tag.enemyName.reset();
+        nodes.Cluster().Advance(1.1);
+        nodes.SendRaw<ItemInHandSync>(1, "CmdRequestCheckEnemyInfo", Args(nodes.BodyId(0)));
+        nodes.Cluster().Advance(0.2);
+        EXPECT_EQ(seen.ActiveModelIndex(), Model("WoodenBow")) << shared;
+        ASSERT_TRUE(tag.enemyName.has_value()) << shared;
+        EXPECT_EQ(tag.enemyName->nick, record(0)->nickName);
+        EXPECT_EQ(tag.enemyName->teamMate, shared);
     }
 }
 

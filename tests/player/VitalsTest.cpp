@@ -3,6 +3,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/player/Indicators.hpp"
+#include "game/player/ScriptsSettings.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
 namespace game::test {
@@ -26,6 +27,7 @@ TEST(VitalsTest, ChangesAreCappedAt100AndReachOnlyTheOwner) {
         {"water drunk past full", 95, Vital::Water, 10, 100, 1},
     };
     NodeCluster nodes{2, {}};
+    ScriptsSettings::EnableBasicScripts(*nodes.Body(0));  // the end of loading
     Indicators& server = *nodes.ServerBody(0)->GetComponent<Indicators>();
     Indicators& phone = *nodes.Body(0)->GetComponent<Indicators>();
     ASSERT_TRUE(server.currentPlayerInfo);
@@ -66,17 +68,25 @@ TEST(VitalsTest, ChangesAreCappedAt100AndReachOnlyTheOwner) {
         EXPECT_FLOAT_EQ(copy->healthAmount, Indicators::MaxValue);
 }
 
-TEST(VitalsTest, TheOwnerAsksForItsValuesWhenItsCharacterStarts) {
+TEST(VitalsTest, TheOwnerAsksForItsValuesWhenLoadingEnds) {
     NodeCluster nodes{1, {}};
     Indicators& phone = *nodes.Body(0)->GetComponent<Indicators>();
-    nodes.Cluster().Advance(0.5);
-    EXPECT_FLOAT_EQ(phone.healthAmount, Indicators::MaxValue);
-    // The answer carries the record, not the phone's start values.
     PlayerInfo& record = *nodes.ServerBody(0)->GetComponent<Indicators>()->currentPlayerInfo;
     record.hunger = 42;
-    nodes.SendRaw<Indicators>(0, "CmdGetMyIndicatorsValue", Args());
+    nodes.Cluster().Advance(0.5);
+    EXPECT_FLOAT_EQ(phone.foodAmount, Indicators::MaxValue);
+    // The answer carries the record, not the phone's start values; later activations ask no more.
+    ScriptsSettings::EnableBasicScripts(*nodes.Body(0));
     nodes.Cluster().Advance(0.2);
     EXPECT_FLOAT_EQ(phone.foodAmount, 42);
+    record.hunger = 7;
+    phone.SetEnabled(false);
+    ScriptsSettings::EnableBasicScripts(*nodes.Body(0));
+    nodes.Cluster().Advance(0.2);
+    EXPECT_FLOAT_EQ(phone.foodAmount, 42);
+    nodes.SendRaw<Indicators>(0, "CmdGetMyIndicatorsValue", Args());
+    nodes.Cluster().Advance(0.2);
+    EXPECT_FLOAT_EQ(phone.foodAmount, 7);
 }
 
 }  // namespace game::test

@@ -25,6 +25,7 @@
 #include "game/core/NoticePanel.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
+#include "game/player/ScriptsSettings.hpp"
 #include "game/world/nodes/NodeTables.hpp"
 #include "game/world/tables/WorldContent.hpp"
 #include "game/world/tiles/FarhollowChunkSystem.hpp"
@@ -90,6 +91,15 @@ bool ClientProgram::Start() {
             return;
         }
         controller->SetEnabled(on);
+    };
+
+    // The end of loading switches on the vitals; the swings name the player in kill causes.
+    ClientLoadingSequence::Parts(world).enableBasicScripts = [this](engine::GameObject& body) {
+        ScriptsSettings::EnableBasicScripts(body);
+        const LoadingSceneManager* loading = LoadingSceneManager::Instance(world);
+        if (auto* controller = body.GetComponent<MobileCharacterController>();
+            controller && loading)
+            controller->myNickName = loading->myNickName;
     };
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/present/Color.hpp"
 #include "game/items/ClothType.hpp"
 
 namespace game {
@@ -32,6 +33,9 @@ public:
     bool hasAmmoText = false;  // authored: whether the slot shows an ammunition text
     std::string itemAmmoText;
     float durabilityFill = 0;  // durability bar, 0 to 1
+    // The slot's own picture: the hot bar's highlight when selected.
+    std::string imageSprite;
+    engine::Color imageColor{27 / 255.f, 27 / 255.f, 29 / 255.f, 185 / 255.f};
 
     // The item held; none = empty. A change tells the inventory that holds the slot.
     const Inventory_Script* Item() const { return item; }

@@ -4,6 +4,8 @@
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "game/core/ClientInfo.hpp"
+#include "game/core/TeamInfo.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/world/tiles/FarhollowChunkSystem.hpp"
 
@@ -20,6 +22,7 @@ ItemInHandSync::ItemInHandSync() {
     RegisterCommand("CmdRequestCheckEnemyInfo", &ItemInHandSync::CmdRequestCheckEnemyInfo,
                     engine::CallBudget::Calls(20, 64));
     RegisterTargetRpc("TargetSyncItemInHand", &ItemInHandSync::TargetSyncItemInHand);
+    RegisterTargetRpc("TargetSyncNick", &ItemInHandSync::TargetSyncNick);
 }
 
 void ItemInHandSync::Awake() {
@@ -83,6 +86,20 @@ void ItemInHandSync::CmdRequestCheckEnemyInfo(std::uint32_t targetNetId) {
     std::erase_if(answeredAt, [now](const auto& entry) { return now - entry.second >= 1; });
     if (!answeredAt.emplace(targetNetId, now).second) return;
     targetSync->Intermediary1(OwnerConnection());
+    const ClientInfo* asker = GetGameObject().GetComponent<ClientInfo>();
+    const ClientInfo* asked = target->GetGameObject().GetComponent<ClientInfo>();
+    if (!asker || !asked || !asked->playerInfo) return;
+    const std::shared_ptr<TeamInfo> team =
+        asker->playerInfo ? asker->playerInfo->activeTeam.lock() : nullptr;
+    const bool tm = team && team == asked->playerInfo->activeTeam.lock();
+    // The record's nickname is the one the controller's forServerCurrentModelClientNickname
+    // was given at the spawn.
+    targetSync->SyncNick(OwnerConnection(), asked->playerInfo->nickName, tm);
+}
+
+void ItemInHandSync::SyncNick(engine::ConnectionId connection, const std::string& NickName,
+                              bool tm) {
+    SendTarget(connection, &ItemInHandSync::TargetSyncNick, NickName, tm);
 }
 
 void ItemInHandSync::Intermediary1(engine::ConnectionId connection) {
@@ -97,6 +114,35 @@ void ItemInHandSync::Intermediary1(engine::ConnectionId connection) {
 
 void ItemInHandSync::TargetSyncItemInHand(std::int32_t indexToActive) {
     RpcSyncItemInHand(indexToActive);
+}
+
+void ItemInHandSync::TargetSyncNick(const std::string& NickName, bool tm) {
+    engine::Log& log = GetWorld().GetLog();
+    log.Info("1111");
+    if (LocalCharacterExists()) return InstantiateEnemyName(NickName, tm);
+    log.Info("2222");
+    StartRoutine(NameTagWhenCharacterExists(NickName, tm));
+}
+
+bool ItemInHandSync::LocalCharacterExists() const {
+    const FarhollowChunkSystem* chunks = FarhollowChunkSystem::Instance(GetWorld());
+    return chunks && chunks->character.Get();
+}
+
+engine::Routine ItemInHandSync::NameTagWhenCharacterExists(std::string NickName, bool tm) {
+    engine::Log& log = GetWorld().GetLog();
+    engine::WaitUntil local{[this, &log] {
+        if (LocalCharacterExists()) return true;
+        log.Info("3333");
+        return false;
+    }};
+    co_await local;
+    InstantiateEnemyName(NickName, tm);
+}
+
+void ItemInHandSync::InstantiateEnemyName(const std::string& NickName, bool tm) {
+    GetWorld().GetLog().Info("PerformSyncNick");
+    enemyName = EnemyName{NickName, tm};
 }
 
 }  // namespace game

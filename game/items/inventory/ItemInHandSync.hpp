@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string>
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
@@ -32,6 +34,17 @@ public:
     void RpcSyncItemInHand(std::int32_t indexToActive);
     void CmdRequestCheckEnemyInfo(std::uint32_t targetNetId);
     void TargetSyncItemInHand(std::int32_t indexToActive);
+    // The target's nickname and whether it shares the observer's team, for its name tag.
+    void TargetSyncNick(const std::string& NickName, bool tm);
+    // Server: sends TargetSyncNick with those values to that connection.
+    void SyncNick(engine::ConnectionId connection, const std::string& NickName, bool tm);
+
+    // Observer: what the name tag was last made with (drawn once name tags are).
+    struct EnemyName {
+        std::string nick;
+        bool teamMate = false;
+    };
+    std::optional<EnemyName> enemyName;
 
 protected:
     void Awake() override;
@@ -39,6 +52,9 @@ protected:
 
 private:
     engine::Routine RequestWhenCharacterExists();
+    engine::Routine NameTagWhenCharacterExists(std::string NickName, bool tm);
+    bool LocalCharacterExists() const;
+    void InstantiateEnemyName(const std::string& NickName, bool tm);
 
     // Server: when each target was last reported to this character's owner.
     std::map<std::uint32_t, double> answeredAt;

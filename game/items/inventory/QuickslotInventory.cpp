@@ -1,6 +1,9 @@
 #include "game/items/inventory/QuickslotInventory.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/present/anim/Animator.hpp"
+#include "game/items/inventory/GatherResources.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
 
 namespace game {
@@ -10,7 +13,56 @@ void QuickslotInventory::Awake() {
     if (!quickslotParent.Get()) quickslotParent = self.FindChild("Slots/HotBar");
     if (!allWeapons.Get()) allWeapons = self.FindChild("AllWeapons");
     itemInHandSync = self.GetComponent<ItemInHandSync>();
+    if (!inventoryManager) inventoryManager = self.GetComponent<InventoryManager>();
     itemInHand = HandModel(0);
+}
+
+void QuickslotInventory::ClickAndSelectSlot(int _index) {
+    // The phone's animator comes with the body's model, after this component woke.
+    if (!anim) anim = GetGameObject().GetComponentInChildren<engine::Animator>(true);
+    currentSlotIndex = _index;
+    InventorySlot* slot = HotBarSlot(_index);
+    const InventoryManager* inventory = inventoryManager.Get();
+    if (!slot || (inventory && inventory->isOpened)) return;
+    SelectSlot(slot);
+    if (const Inventory_Script* item = slot->Item()) {
+        if (item->isConsumeable) {
+            if (item->id == BandageItemId && anim) anim->SetTrigger("UseBandage");
+            return;
+        }
+        if (item->isPlacementable && slot->imageSprite == selectedSprite)
+            return ShowPlacingObject();
+    }
+    HidePlacingObject();
+}
+
+void QuickslotInventory::SelectSlot(InventorySlot* slot) {
+    InventorySlot* selected = currentSlot.Get();
+    if (selected && selected == slot) {
+        const Inventory_Script* item = slot->Item();
+        if (item && item->itemType == ItemType::Food) return;  // food stays selected
+        slot->imageSprite.clear();
+        slot->imageColor = UnselectedColor;
+        currentSlot = nullptr;
+        return CheckItemInHand();
+    }
+    if (selected) {
+        selected->imageSprite.clear();
+        selected->imageColor = UnselectedColor;
+    }
+    currentSlot = slot;
+    slot->imageSprite = selectedSprite;
+    slot->imageColor = SelectedColor;
+    CheckItemInHand();
+}
+
+void QuickslotInventory::ShowPlacingObject() {
+    const InventorySlot* slot = currentSlot.Get();
+    objectToPlaceTemplate = slot && slot->Item() ? slot->Item()->itemTemplateForUsage : "";
+}
+
+void QuickslotInventory::HidePlacingObject() {
+    objectToPlaceTemplate.clear();
 }
 
 void QuickslotInventory::CheckItemInHand() {
@@ -81,6 +133,30 @@ bool QuickslotInventory::HotBarHoldsModel(std::string_view name) const {
         if (slot && slot->Item() && slot->Item()->inHandName == name) return true;
     }
     return false;
+}
+
+bool QuickslotInventory::HotBarHoldsItem(int itemId) const {
+    for (int i = 0; i < HotBarSize(); ++i) {
+        const InventorySlot* slot = HotBarSlot(i);
+        if (slot && slot->Item() && slot->Item()->id == itemId) return true;
+    }
+    return false;
+}
+
+std::optional<HeldItemLimits::NodeHit> QuickslotInventory::NodeHitLimits() const {
+    const engine::GameObject* model = HandModel(ActiveModelIndex());
+    const GatherResources* gather = model ? model->GetComponent<GatherResources>() : nullptr;
+    if (!gather) return std::nullopt;
+    NodeHit limits{static_cast<float>(gather->toolDamage), 0};
+    if (model->Name() == FistName) return limits;
+    for (int i = 0; i < HotBarSize(); ++i) {
+        const InventorySlot* slot = HotBarSlot(i);
+        if (slot && slot->Item() && slot->Item()->inHandName == model->Name()) {
+            limits.range = slot->Item()->range;
+            return limits;
+        }
+    }
+    return std::nullopt;  // a model that no hot-bar item shows
 }
 
 }  // namespace game

@@ -1,27 +1,36 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/present/Color.hpp"
+#include "game/core/HeldItemLimits.hpp"
 #include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 
 namespace engine {
+class Animator;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
+class InventoryManager;
 class ItemInHandSync;
 
 // The hot bar: the selected slot and the hand models under `allWeapons` ("Fist" first, then
 // one per `inHandName` of the item table, in the same order on every copy, so that a model is
 // named on the wire by its position). The server's copy also notes the item of the last swing.
-class QuickslotInventory : public engine::Component {
+class QuickslotInventory : public engine::Component, public HeldItemLimits {
 public:
     static constexpr std::string_view FistName = "Fist";
     static constexpr std::string_view BuildingPlanName = "BuildingPlan";
+    static constexpr int BandageItemId = 32;
+    // The slot picture's colours, out of 255: selected, and not (a slot's first colour).
+    static constexpr engine::Color SelectedColor{32 / 255.f, 79 / 255.f, 121 / 255.f, 185 / 255.f};
+    static constexpr engine::Color UnselectedColor{27 / 255.f, 27 / 255.f, 29 / 255.f, 185 / 255.f};
 
     engine::Ref<InventorySlot> currentSlot;  // the selected hot-bar slot, or none
     int currentSlotIndex = -1;
@@ -29,10 +38,24 @@ public:
     engine::Ref<engine::GameObject> allWeapons;       // parent of the hand models
     engine::Ref<engine::GameObject> itemInHand;       // the active hand model
     engine::Ref<ItemInHandSync> itemInHandSync;
+    engine::Ref<engine::Animator> anim;
+    engine::Ref<InventoryManager> inventoryManager;
+    std::string selectedSprite = "slot_selected";  // highlight of the selected slot
+    // The placement preview of a placeable item: its usage template while shown, "" when not
+    // (the preview draws from it once placement does).
+    std::string objectToPlaceTemplate;
     int itemInHandId = -1;  // the item held after the last test; -1 = the hand
     int checks = 0;         // tests run
     // Server: the item of the hot-bar slot the last swing named, noted before its wear.
     const Inventory_Script* swingItem = nullptr;
+
+    // Phone: hot-bar button `_index` was tapped (nothing while the inventory screen is open
+    // but the index): selects the slot, starts the bandage, shows or hides the placement preview.
+    void ClickAndSelectSlot(int _index);
+    // Selects the slot; tapping the selected one again puts a non-food item away.
+    void SelectSlot(InventorySlot* slot);
+    void ShowPlacingObject();
+    void HidePlacingObject();
 
     // Shows the selected item's model (or "Fist"); a phone tells the server the active model.
     void CheckItemInHand();
@@ -51,6 +74,10 @@ public:
     void ShowOnly(int index);
     // Whether a hot-bar slot holds an item whose hand model is `name`.
     bool HotBarHoldsModel(std::string_view name) const;
+    // Whether a hot-bar slot holds item `itemId`.
+    bool HotBarHoldsItem(int itemId) const;
+    // Server: the shown model's gathering damage and the range of the hot-bar item it shows.
+    std::optional<NodeHit> NodeHitLimits() const override;
 
 protected:
     void Awake() override;
