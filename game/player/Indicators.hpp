@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/net/NetworkBehaviour.hpp"
 #include "game/core/PlayerInfo.hpp"
@@ -28,6 +29,9 @@ public:
     void ChangeFoodAmount(float changeValue);
     void ChangeWaterAmount(float changeValue);
 
+    // Phone: the cause of death the death panel shows.
+    void SetDeathInfo(const std::string& _causeOfDeath);
+
     void CmdGetMyIndicatorsValue();
     void TargetSendIndicatorsValue(float hp, float food, float water);
 
@@ -38,6 +42,7 @@ public:
     // hunger or thirst at 0 or below keeps its last fill.
     float healthAmount = MaxValue, foodAmount = MaxValue, waterAmount = MaxValue;
     float healthBar = 1, foodBar = 1, waterBar = 1;
+    std::string causeOfDeathText;
 
 protected:
     void Start() override;
