@@ -12,6 +12,8 @@
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/PlayerManager.hpp"
+#include "game/containers/GraveOpener.hpp"
+#include "game/containers/MainOpener.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/ui/EnemyNameTag.hpp"
 #include "game/ui/FullMapMarker.hpp"
@@ -171,6 +173,8 @@ void ClientLoadingSequence::SwitchOn(engine::GameObject& body, bool respawn) {
     CharacterParts& parts = Parts(world);
     if (parts.cycleBuildingSystem) parts.cycleBuildingSystem(body);
     if (auto* marker = body.GetComponent<FullMapMarker>()) marker->SetEnabled(true);
+    if (auto* graves = body.GetComponent<GraveOpener>()) graves->SetEnabled(true);
+    if (auto* stations = body.GetComponent<MainOpener>()) stations->SetEnabled(true);
 
     // The character's last child is its on-screen interface, the one before it its camera.
     const std::size_t children = body.ChildCount();

@@ -11,9 +11,11 @@
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
+#include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/NetIdOf.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/SceneName.hpp"
+#include "game/containers/MainOpener.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
 #include "game/player/SleepingBagInfo.hpp"
 #include "game/ui/DeathPanelScript.hpp"
@@ -23,6 +25,7 @@ namespace game {
 
 GameMultiplayerManager::GameMultiplayerManager() {
     RegisterTargetRpc("TargetOpenNewDeathPanel", &GameMultiplayerManager::TargetOpenNewDeathPanel);
+    RegisterClientRpc("RpcGlobalSendNewMessage", &GameMultiplayerManager::RpcGlobalSendNewMessage);
 }
 
 GameMultiplayerManager* GameMultiplayerManager::Instance(engine::World& world) {
@@ -43,6 +46,13 @@ void GameMultiplayerManager::Configure(const engine::FieldReader& fields) {
 void GameMultiplayerManager::Awake() {
     engine::LastWoken<GameMultiplayerManager>::Claim(*this);
     PlayerRecords::Install(*this, *this);
+    DeathHub::Install(*this, *this);
+    // A leaving player is no longer a viewer of the loot bag it had open.
+    MyNetworkManager::SetDisconnectRelease(
+        GetWorld(), MyNetworkManager::DisconnectRelease::LootBag,
+        [](engine::GameObject& character) {
+            if (auto* opener = character.GetComponent<MainOpener>()) opener->ReleaseLoot();
+        });
     EnemyNameTag::Registry& tags = EnemyNameTag::RegistryOf(GetWorld());
     engine::Ref<GameMultiplayerManager> self(this);
     tags.added = [self](EnemyNameTag& tag) {

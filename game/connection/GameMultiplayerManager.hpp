@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/NetText.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/core/DeathHub.hpp"
+#include "game/core/GeneratedNetworkCode.hpp"
 #include "game/core/PlayerInfo.hpp"
 #include "game/core/PlayerRecords.hpp"
 #include "game/core/SleepingBagInfoForClient.hpp"
@@ -28,7 +31,9 @@ class EnemyNameTag;
 // since the server started (never removed or reordered, so a record's position, the player
 // record index, stays valid for the whole run) and builds the revival points of a dead player.
 // The scene carries it on server and clients alike.
-class GameMultiplayerManager : public engine::NetworkBehaviour, public PlayerRecords {
+class GameMultiplayerManager : public engine::NetworkBehaviour,
+                               public PlayerRecords,
+                               public DeathHub {
 public:
     GameMultiplayerManager();
     // Set when the component wakes, in either role.
@@ -42,7 +47,34 @@ public:
     std::shared_ptr<PlayerInfo> ByCharacterId(std::uint32_t characterId) const;
 
     // Server: sends the death panel with the record's revival points and last cause of death.
-    void ReCalcSleepBags(engine::ConnectionId connection, const PlayerInfo& targetPI);
+    void ReCalcSleepBags(engine::ConnectionId connection, const PlayerInfo& targetPI) override;
+    // Server: a grave at the record's character holding its inventory, slot by slot; the
+    // inventory is emptied and pushed to its owner.
+    void SpawnGrave(PlayerInfo& targetPlayer) override;
+    const std::string& LootTemplate() const override { return lootTemplate; }
+    void KeepPlayerObjects(engine::GameObject& character) override;
+
+    // Flight visuals, local objects on each role. Paths longer than MaxPathPoints or with a
+    // point that is not finite make nothing.
+    static constexpr std::size_t MaxPathPoints = 128;
+    static constexpr float PathSpeed = 50;
+    static constexpr float BulletSpeed = 200;
+    static constexpr float ArrivalDistance = 0.1f;
+    static constexpr double BulletAfterArrival = 0.5;
+    // Network id that stands for no object in a satchel's stuck target (0 names none either).
+    static constexpr std::uint32_t NoTarget = 1;
+    void SpawnArrow(const PointList& trajectory);
+    void SpawnBullet(const engine::Vec3& startPos, const engine::Vec3& direction,
+                     const engine::Vec3& hitPos);
+    void SpawnGrenade(const PointList& trajectoryPoints);
+    void SpawnExplosive(const PointList& trajectoryPoints, const engine::Quat& _rotation,
+                        std::uint32_t targetObjectNetId);
+    engine::Routine MoveAlongPath(engine::Ref<engine::GameObject> obj,
+                                  std::vector<engine::Vec3> path);
+
+    // Chat relay: server to every client's local character.
+    void SendMessageToClients(const std::string& username, const std::string& message);
+    void RpcGlobalSendNewMessage(std::string username, std::string message);
     // Server: starts the cool-down of the first bag of that record with the network id.
     void CallStartCDonSleepingBag(int playerIndex, std::uint32_t targetSBNetId);
 
@@ -72,6 +104,10 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    engine::Routine MoveBullet(engine::Ref<engine::GameObject> bullet, engine::Vec3 hitPos,
+                               engine::Vec3 direction);
 };
 
 }  // namespace game

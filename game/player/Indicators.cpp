@@ -91,6 +91,10 @@ void Indicators::ChangeWaterAmount(float changeValue) {
     Change(&PlayerInfo::thirst, changeValue);
 }
 
+void Indicators::SetDeathInfo(const std::string& _causeOfDeath) {
+    causeOfDeathText = _causeOfDeath;
+}
+
 void Indicators::CmdGetMyIndicatorsValue() {
     SendIndicatorsValue();
 }

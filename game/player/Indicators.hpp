@@ -32,6 +32,9 @@ public:
     void ChangeFoodAmount(float changeValue);
     void ChangeWaterAmount(float changeValue);
 
+    // Phone: the cause of death the death panel shows.
+    void SetDeathInfo(const std::string& _causeOfDeath);
+
     void CmdGetMyIndicatorsValue();
     void TargetSendIndicatorsValue(float hp, float food, float water);
 
@@ -42,6 +45,7 @@ public:
     // hunger or thirst at 0 or below keeps its last fill.
     float healthAmount = MaxValue, foodAmount = MaxValue, waterAmount = MaxValue;
     float healthBar = 1, foodBar = 1, waterBar = 1;
+    std::string causeOfDeathText;
 
     // Owner's phone: seconds between two play-time updates; each adds PlayTimeMinutes.
     static constexpr double PlayTimePeriod = 300;

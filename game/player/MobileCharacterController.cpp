@@ -14,6 +14,7 @@
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/HitBox.hpp"
+#include "game/player/Indicators.hpp"
 #include "game/player/MCAdditionController.hpp"
 
 namespace game {
@@ -24,6 +25,10 @@ MobileCharacterController::MobileCharacterController() {
     // Damage reports: one per landing or hit.
     RegisterCommand("CmdIntermediary", &MobileCharacterController::CmdIntermediary,
                     engine::CallBudget::Calls(10, 20));
+    RegisterTargetRpc("TargetBloodEye", &MobileCharacterController::TargetBloodEye);
+    RegisterClientRpc("RpcNewKillInfo", &MobileCharacterController::RpcNewKillInfo);
+    RegisterTargetRpc("TargetDEATH", &MobileCharacterController::TargetDEATH);
+    RegisterClientRpc("RpcSomeoneDied", &MobileCharacterController::RpcSomeoneDied);
     // Once per character start, and it goes on to every client.
     RegisterCommand("CmdStart", &MobileCharacterController::CmdStart,
                     engine::CallBudget::Calls(1, 4));
@@ -59,6 +64,7 @@ void MobileCharacterController::Configure(const engine::FieldReader& fields) {
     fields.Read("distance", distance);
     fields.Read("dmgByPunch", dmgByPunch);
     fields.Read("allTargetLayerMask", allTargetLayerMask);
+    fields.Read("cooldownDuration", cooldownDuration);
     fields.Read("groundTarget", groundTargetName);
     fields.Read("followCameraTarget", followCameraTargetName);
     _fallTimeoutDelta = FallTimeout;
@@ -89,6 +95,7 @@ void MobileCharacterController::ResolveReferences() {
     if (!quickslotInventory) quickslotInventory = self.GetComponent<QuickslotInventory>();
     if (hitBoxes.empty())
         for (HitBox* box : self.GetComponentsInChildren<HitBox>(true)) hitBoxes.push_back(box);
+    if (!indicators) indicators = self.GetComponent<Indicators>();
     if (!groundTarget) groundTarget = self.FindChild(groundTargetName);
     if (!FollowCameraTarget) FollowCameraTarget = self.FindChild(followCameraTargetName);
     if (GetWorld().GetRole() != engine::World::Role::Client) return;
@@ -178,21 +185,6 @@ void MobileCharacterController::SetAnimFloat(std::string_view name, float value)
 
 float MobileCharacterController::AnimFloat(std::string_view name) const {
     return anim ? anim->GetFloat(name) : 0.0f;
-}
-
-void MobileCharacterController::CmdIntermediary(int dmg, std::uint32_t targetId,
-                                                std::string causeOfDeath) {
-    IntermediaryHIT(dmg, targetId, causeOfDeath);
-}
-
-void MobileCharacterController::IntermediaryHIT(int dmg, std::uint32_t targetId,
-                                                const std::string& causeOfDeath) {
-    // The damage itself is applied by the player records; until then the report is checked
-    // and logged.
-    if (dmg < 0) return;
-    GetWorld().GetLog().Info("damage report: " + std::to_string(dmg) + " to " +
-                             std::to_string(targetId) + " (" + engine::Log::PeerText(causeOfDeath) +
-                             ")");
 }
 
 void MobileCharacterController::CmdStart() {

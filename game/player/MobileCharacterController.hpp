@@ -25,6 +25,7 @@ class Transform;
 namespace game {
 
 class CraftManager;
+class Indicators;
 class InventoryManager;
 class MCAdditionController;
 class HitBox;
@@ -140,9 +141,33 @@ public:
     // network identity, played offline, is its own).
     bool HasLocalAuthority() const;
 
+    // Damage and death. Causes of damage to one's own character, and the attacker's suffix.
+    static constexpr std::string_view FallCause = "Fall";
+    static constexpr std::string_view SuicideCause = "unknown force kill";
+    static constexpr std::string_view CodeLockCause = "CodeLock";
+    static constexpr std::string_view KillSuffix = " kill";
+    static constexpr int SuicideDamage = 10000;
+    // The largest damage coefficient of the character's hit boxes (the head's): a melee report
+    // is at most the swing's damage times this.
+    static constexpr float MaxHitBoxCoefficient = 2;
+    engine::Ref<Indicators> indicators;
+    engine::Ref<engine::Animator> postProcessing_anim;  // the owner camera's screen effects
+    int dmgByPunch = 2;
+    float cooldownDuration = 60;  // seconds between two suicides, on the phone and the server
+    float lastClickTime = 0;
+    // Server: the refund of the queue's crafts as a loot bag at this character.
+    void CreateAdditionalRipLootFromCraft(CraftManager& targetCraftManager);
+    void IntermediaryDeath(const std::string& _causeOfDeath);
+    // Phone: the settings screen's suicide button.
+    void OnSuicideBtnClick();
+
     // Remote calls.
     void CmdIntermediary(int dmg, std::uint32_t targetId, std::string causeOfDeath);
     void IntermediaryHIT(int dmg, std::uint32_t targetId, const std::string& causeOfDeath) override;
+    void TargetBloodEye();
+    void RpcNewKillInfo(std::string killInfo);
+    void TargetDEATH(std::string _causeOfDeath);
+    void RpcSomeoneDied();
     void CmdStart();
     void RpcStart();
     void CmdCheckDurability(std::int32_t targetSlot);
@@ -210,6 +235,13 @@ protected:
     void LateUpdate() override;
 
 private:
+    // Server: what the last swing of this character may do to another player.
+    struct MeleeBound {
+        bool allowed = false;
+        int damage = 0;
+        float range = 0;
+    };
+    MeleeBound SwingBound() const;
     void Rescue();
     void IdleStep(float dt);
     void LadderStep(float dt);

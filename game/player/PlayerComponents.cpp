@@ -1,13 +1,17 @@
 #include "game/player/PlayerComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/player/Arrow.hpp"
 #include "game/player/CameraControllerPanel.hpp"
 #include "game/player/CharacterAssembly.hpp"
+#include "game/player/ChatManager.hpp"
 #include "game/player/ClimbingTriggerScript.hpp"
+#include "game/player/Explosion.hpp"
 #include "game/player/HitBox.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/JumpMaker.hpp"
 #include "game/player/JumpSound.hpp"
+#include "game/player/KillChatManager.hpp"
 #include "game/player/LookCamera.hpp"
 #include "game/player/MCAdditionController.hpp"
 #include "game/player/MobileCharacterController.hpp"
@@ -29,6 +33,10 @@ void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<ClimbingTriggerScript>("ClimbingTriggerScript");
     types.Register<RemoteCharacterAnimation>("RemoteCharacterAnimation");
     types.Register<SleepingBagInfo>("SleepingBagInfo");
+    types.Register<ChatManager>("ChatManager");
+    types.Register<Arrow>("Arrow");
+    types.Register<Explosion>("Explosion");
+    types.Register<KillChatManager>("KillChatManager");
 }
 
 }  // namespace game

@@ -17,6 +17,10 @@
 #include "engine/net/TypeName.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/PlayerManager.hpp"
+#include "game/containers/GraveLootScript.hpp"
+#include "game/containers/GraveOpener.hpp"
+#include "game/containers/MainOpener.hpp"
+#include "game/core/WorldObjectStreaming.hpp"
 #include "game/items/inventory/InventorySync.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
 #include "game/items/inventory/ItemPickupManager.hpp"
@@ -197,6 +201,13 @@ const std::vector<Attack> kCharacter = {
                                            Args(std::int32_t{-5}, Body(w, O), kForged));
          Repeat<MobileCharacterController>(w, Body(w), "CmdIntermediary",
                                            Args(std::int32_t{1 << 30}, Body(w, O), kForged), 5);
+         // On one's own character: a negative fall, and causes that do no damage.
+         Repeat<MobileCharacterController>(w, Body(w), "CmdIntermediary",
+                                           Args(std::int32_t{-1000}, Body(w), std::string("Fall")));
+         for (const char* cause : {"unknown force kill", "CodeLock"})
+             Repeat<MobileCharacterController>(w, Body(w), "CmdIntermediary",
+                                               Args(std::int32_t{0}, Body(w), std::string(cause)),
+                                               20);
      }},
     {"PosesThatAreNotPoses",
      {"CmdUpdatePositionRotation"},
@@ -418,6 +429,62 @@ const std::vector<Attack> kHeldItem = {
 };
 INSTANTIATE_TEST_SUITE_P(HeldItem, GameServerAttacks, ::testing::ValuesIn(kHeldItem), RowName);
 
+// A grave of empty entries at the attacker's feet while `attack` runs; its network id.
+void WithEmptyGrave(HostileServer& w, const std::function<void(std::uint32_t)>& attack) {
+    engine::World& server = w.Server();
+    engine::GameObject& body = engine::NetworkServer::Of(server).Find(Body(w))->GetGameObject();
+    engine::GameObject* grave = engine::NetworkServer::Of(server).Spawn(
+        "Grave", body.GetTransform().Position(), engine::Identity(), {.hidden = true});
+    for (int i = 0; i < 34; ++i) {
+        SlotData entry;
+        entry.Reset();
+        entry.slotIndex = i;
+        grave->GetComponent<GraveLootScript>()->itemsList.push_back(entry);
+    }
+    attack(grave->GetComponent<engine::NetworkIdentity>()->NetId());
+    WorldObjectStreaming::Remove(server, *grave);
+}
+
+// Graves and loot bags, from the attacker's own character.
+const std::vector<Attack> kContainers = {
+    {"GraveAndBagCommandsOnWhatIsNoContainer",
+     {"CmdGetInGraveInfo", "CmdRequestToTakeLootFromGrave", "CmdCallOpenLoot",
+      "CmdRequestToTakeLoot", "CmdCallCloseLoot"},
+     [](HostileServer& w) {
+         for (std::uint32_t id : {0u, 1u, 999999u, Body(w, O), Player(w), 0xffffffffu}) {
+             Repeat<GraveOpener>(w, Body(w), "CmdGetInGraveInfo", Args(id));
+             Repeat<MainOpener>(w, Body(w), "CmdCallOpenLoot", Args(id));
+             for (std::int32_t slot : {-1, 0, 33, 1 << 30})
+                 Repeat<GraveOpener>(w, Body(w), "CmdRequestToTakeLootFromGrave", Args(id, slot));
+         }
+         for (std::int32_t slot : {-1, 0, 1 << 30})
+             Repeat<MainOpener>(w, Body(w), "CmdRequestToTakeLoot", Args(slot));
+         Repeat<MainOpener>(w, Body(w), "CmdCallCloseLoot", {}, 5);
+     }},
+    {"GraveOpenFlood",
+     {"CmdGetInGraveInfo", "CmdRequestToTakeLootFromGrave"},
+     [](HostileServer& w) {
+         WithEmptyGrave(w, [&](std::uint32_t grave) {
+             Repeat<GraveOpener>(w, Body(w), "CmdGetInGraveInfo", Args(grave), 1000);
+             // Each open answers 34 messages: the budget lets a few through, not a thousand.
+             EXPECT_LT(SentWhile(w, A, 1), 34u * 10);
+             for (std::int32_t slot : {-1, 0, 33, 34, 1 << 30})
+                 Repeat<GraveOpener>(w, Body(w), "CmdRequestToTakeLootFromGrave", Args(grave, slot),
+                                     20);
+         });
+     }},
+    {"CommandsOnTheObserversOpeners",
+     {"CmdGetInGraveInfo", "CmdCallOpenLoot", "CmdCallCloseLoot"},
+     [](HostileServer& w) {
+         WithEmptyGrave(w, [&](std::uint32_t grave) {
+             Repeat<GraveOpener>(w, Body(w, O), "CmdGetInGraveInfo", Args(grave), 5);
+             Repeat<MainOpener>(w, Body(w, O), "CmdCallOpenLoot", Args(grave), 5);
+             Repeat<MainOpener>(w, Body(w, O), "CmdCallCloseLoot", {}, 5);
+         });
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Containers, GameServerAttacks, ::testing::ValuesIn(kContainers), RowName);
+
 // The connection itself: what arrives before, around and instead of calls.
 const std::vector<Attack> kConnection = {
     {"GarbageFlood",
@@ -479,7 +546,7 @@ TEST(GameServerAttackTable, HandshakesHeldFromOneAddressLeaveRoomForOthers) {
 TEST(GameServerAttackTable, EveryClientCommandHasARow) {
     std::set<std::string> covered;
     for (const auto* table :
-         {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory, &kConnection})
+         {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory, &kContainers, &kConnection})
         for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
     HostileServer w;
     std::set<std::string> commands;

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "engine/net/MyTransformSync.hpp"
+#include "game/core/ClientInfo.hpp"
+#include "game/core/PlayerRecords.hpp"
 #include "game/player/PlayerComponents.hpp"
 #include "tests/cluster/TestCatalogue.hpp"
 #include "tests/cluster/TestCluster.hpp"
@@ -23,9 +25,18 @@ std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
             {"type": "MyTransformSync"}]}]})"));
 }
 
+// The faller's account record on the server, the only one.
+struct FallerRecord : PlayerRecords {
+    std::shared_ptr<PlayerInfo> record = std::make_shared<PlayerInfo>();
+    std::shared_ptr<PlayerInfo> ByIndex(int index) const override {
+        return index == 0 ? record : nullptr;
+    }
+};
+
 // Two players on one server, each with a character on a flat floor in every world.
 class ClusterMovementTest : public ::testing::Test {
 protected:
+    FallerRecord records;
     TestCluster cluster{{.catalogue = Catalogue()}};
     float rest = 0;
     std::uint32_t faller = 0, other = 0;
@@ -52,6 +63,13 @@ protected:
         // Client 0's character starts 15 units up; client 1's stands beside it.
         faller = Spawn(0, FallerStart());
         other = Spawn(1, {4, rest, 0});
+        engine::GameObject& body = cluster.ServerNet().Find(faller)->GetGameObject();
+        records.record->health = 100;
+        records.record->playerCharacterId = faller;
+        records.record->playerCharacterObject = &body;
+        auto& info = body.AddComponent<ClientInfo>();
+        info.playerInfo = records.record;
+        PlayerRecords::Install(info, records);
         cluster.Advance(0.1);
         for (std::size_t i = 0; i < 2; ++i)
             for (std::uint32_t id : {faller, other}) {
@@ -92,8 +110,7 @@ TEST_F(ClusterMovementTest, TheOwnerFallsAndWalksWhileTheServerAndTheOtherClient
     ASSERT_NE(fallLine.find(", damage "), std::string::npos) << fallLine;
     const int reported = std::stoi(fallLine.substr(fallLine.find(", damage ") + 9));
     EXPECT_GE(reported, 45);
-    EXPECT_TRUE(cluster.Server().GetLog().Contains("damage report: " + std::to_string(reported) +
-                                                   " to " + std::to_string(faller) + " (Fall)"));
+    EXPECT_FLOAT_EQ(records.record->health, 100.0f - static_cast<float>(reported));
     EXPECT_NEAR(OnServer(faller).Position().y, rest, 0.05f);
     EXPECT_NEAR(Copy(1, faller).Position().y, rest, 0.05f);
 

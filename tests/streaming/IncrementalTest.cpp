@@ -13,6 +13,7 @@
 #include "game/connection/StreamedCopies.hpp"
 #include "game/connection/StreamedKinds.hpp"
 #include "game/connection/WorldObjectRemoval.hpp"
+#include "game/containers/GraveLootScript.hpp"
 #include "tests/streaming/StreamingWorld.hpp"
 
 namespace game::test {
@@ -99,6 +100,9 @@ TEST(StreamingIncremental, EveryStreamedSetEqualsAFullRecomputationAfterRandomCh
             GameObject* object =
                 engine::NetworkServer::Of(join.Server())
                     .Spawn(kind, around(220), engine::Identity(), {.hidden = !shown});
+            // A grave holds something, or it goes at its first 2 s test.
+            if (auto* grave = object->GetComponent<GraveLootScript>())
+                grave->itemsList.push_back({.slotIndex = 0, .itemId = 0, .amount = 1});
             objects.push_back(object);
             everSpawned.insert(NetIdOf(*object));
         }

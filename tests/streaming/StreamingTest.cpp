@@ -12,6 +12,7 @@
 #include "game/connection/StreamedCopies.hpp"
 #include "game/connection/WorldObjectRemoval.hpp"
 #include "game/connection/Yaw.hpp"
+#include "game/containers/GraveLootScript.hpp"
 #include "game/containers/InFurnaceScript.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/core/PlayerRegistry.hpp"
@@ -35,6 +36,9 @@ TEST(Streaming, ObjectsAreSentOnceAsAPlayerWalksUpAndDespawnedAsItWalksAway) {
     const Vec3 site = start + Vec3(400, 0, 0);
     GameObject* block = SpawnWorldObject(join, "Block_Wall", site, 90);
     GameObject* grave = SpawnWorldObject(join, "Grave", site + Vec3(3, 0, 0), 45);
+    // Something in it, or it goes at its first 2 s test.
+    grave->GetComponent<GraveLootScript>()->itemsList.push_back(
+        {.slotIndex = 0, .itemId = 0, .amount = 1});
     GameObject* furnace = SpawnWorldObject(join, "Deploy_Furnace", site + Vec3(6, 0, 0));
     furnace->GetComponent<InFurnaceScript>()->isOn = true;
     GameObject* bag = SpawnWorldObject(join, "LootBag", site + Vec3(9, 0, 0));

@@ -29,6 +29,9 @@ public:
     engine::Ref<InventorySlot> currentSlot;
     int currentSlotIndex = -1;
     bool isOpened = false;  // the inventory screen is open (owner's phone)
+    // A grave or loot bag window is open beside it: the screen moves nothing on a tap.
+    bool inGraveMenu = false;
+    bool inLooting = false;
     engine::Ref<InventorySync> inventorySync;
     engine::Ref<ClothAdder> clothAdder;
     std::array<std::string, 4> ProjectileTexts;

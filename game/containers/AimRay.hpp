@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "engine/core/Layers.hpp"
+#include "engine/physics/RaycastHit.hpp"
+
+namespace engine {
+class Camera;
+class World;
+}  // namespace engine
+
+namespace game {
+
+// Phone: the first hit of the ray through the screen's centre, `length` long, on the layers of
+// `mask` (trigger volumes included); none without a camera. `camera` defaults to the main one.
+std::optional<engine::RaycastHit> AimRay(engine::World& world, engine::Camera* camera, float length,
+                                         engine::Layers::Mask mask);
+
+// Whether the aim ray hit a container of that tag.
+bool HitsContainer(const std::optional<engine::RaycastHit>& hit, std::string_view tag);
+
+}  // namespace game
