@@ -23,6 +23,7 @@ namespace game {
 
 GameMultiplayerManager::GameMultiplayerManager() {
     RegisterTargetRpc("TargetOpenNewDeathPanel", &GameMultiplayerManager::TargetOpenNewDeathPanel);
+    RegisterClientRpc("RpcGlobalSendNewMessage", &GameMultiplayerManager::RpcGlobalSendNewMessage);
 }
 
 GameMultiplayerManager* GameMultiplayerManager::Instance(engine::World& world) {
@@ -43,6 +44,8 @@ void GameMultiplayerManager::Configure(const engine::FieldReader& fields) {
 void GameMultiplayerManager::Awake() {
     engine::LastWoken<GameMultiplayerManager>::Claim(*this);
     PlayerRecords::Install(*this, *this);
+    TeamOperations::Install(*this, *this);
+    ChatRelay::Install(*this, *this);
     EnemyNameTag::Registry& tags = EnemyNameTag::RegistryOf(GetWorld());
     engine::Ref<GameMultiplayerManager> self(this);
     tags.added = [self](EnemyNameTag& tag) {

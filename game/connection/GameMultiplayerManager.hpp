@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.hpp"
@@ -11,10 +13,12 @@
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/NetText.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/core/ChatRelay.hpp"
 #include "game/core/PlayerInfo.hpp"
 #include "game/core/PlayerRecords.hpp"
 #include "game/core/SleepingBagInfoForClient.hpp"
 #include "game/core/TeamInfo.hpp"
+#include "game/core/TeamOperations.hpp"
 
 namespace engine {
 class World;
@@ -27,8 +31,12 @@ class EnemyNameTag;
 // The world scene's server hub. On the server it keeps one PlayerInfo per account that joined
 // since the server started (never removed or reordered, so a record's position, the player
 // record index, stays valid for the whole run) and builds the revival points of a dead player.
-// The scene carries it on server and clients alike.
-class GameMultiplayerManager : public engine::NetworkBehaviour, public PlayerRecords {
+// It also keeps the teams and relays chat lines. The scene carries it on server and clients
+// alike.
+class GameMultiplayerManager : public engine::NetworkBehaviour,
+                               public PlayerRecords,
+                               public TeamOperations,
+                               public ChatRelay {
 public:
     GameMultiplayerManager();
     // Set when the component wakes, in either role.
@@ -55,8 +63,26 @@ public:
     void TargetOpenNewDeathPanel(const SleepingBagList& _sleepingBagInfosNet,
                                  const engine::NetText& causeOfDeath);
 
+    // Server: teams. Each operation writes one line to the console; the team panel of every
+    // affected player with a character gets one message.
+    void CreateTeam(const std::string& owner) override;
+    void AddMember(const std::string& owner, const std::shared_ptr<PlayerInfo>& member) override;
+    void RemoveMember(const std::string& owner, const std::string& accountId) override;
+    void RemoveTeam(const std::string& owner) override;
+    // The team's members; null when no team has this owner.
+    const std::vector<std::shared_ptr<PlayerInfo>>* GetMembers(const std::string& owner);
+    std::map<std::string, std::string>& PendingInvitations() override { return pendingInvitations; }
+
+    // Server: the chat relay. A line is relayed to every client; each account may have one
+    // line relayed per cool-down, whatever character it speaks through.
+    void SendMessageToClients(const std::string& username, const std::string& message) override;
+    bool TakeChatTurn(const std::string& accountId) override;
+    // Client: the line goes to the chat of the local character; none yet: dropped.
+    void RpcGlobalSendNewMessage(const std::string& username, const std::string& message);
+
     std::vector<std::shared_ptr<PlayerInfo>> playersInfoList;
-    std::vector<std::shared_ptr<TeamInfo>> teamList;
+    std::vector<std::shared_ptr<TeamInfo>> teamList;  // in creation order
+    std::map<std::string, std::string> pendingInvitations;
     // Asset keys of the templates the hub makes.
     std::string graveTemplate;
     std::string lootTemplate;
@@ -72,6 +98,12 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+
+private:
+    std::shared_ptr<TeamInfo> FindTeam(const std::string& owner) const;
+    void TeamLine(const std::string& line);
+
+    std::unordered_map<std::string, double> lastChatLineAt;  // account id -> world time
 };
 
 }  // namespace game

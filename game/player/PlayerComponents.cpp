@@ -3,10 +3,12 @@
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/player/CameraControllerPanel.hpp"
 #include "game/player/CharacterAssembly.hpp"
+#include "game/player/ChatManager.hpp"
 #include "game/player/ClimbingTriggerScript.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/JumpMaker.hpp"
 #include "game/player/JumpSound.hpp"
+#include "game/player/KillChatManager.hpp"
 #include "game/player/LookCamera.hpp"
 #include "game/player/MCAdditionController.hpp"
 #include "game/player/MobileCharacterController.hpp"
@@ -27,6 +29,8 @@ void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<ClimbingTriggerScript>("ClimbingTriggerScript");
     types.Register<RemoteCharacterAnimation>("RemoteCharacterAnimation");
     types.Register<SleepingBagInfo>("SleepingBagInfo");
+    types.Register<ChatManager>("ChatManager");
+    types.Register<KillChatManager>("KillChatManager");
 }
 
 }  // namespace game

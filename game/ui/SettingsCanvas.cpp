@@ -8,13 +8,19 @@ namespace game {
 void SettingsCanvas::Configure(const engine::FieldReader& fields) {
     fields.Read("sensitivity", sensitivity);
     fields.Read("grassToggle", grassTogglePath);
+    fields.Read("miniMapDisable", miniMapDisablePath);
+    fields.Read("miniMapEnable", miniMapEnablePath);
 }
 
 void SettingsCanvas::OnAwake() {
     LookSensitivity::Install(*this, *this);
-    if (grassTogglePath.empty()) return;
-    if (engine::GameObject* toggle = GetGameObject().FindChild(grassTogglePath))
-        grassToggle = toggle->GetComponent<engine::Toggle>();
+    auto toggleAt = [this](const std::string& path) -> engine::Toggle* {
+        engine::GameObject* found = path.empty() ? nullptr : GetGameObject().FindChild(path);
+        return found ? found->GetComponent<engine::Toggle>() : nullptr;
+    };
+    grassToggle = toggleAt(grassTogglePath);
+    miniMapDisable = toggleAt(miniMapDisablePath);
+    miniMapEnable = toggleAt(miniMapEnablePath);
 }
 
 }  // namespace game

@@ -23,12 +23,15 @@ public:
 
     float sensitivity = 1;
     engine::Ref<engine::Toggle> grassToggle;
+    // The minimap choice: on hides the minimap, off shows it.
+    engine::Ref<engine::Toggle> miniMapDisable;
+    engine::Ref<engine::Toggle> miniMapEnable;
 
 protected:
     void OnAwake() override;
 
 private:
-    std::string grassTogglePath;
+    std::string grassTogglePath, miniMapDisablePath, miniMapEnablePath;
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/NoticePanel.hpp"
+#include "game/ui/FullMapMarker.hpp"
 #include "tests/present/PngImage.hpp"
 #include "tests/present/XvfbDisplay.hpp"
 
@@ -152,6 +153,60 @@ TEST_F(Screens, AStartUpFailureStaysOnScreenWithARetryControl) {
     world.Step(1.0 / 60);
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(NoticePanel::Showing(world), nullptr);
+}
+
+// Pixels of `r` that `match` accepts.
+template <class Match>
+int Pixels(const PngImage& image, const engine::Rect& r, Match match) {
+    int count = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(kHeight, int(r.y + r.height)); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(kWidth, int(r.x + r.width)); ++x)
+            count += match(image.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool MapGreen(const engine::Vec3& p) {
+    return p.y > p.x + 10 && p.y > p.z + 20 && p.y > 60;
+}
+bool MarkerYellow(const engine::Vec3& p) {
+    return p.x > 200 && p.y > 160 && p.z < 120;
+}
+
+// The character's minimap: the large map image only inside the minimap's mask, the player's
+// arrow turned with the heading (a quarter turn right points it right).
+TEST_F(Screens, TheMinimapClipsItsMapAndTurnsThePlayersArrow) {
+    engine::GameObject* body = engine::Assets::Of(world).Instantiate("Character");
+    ASSERT_NE(body, nullptr);
+    body->FindChild("PlayerCanvas")->SetActive(true);
+    auto* marker = body->GetComponent<FullMapMarker>();
+    ASSERT_NE(marker, nullptr);
+    marker->SetEnabled(true);
+    body->GetTransform().SetPosition(engine::Vec3(1120, 30, 5760));  // u 0.1, v 0.9
+    body->GetTransform().SetRotation(engine::EulerDegrees(0, 90, 0));
+    world.Run(0.2, 1.0 / 60);
+    PngImage image = Shot("screen_minimap.png");
+
+    const engine::Rect window = Window(*marker->mainMiniMapPanel);
+    const int area = int(window.width * window.height);
+    EXPECT_GT(Pixels(image, window, MapGreen), area / 2);
+    // The map image is 3750 units wide, but nothing of it shows beside the minimap.
+    const engine::Rect left{window.x - 300, window.y, 280, window.height};
+    const engine::Rect below{window.x, window.y + window.height + 4, window.width, 200};
+    EXPECT_EQ(Pixels(image, left, MapGreen), 0);
+    EXPECT_EQ(Pixels(image, below, MapGreen), 0);
+
+    // The arrow's wide base now lies to the left, its tip to the right.
+    const engine::Rect icon = Window(marker->characterIconOnMiniMap->GetGameObject());
+    const float third = icon.width / 3;
+    const int leftThird = Pixels(image, {icon.x, icon.y, third, icon.height}, MarkerYellow);
+    const int rightThird =
+        Pixels(image, {icon.x + 2 * third, icon.y, third, icon.height}, MarkerYellow);
+    const int topThird = Pixels(image, {icon.x, icon.y, icon.width, icon.height / 3}, MarkerYellow);
+    const int bottomThird = Pixels(
+        image, {icon.x, icon.y + 2 * icon.height / 3, icon.width, icon.height / 3}, MarkerYellow);
+    EXPECT_GT(leftThird, 0);
+    EXPECT_GT(leftThird, rightThird + rightThird / 2);
+    EXPECT_NEAR(topThird, bottomThird, 1 + (topThird + bottomThird) / 5);
 }
 
 }  // namespace
