@@ -40,6 +40,7 @@ bool EnemyNameTag::CreateText() {
         GetWorld().GetLog().Error("UI Canvas не установлен!");
         return false;
     }
+    if (nameTagTemplate.empty()) return true;  // nothing to draw the name with
     engine::GameObject* tag = engine::Assets::Of(GetWorld()).Instantiate(nameTagTemplate);
     if (!tag) return true;  // the loader logged the missing template
     tag->SetParent(&canvas->GetGameObject(), false);
