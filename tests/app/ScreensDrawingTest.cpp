@@ -173,7 +173,7 @@ bool MarkerYellow(const engine::Vec3& p) {
 }
 
 // The character's minimap: the large map image only inside the minimap's mask, the player's
-// arrow turned with the heading (a quarter turn right points it right).
+// arrow scaled and turned with the heading (a quarter turn right points it right).
 TEST_F(Screens, TheMinimapClipsItsMapAndTurnsThePlayersArrow) {
     engine::GameObject* body = engine::Assets::Of(world).Instantiate("Character");
     ASSERT_NE(body, nullptr);
@@ -181,6 +181,8 @@ TEST_F(Screens, TheMinimapClipsItsMapAndTurnsThePlayersArrow) {
     auto* marker = body->GetComponent<FullMapMarker>();
     ASSERT_NE(marker, nullptr);
     marker->SetEnabled(true);
+    marker->characterIconOnMiniMap->GetGameObject().GetTransform().SetLocalScale(
+        engine::Vec3(4, 4, 1));
     body->GetTransform().SetPosition(engine::Vec3(1120, 30, 5760));  // u 0.1, v 0.9
     body->GetTransform().SetRotation(engine::EulerDegrees(0, 90, 0));
     world.Run(0.2, 1.0 / 60);
@@ -195,18 +197,19 @@ TEST_F(Screens, TheMinimapClipsItsMapAndTurnsThePlayersArrow) {
     EXPECT_EQ(Pixels(image, left, MapGreen), 0);
     EXPECT_EQ(Pixels(image, below, MapGreen), 0);
 
-    // The arrow's wide base now lies to the left, its tip to the right.
+    // The arrow, drawn four times its size, points right now: its tip reaches the right edge,
+    // and nothing of it is left at the top or bottom edge, where an upright arrow would be.
     const engine::Rect icon = Window(marker->characterIconOnMiniMap->GetGameObject());
-    const float third = icon.width / 3;
-    const int leftThird = Pixels(image, {icon.x, icon.y, third, icon.height}, MarkerYellow);
-    const int rightThird =
-        Pixels(image, {icon.x + 2 * third, icon.y, third, icon.height}, MarkerYellow);
-    const int topThird = Pixels(image, {icon.x, icon.y, icon.width, icon.height / 3}, MarkerYellow);
-    const int bottomThird = Pixels(
-        image, {icon.x, icon.y + 2 * icon.height / 3, icon.width, icon.height / 3}, MarkerYellow);
-    EXPECT_GT(leftThird, 0);
-    EXPECT_GT(leftThird, rightThird + rightThird / 2);
-    EXPECT_NEAR(topThird, bottomThird, 1 + (topThird + bottomThird) / 5);
+    EXPECT_NEAR(icon.width, 4 * 28, 0.5f);
+    const float band = icon.width / 8;
+    const int right = Pixels(image, {icon.x + icon.width - 2 * band, icon.y, 2 * band, icon.height},
+                             MarkerYellow);
+    const int top = Pixels(image, {icon.x, icon.y, icon.width, band}, MarkerYellow);
+    const int bottom =
+        Pixels(image, {icon.x, icon.y + icon.height - band, icon.width, band}, MarkerYellow);
+    EXPECT_GT(right, 20);
+    EXPECT_LT(top, 3);
+    EXPECT_LT(bottom, 3);
 }
 
 }  // namespace
