@@ -129,6 +129,24 @@ void Compass(IconPainter& p) {
     }
 }
 
+// The player's marker on the maps: an arrow pointing up, the player's heading.
+void MapPlayer(IconPainter& p) {
+    p.Circle({0.5f, 0.5f}, 0.46f, {0.05f, 0.06f, 0.08f, 0.6f});
+    p.Polygon({{0.5f, 0.1f}, {0.8f, 0.85f}, {0.5f, 0.68f}, {0.2f, 0.85f}}, {1, 0.85f, 0.2f, 1});
+}
+
+// A plain stand-in for the map picture until the rendered map replaces it: land with a grid
+// every tenth of the map, so that movement under the mask shows.
+void MapPlaceholder(IconPainter& p) {
+    const float h = p.Aspect();
+    p.Box({0, 0}, {1, h}, {0.32f, 0.42f, 0.26f, 1});
+    for (int i = 1; i < 10; ++i) {
+        const float x = float(i) / 10, y = h * float(i) / 10;
+        p.Box({x - 0.002f, 0}, {x + 0.002f, h}, {0.2f, 0.27f, 0.16f, 1});
+        p.Box({0, y - 0.002f}, {1, y + 0.002f}, {0.2f, 0.27f, 0.16f, 1});
+    }
+}
+
 }  // namespace
 
 float IconSet::CompassX(float degrees) {
@@ -146,6 +164,8 @@ std::vector<IconSet::Icon> IconSet::All() {
         {"icon_joystick", 256, 256, Joystick},
         {"compass_strip", 1024, 64, Compass},
         {"slot_selected", 128, 128, SlotSelected},
+        {"map_player_icon", 64, 64, MapPlayer},
+        {"map_placeholder", 500, 448, MapPlaceholder},
     };
 }
 

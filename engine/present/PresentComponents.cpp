@@ -17,6 +17,7 @@
 #include "engine/present/ui/Dropdown.hpp"
 #include "engine/present/ui/Image.hpp"
 #include "engine/present/ui/InputField.hpp"
+#include "engine/present/ui/Mask.hpp"
 #include "engine/present/ui/RectTransform.hpp"
 #include "engine/present/ui/ScrollList.hpp"
 #include "engine/present/ui/Slider.hpp"
@@ -45,6 +46,7 @@ void RegisterPresentComponents(ComponentTypes& types) {
     types.Register<InputField>("InputField");
     types.Register<RectTransform>("RectTransform");
     types.Register<ScrollList>("ScrollList");
+    types.Register<Mask>("Mask");
     types.Register<Slider>("Slider");
     types.Register<Text>("Text");
     types.Register<Toggle>("Toggle");

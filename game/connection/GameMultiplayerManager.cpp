@@ -53,6 +53,8 @@ void GameMultiplayerManager::Awake() {
         [](engine::GameObject& character) {
             if (auto* opener = character.GetComponent<MainOpener>()) opener->ReleaseLoot();
         });
+    TeamOperations::Install(*this, *this);
+    ChatRelay::Install(*this, *this);
     EnemyNameTag::Registry& tags = EnemyNameTag::RegistryOf(GetWorld());
     engine::Ref<GameMultiplayerManager> self(this);
     tags.added = [self](EnemyNameTag& tag) {

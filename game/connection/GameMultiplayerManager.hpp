@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -12,12 +14,14 @@
 #include "engine/net/ConnectionId.hpp"
 #include "engine/net/NetText.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/core/ChatRelay.hpp"
 #include "game/core/DeathHub.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
 #include "game/core/PlayerInfo.hpp"
 #include "game/core/PlayerRecords.hpp"
 #include "game/core/SleepingBagInfoForClient.hpp"
 #include "game/core/TeamInfo.hpp"
+#include "game/core/TeamOperations.hpp"
 
 namespace engine {
 class World;
@@ -30,10 +34,13 @@ class EnemyNameTag;
 // The world scene's server hub. On the server it keeps one PlayerInfo per account that joined
 // since the server started (never removed or reordered, so a record's position, the player
 // record index, stays valid for the whole run) and builds the revival points of a dead player.
-// The scene carries it on server and clients alike.
+// It also keeps the teams and relays chat lines. The scene carries it on server and clients
+// alike.
 class GameMultiplayerManager : public engine::NetworkBehaviour,
                                public PlayerRecords,
-                               public DeathHub {
+                               public DeathHub,
+                               public TeamOperations,
+                               public ChatRelay {
 public:
     GameMultiplayerManager();
     // Set when the component wakes, in either role.
@@ -72,9 +79,6 @@ public:
     engine::Routine MoveAlongPath(engine::Ref<engine::GameObject> obj,
                                   std::vector<engine::Vec3> path);
 
-    // Chat relay: server to every client's local character.
-    void SendMessageToClients(const std::string& username, const std::string& message);
-    void RpcGlobalSendNewMessage(std::string username, std::string message);
     // Server: starts the cool-down of the first bag of that record with the network id.
     void CallStartCDonSleepingBag(int playerIndex, std::uint32_t targetSBNetId);
 
@@ -87,8 +91,26 @@ public:
     void TargetOpenNewDeathPanel(const SleepingBagList& _sleepingBagInfosNet,
                                  const engine::NetText& causeOfDeath);
 
+    // Server: teams. Each operation writes one line to the console; the team panel of every
+    // affected player with a character gets one message.
+    void CreateTeam(const std::string& owner) override;
+    void AddMember(const std::string& owner, const std::shared_ptr<PlayerInfo>& member) override;
+    void RemoveMember(const std::string& owner, const std::string& accountId) override;
+    void RemoveTeam(const std::string& owner) override;
+    // The team's members; null when no team has this owner.
+    const std::vector<std::shared_ptr<PlayerInfo>>* GetMembers(const std::string& owner);
+    std::map<std::string, std::string>& PendingInvitations() override { return pendingInvitations; }
+
+    // Server: the chat relay. A line is relayed to every client; each account may have one
+    // line relayed per cool-down, whatever character it speaks through.
+    void SendMessageToClients(const std::string& username, const std::string& message) override;
+    bool TakeChatTurn(const std::string& accountId) override;
+    // Client: the line goes to the chat of the local character; none yet: dropped.
+    void RpcGlobalSendNewMessage(const std::string& username, const std::string& message);
+
     std::vector<std::shared_ptr<PlayerInfo>> playersInfoList;
-    std::vector<std::shared_ptr<TeamInfo>> teamList;
+    std::vector<std::shared_ptr<TeamInfo>> teamList;  // in creation order
+    std::map<std::string, std::string> pendingInvitations;
     // Asset keys of the templates the hub makes.
     std::string graveTemplate;
     std::string lootTemplate;
@@ -108,6 +130,10 @@ protected:
 private:
     engine::Routine MoveBullet(engine::Ref<engine::GameObject> bullet, engine::Vec3 hitPos,
                                engine::Vec3 direction);
+    std::shared_ptr<TeamInfo> FindTeam(const std::string& owner) const;
+    void TeamLine(const std::string& line);
+
+    std::unordered_map<std::string, double> lastChatLineAt;  // account id -> world time
 };
 
 }  // namespace game

@@ -9,9 +9,7 @@
 #include "engine/net/NetworkServer.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/player/Arrow.hpp"
-#include "game/player/ChatManager.hpp"
 #include "game/player/Explosion.hpp"
-#include "game/world/tiles/FarhollowChunkSystem.hpp"
 
 namespace game {
 namespace {
@@ -124,22 +122,6 @@ engine::Routine GameMultiplayerManager::MoveAlongPath(engine::Ref<engine::GameOb
             co_await engine::NextFrame{};
         }
     }
-}
-
-void GameMultiplayerManager::SendMessageToClients(const std::string& username,
-                                                  const std::string& message) {
-    if (!engine::RoleGuard::Server(
-            GetWorld(), "void GameMultiplayerManager::SendMessageToClients(string, string)"))
-        return;
-    SendRpc(&GameMultiplayerManager::RpcGlobalSendNewMessage, username, message);
-}
-
-void GameMultiplayerManager::RpcGlobalSendNewMessage(std::string username, std::string message) {
-    // A phone still loading has no local character: the line is dropped.
-    FarhollowChunkSystem* chunks = FarhollowChunkSystem::Instance(GetWorld());
-    engine::GameObject* character = chunks ? chunks->character.Get() : nullptr;
-    if (auto* chat = character ? character->GetComponent<ChatManager>() : nullptr)
-        chat->NewMessage(username, message);
 }
 
 }  // namespace game

@@ -22,6 +22,7 @@ void LoadingSceneManager::Configure(const engine::FieldReader& fields) {
 }
 
 void LoadingSceneManager::OnAwake() {
+    OwnNickName::Install(*this, *this);
     engine::GameObject& self = GetGameObject();
     auto child = [&](const std::string& path) -> engine::GameObject* {
         return path.empty() ? nullptr : self.FindChild(path);

@@ -8,6 +8,7 @@
 #include "engine/core/RoutineHandle.hpp"
 #include "engine/core/SingletonPersistent.hpp"
 #include "game/connection/SceneName.hpp"
+#include "game/core/OwnNickName.hpp"
 
 namespace engine {
 class Text;
@@ -25,8 +26,10 @@ class InterAd;
 //    "progressText": "Canvas/Panel/Progress", "tipText": "Canvas/Panel/Tip",
 //    "BasicLoadingWait": "Canvas/Wait", "sceneAddress": "Map1"}
 // (child paths under the manager's object).
-class LoadingSceneManager : public engine::SingletonPersistent<LoadingSceneManager> {
+class LoadingSceneManager : public engine::SingletonPersistent<LoadingSceneManager>,
+                            public OwnNickName {
 public:
+    const std::string& MyNickName() const override { return myNickName; }
     void Configure(const engine::FieldReader& fields) override;
 
     // Panel on, "Loading... 0%", then the scene replaces the current one with the percentage

@@ -12,13 +12,19 @@ void SettingsCanvas::Configure(const engine::FieldReader& fields) {
     fields.Read("sensitivity", sensitivity);
     fields.Read("grassToggle", grassTogglePath);
     fields.Read("suicideBtn", suicideBtnPath);
+    fields.Read("miniMapDisable", miniMapDisablePath);
+    fields.Read("miniMapEnable", miniMapEnablePath);
 }
 
 void SettingsCanvas::OnAwake() {
     LookSensitivity::Install(*this, *this);
-    if (engine::GameObject* toggle =
-            grassTogglePath.empty() ? nullptr : GetGameObject().FindChild(grassTogglePath))
-        grassToggle = toggle->GetComponent<engine::Toggle>();
+    auto toggleAt = [this](const std::string& path) -> engine::Toggle* {
+        engine::GameObject* found = path.empty() ? nullptr : GetGameObject().FindChild(path);
+        return found ? found->GetComponent<engine::Toggle>() : nullptr;
+    };
+    grassToggle = toggleAt(grassTogglePath);
+    miniMapDisable = toggleAt(miniMapDisablePath);
+    miniMapEnable = toggleAt(miniMapEnablePath);
     if (engine::GameObject* button =
             suicideBtnPath.empty() ? nullptr : GetGameObject().FindChild(suicideBtnPath))
         suicideBtn = button->GetComponent<engine::Button>();

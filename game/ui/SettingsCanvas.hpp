@@ -29,13 +29,15 @@ public:
     float sensitivity = 1;
     engine::Ref<engine::Toggle> grassToggle;
     engine::Ref<engine::Button> suicideBtn;
+    // The minimap choice: on hides the minimap, off shows it.
+    engine::Ref<engine::Toggle> miniMapDisable;
+    engine::Ref<engine::Toggle> miniMapEnable;
 
 protected:
     void OnAwake() override;
 
 private:
-    std::string grassTogglePath;
-    std::string suicideBtnPath;
+    std::string grassTogglePath, suicideBtnPath, miniMapDisablePath, miniMapEnablePath;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "game/ui/DeathPanelScript.hpp"
 #include "game/ui/EnemyNameTag.hpp"
 #include "game/ui/FullMapMarker.hpp"
+#include "game/ui/MapController.hpp"
 #include "game/ui/SettingsCanvas.hpp"
 #include "game/ui/TeamPanelScript.hpp"
 
@@ -15,6 +16,7 @@ void RegisterUiComponents(engine::ComponentTypes& types) {
     types.Register<TeamPanelScript>("TeamPanelScript");
     types.Register<FullMapMarker>("FullMapMarker");
     types.Register<EnemyNameTag>("EnemyNameTag");
+    types.Register<MapController>("MapController");
 }
 
 }  // namespace game

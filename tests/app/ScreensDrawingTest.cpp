@@ -21,6 +21,7 @@
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/NoticePanel.hpp"
+#include "game/ui/FullMapMarker.hpp"
 #include "tests/present/PngImage.hpp"
 #include "tests/present/XvfbDisplay.hpp"
 
@@ -152,6 +153,63 @@ TEST_F(Screens, AStartUpFailureStaysOnScreenWithARetryControl) {
     world.Step(1.0 / 60);
     EXPECT_EQ(retries, 1);
     EXPECT_EQ(NoticePanel::Showing(world), nullptr);
+}
+
+// Pixels of `r` that `match` accepts.
+template <class Match>
+int Pixels(const PngImage& image, const engine::Rect& r, Match match) {
+    int count = 0;
+    for (int y = std::max(0, int(r.y)); y < std::min(kHeight, int(r.y + r.height)); ++y)
+        for (int x = std::max(0, int(r.x)); x < std::min(kWidth, int(r.x + r.width)); ++x)
+            count += match(image.At(x, y)) ? 1 : 0;
+    return count;
+}
+
+bool MapGreen(const engine::Vec3& p) {
+    return p.y > p.x + 10 && p.y > p.z + 20 && p.y > 60;
+}
+bool MarkerYellow(const engine::Vec3& p) {
+    return p.x > 200 && p.y > 160 && p.z < 120;
+}
+
+// The character's minimap: the large map image only inside the minimap's mask, the player's
+// arrow scaled and turned with the heading (a quarter turn right points it right).
+TEST_F(Screens, TheMinimapClipsItsMapAndTurnsThePlayersArrow) {
+    engine::GameObject* body = engine::Assets::Of(world).Instantiate("Character");
+    ASSERT_NE(body, nullptr);
+    body->FindChild("PlayerCanvas")->SetActive(true);
+    auto* marker = body->GetComponent<FullMapMarker>();
+    ASSERT_NE(marker, nullptr);
+    marker->SetEnabled(true);
+    marker->characterIconOnMiniMap->GetGameObject().GetTransform().SetLocalScale(
+        engine::Vec3(4, 4, 1));
+    body->GetTransform().SetPosition(engine::Vec3(1120, 30, 5760));  // u 0.1, v 0.9
+    body->GetTransform().SetRotation(engine::EulerDegrees(0, 90, 0));
+    world.Run(0.2, 1.0 / 60);
+    PngImage image = Shot("screen_minimap.png");
+
+    const engine::Rect window = Window(*marker->mainMiniMapPanel);
+    const int area = int(window.width * window.height);
+    EXPECT_GT(Pixels(image, window, MapGreen), area / 2);
+    // The map image is 3750 units wide, but nothing of it shows beside the minimap.
+    const engine::Rect left{window.x - 300, window.y, 280, window.height};
+    const engine::Rect below{window.x, window.y + window.height + 4, window.width, 200};
+    EXPECT_EQ(Pixels(image, left, MapGreen), 0);
+    EXPECT_EQ(Pixels(image, below, MapGreen), 0);
+
+    // The arrow, drawn four times its size, points right now: its tip reaches the right edge,
+    // and nothing of it is left at the top or bottom edge, where an upright arrow would be.
+    const engine::Rect icon = Window(marker->characterIconOnMiniMap->GetGameObject());
+    EXPECT_NEAR(icon.width, 4 * 28, 0.5f);
+    const float band = icon.width / 8;
+    const int right = Pixels(image, {icon.x + icon.width - 2 * band, icon.y, 2 * band, icon.height},
+                             MarkerYellow);
+    const int top = Pixels(image, {icon.x, icon.y, icon.width, band}, MarkerYellow);
+    const int bottom =
+        Pixels(image, {icon.x, icon.y + icon.height - band, icon.width, band}, MarkerYellow);
+    EXPECT_GT(right, 20);
+    EXPECT_LT(top, 3);
+    EXPECT_LT(bottom, 3);
 }
 
 }  // namespace

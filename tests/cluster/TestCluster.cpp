@@ -50,7 +50,8 @@ std::unique_ptr<World> TestCluster::MakeWorld(World::Role role, const std::strin
     worldOptions.logEcho = false;
     worldOptions.logCapture = true;
     auto world = std::make_unique<World>(role, worldOptions);
-    Assets::Of(*world).SetCatalogue(options.catalogue);
+    const bool own = role == World::Role::Client && options.clientCatalogue;
+    Assets::Of(*world).SetCatalogue(own ? options.clientCatalogue : options.catalogue);
     return world;
 }
 
@@ -77,6 +78,8 @@ bool TestCluster::Connect(std::size_t index, ClientOptions clientOptions) {
     std::unique_ptr<ClientTransport> transport;
     if (options.enet)
         transport = std::make_unique<EnetClientTransport>();
+    else if (options.clientTransport)
+        transport = options.clientTransport(network);
     else
         transport = std::make_unique<MemoryClientTransport>(network);
     return ClientNet(index).Connect(std::move(transport), std::move(clientOptions));

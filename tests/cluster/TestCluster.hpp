@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/ClientOptions.hpp"
+#include "engine/net/ClientTransport.hpp"
 #include "engine/net/MemoryNetwork.hpp"
 #include "engine/net/NetworkClient.hpp"
 #include "engine/net/NetworkIdentity.hpp"
@@ -22,6 +23,8 @@ struct ClusterOptions {
     std::size_t clients = 2;
     // Templates every world makes objects from; the cluster's test templates by default.
     std::shared_ptr<const AssetCatalogue> catalogue;
+    // The client worlds' own, when they run what the server leaves out (the presentation).
+    std::shared_ptr<const AssetCatalogue> clientCatalogue;
     // Version "test-build", data hash "test-data", development tokens on; the player object
     // "TestPlayer".
     ServerOptions server = DefaultServerOptions();
@@ -29,6 +32,8 @@ struct ClusterOptions {
     // Real ENet sockets on loopback instead of the in-memory wire.
     bool enet = false;
     bool connectClients = true;
+    // Makes the in-memory wire of a client (a plain one when empty), to watch what it receives.
+    std::function<std::unique_ptr<ClientTransport>(std::shared_ptr<MemoryNetwork>)> clientTransport;
     double frame = 1.0 / 60;
 
     static ServerOptions DefaultServerOptions();

@@ -25,8 +25,10 @@
 #include "game/items/inventory/ItemInHandSync.hpp"
 #include "game/items/inventory/ItemPickupManager.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/player/ChatManager.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
+#include "game/ui/TeamPanelScript.hpp"
 #include "game/world/FarmingSync.hpp"
 #include "game/world/nodes/ResourceHealthManager.hpp"
 #include "tests/cluster/RawPeer.hpp"
@@ -484,6 +486,70 @@ const std::vector<Attack> kContainers = {
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Containers, GameServerAttacks, ::testing::ValuesIn(kContainers), RowName);
+// The server's copy of a component on a phone's character.
+template <class C>
+C& OnServer(HostileServer& w, std::size_t i) {
+    return *engine::NetworkServer::Of(w.Server())
+                .Find(Body(w, i))
+                ->GetGameObject()
+                .template GetComponent<C>();
+}
+
+// Teams and chat, on the attacker's character.
+const std::vector<Attack> kSocial = {
+    {"TeamCommandFlood",
+     {"CmdCheckMyTeamInfo", "CmdCreateTeam", "CmdRemoveTeam", "CmdLeaveFromTeam"},
+     [](HostileServer& w) {
+         const std::size_t lines = w.Server().GetLog().Entries().size();
+         Repeat<TeamPanelScript>(w, Body(w), "CmdCheckMyTeamInfo", {}, 1000);
+         for (int i = 0; i < 300; ++i)
+             for (const char* call : {"CmdCreateTeam", "CmdLeaveFromTeam", "CmdRemoveTeam"})
+                 Repeat<TeamPanelScript>(w, Body(w), call, {});
+         // A few snapshots and team lines a second, not a thousand.
+         EXPECT_LT(SentWhile(w, A, 2), 100u);
+         EXPECT_LT(w.Server().GetLog().Entries().size() - lines, 100u);
+         EXPECT_LE(GameMultiplayerManager::Instance(w.Server())->teamList.size(), 1u);
+     }},
+    {"TeamCommandsNamingWhatIsNotThere",
+     {"CmdRemoveFromTeam", "CmdSendInvitation", "CmdAcceptInvitation"},
+     [](HostileServer& w) {
+         Repeat<TeamPanelScript>(w, Body(w), "CmdCreateTeam", {});
+         w.Advance(0.5);
+         for (const std::string& id :
+              {kForged, std::string("\n[error] forged"), std::string(), std::string(129, 'a')}) {
+             Repeat<TeamPanelScript>(w, Body(w), "CmdRemoveFromTeam", Args(id));
+             Repeat<TeamPanelScript>(w, Body(w), "CmdAcceptInvitation", Args(id));
+         }
+         for (std::uint32_t id : {0u, 1u, 999999u, Body(w), Player(w), Player(w, O)}) {
+             Repeat<TeamPanelScript>(w, Body(w), "CmdSendInvitation", Args(id));
+             w.Advance(1.1);
+         }
+         EXPECT_TRUE(GameMultiplayerManager::Instance(w.Server())->pendingInvitations.empty());
+     }},
+    {"InvitationFlood",
+     {"CmdSendInvitation"},
+     [](HostileServer& w) {
+         Repeat<TeamPanelScript>(w, Body(w), "CmdCreateTeam", {});
+         w.Advance(0.5);
+         // The observer stands beside the attacker; one invitation a second reaches it.
+         Repeat<TeamPanelScript>(w, Body(w), "CmdSendInvitation", Args(Body(w, O)), 1000);
+         EXPECT_LT(SentWhile(w, O, 2), 100u);
+     }},
+    {"ChatFloodAndForgery",
+     {"CmdNewMessage"},
+     [](HostileServer& w) {
+         const std::string own =
+             OnServer<MobileCharacterController>(w, A).forServerCurrentModelClientNickname;
+         ASSERT_FALSE(own.empty());
+         for (const std::string& name : {std::string("observer"), kForged, std::string()})
+             Repeat<ChatManager>(w, Body(w), "CmdNewMessage", Args(name, std::string("hi")));
+         Repeat<ChatManager>(w, Body(w), "CmdNewMessage", Args(own, kForged));
+         Repeat<ChatManager>(w, Body(w), "CmdNewMessage", Args(own, std::string("spam")), 1000);
+         // One line relayed in 8 s, whatever was sent.
+         EXPECT_LT(SentWhile(w, O, 2), 100u);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Social, GameServerAttacks, ::testing::ValuesIn(kSocial), RowName);
 
 // The connection itself: what arrives before, around and instead of calls.
 const std::vector<Attack> kConnection = {
@@ -546,7 +612,9 @@ TEST(GameServerAttackTable, HandshakesHeldFromOneAddressLeaveRoomForOthers) {
 TEST(GameServerAttackTable, EveryClientCommandHasARow) {
     std::set<std::string> covered;
     for (const auto* table :
-         {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory, &kContainers, &kConnection})
+         {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory, &kContainers, &kConnection}) {
+        &kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory, &kSocial, &kConnection
+    })
         for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
     HostileServer w;
     std::set<std::string> commands;

@@ -27,13 +27,16 @@ std::string Account(int index) {
 
 JoinCluster::JoinCluster(std::size_t clients,
                          std::shared_ptr<const engine::AssetCatalogue> catalogue,
-                         ServerWorld serverWorld) {
+                         ServerWorld serverWorld,
+                         const std::function<void(engine::test::ClusterOptions&)>& adjust) {
     engine::test::ClusterOptions options;
     options.clients = clients;
     options.catalogue = catalogue ? std::move(catalogue) : GameCatalogue();
     options.server.playerTemplate = "PlayerManager";
     options.connectClients = false;
     options.frame = frame;
+    if (adjust) adjust(options);
+    frame = options.frame;
     cluster = std::make_unique<engine::test::TestCluster>(options);
     if (serverWorld == ServerWorld::Shipped)
         LoadShippedServerWorld();

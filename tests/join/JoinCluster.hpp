@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,9 +25,11 @@ public:
     // server program loads it.
     enum class ServerWorld { Managers, Shipped };
 
+    // `adjust` may change the cluster's options before it starts.
     explicit JoinCluster(std::size_t clients = 1,
                          std::shared_ptr<const engine::AssetCatalogue> catalogue = nullptr,
-                         ServerWorld serverWorld = ServerWorld::Managers);
+                         ServerWorld serverWorld = ServerWorld::Managers,
+                         const std::function<void(engine::test::ClusterOptions&)>& adjust = {});
 
     engine::test::TestCluster& Cluster() { return *cluster; }
     engine::World& Server() { return cluster->Server(); }

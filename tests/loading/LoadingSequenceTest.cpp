@@ -167,15 +167,24 @@ TEST(LoadingSequence, FirstJoinLoadsTheMapThenResourcesThenLetsThePlayerIn) {
     EXPECT_FALSE(join.Loading().tipText->GetGameObject().ActiveSelf());
 }
 
+// Another player's name tag, made on a HUD canvas of its own as the nickname sync makes it.
+EnemyNameTag& MadeTag(engine::World& phone) {
+    auto& hud = phone.CreateObject("HUD").AddComponent<engine::Canvas>();
+    auto& tag = phone.CreateObject("Enemy").AddComponent<EnemyNameTag>();
+    tag.uiCanvas = &hud;
+    tag.InstantiateEnemyName("Enemy", false);
+    return tag;
+}
+
 TEST(LoadingSequence, RespawnSkipsTheFirstPassAndLeavesGrassAndNodesRunning) {
     Join join;
     const std::uint32_t first = join.SpawnCharacter(engine::Vec3(1400, 12, 200));
     join.Sequence().WaitForCharacter(first, false, "");
     ASSERT_TRUE(join.RunUntilPanelCloses());
-    auto& tag = join.phone.CreateObject("Enemy").AddComponent<EnemyNameTag>();
+    EnemyNameTag& tag = MadeTag(join.phone);
     tag.SetEnabled(false);
     const auto& tags = GameMultiplayerManager::Instance(join.phone)->activeEnemyNameTags;
-    ASSERT_EQ(tags.size(), 1u);  // the tag listed itself
+    ASSERT_EQ(tags.size(), 1u);  // the tag listed itself when it was made
 
     // Death: the body goes, the death panel brings the panel and the wait indicator up.
     join.cluster.ServerNet().Destroy(join.cluster.ServerNet().Find(first)->GetGameObject());
@@ -221,7 +230,7 @@ TEST(LoadingSequence, RespawnSkipsTheFirstPassAndLeavesGrassAndNodesRunning) {
 // last two children, so the respawn hands them to the name tags.
 TEST(LoadingSequence, TheShippedCharacterHandsItsCanvasAndCameraToTheNameTags) {
     Join join;
-    auto& tag = join.phone.CreateObject("Enemy").AddComponent<EnemyNameTag>();
+    EnemyNameTag& tag = MadeTag(join.phone);
     const std::uint32_t id = join.SpawnCharacter(engine::Vec3(1400, 12, 200), "Character");
     join.Sequence().WaitForCharacter1(id, true);
     ASSERT_TRUE(join.RunUntilPanelCloses());

@@ -1,5 +1,7 @@
 #include "engine/present/gl/ImGuiUiDrawer.hpp"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +38,23 @@ void Runs(ImDrawList& out, ImFont& font, float size, ImVec2 origin,
     }
 }
 
+// The rectangle's corners (top-left, top-right, bottom-right, bottom-left in window pixels)
+// turned counter-clockwise on screen about the pivot.
+std::array<ImVec2, 4> Turned(const UiDrawCommand& c) {
+    const float radians = c.rotation * 3.14159265f / 180, cs = std::cos(radians),
+                sn = std::sin(radians);
+    const Rect& r = c.rect;
+    const ImVec2 corners[] = {
+        {r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    std::array<ImVec2, 4> turned;
+    for (int i = 0; i < 4; ++i) {
+        // Window y runs down, so a turn that is counter-clockwise on screen flips the sine.
+        const float dx = corners[i].x - c.pivot.x, dy = corners[i].y - c.pivot.y;
+        turned[i] = ImVec2(c.pivot.x + dx * cs + dy * sn, c.pivot.y - dx * sn + dy * cs);
+    }
+    return turned;
+}
+
 }  // namespace
 
 void DrawUiCommands(const UiDrawList& list, ImDrawList& out, ImFont& font, GlTextures& textures) {
@@ -45,7 +64,12 @@ void DrawUiCommands(const UiDrawList& list, ImDrawList& out, ImFont& font, GlTex
                          ImVec2(c.clip.x + c.clip.width, c.clip.y + c.clip.height), true);
         switch (c.kind) {
             case UiDrawCommand::Kind::Fill:
-                out.AddRectFilled(min, max, ToImColor(c.color));
+                if (c.rotation != 0) {
+                    const auto q = Turned(c);
+                    out.AddQuadFilled(q[0], q[1], q[2], q[3], ToImColor(c.color));
+                } else {
+                    out.AddRectFilled(min, max, ToImColor(c.color));
+                }
                 break;
             case UiDrawCommand::Kind::Circle:
                 out.AddCircleFilled(ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2),
@@ -57,7 +81,13 @@ void DrawUiCommands(const UiDrawList& list, ImDrawList& out, ImFont& font, GlTex
                 ImVec2 uv0(c.uv.x, 1 - (c.uv.y + c.uv.height)),
                     uv1(c.uv.x + c.uv.width, 1 - c.uv.y);
                 auto id = reinterpret_cast<ImTextureID>(std::uintptr_t(textures.Get(c.texture)));
-                out.AddImage(id, min, max, uv0, uv1, ToImColor(c.color));
+                if (c.rotation != 0) {
+                    const auto q = Turned(c);
+                    out.AddImageQuad(id, q[0], q[1], q[2], q[3], uv0, ImVec2(uv1.x, uv0.y), uv1,
+                                     ImVec2(uv0.x, uv1.y), ToImColor(c.color));
+                } else {
+                    out.AddImage(id, min, max, uv0, uv1, ToImColor(c.color));
+                }
                 break;
             }
             case UiDrawCommand::Kind::Text:

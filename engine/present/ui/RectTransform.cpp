@@ -1,5 +1,7 @@
 #include "engine/present/ui/RectTransform.hpp"
 
+#include <cmath>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/present/PresentFields.hpp"
 #include "engine/present/ui/Canvas.hpp"
@@ -15,12 +17,31 @@ void RectTransform::Configure(const FieldReader& fields) {
 }
 
 Rect RectTransform::RectIn(const Rect& parent) const {
+    return RectIn(parent, Vec2(1, 1));
+}
+
+Rect RectTransform::RectIn(const Rect& parent, Vec2 inherited) const {
     Vec2 aMin = parent.Min() + anchorMin * parent.Size();
     Vec2 aMax = parent.Min() + anchorMax * parent.Size();
-    Vec2 size = aMax - aMin + sizeDelta;
-    Vec2 pivotPoint = aMin + (aMax - aMin) * pivot + anchoredPosition;
+    Vec2 size = (aMax - aMin + sizeDelta * inherited) * Scale();
+    Vec2 pivotPoint = aMin + (aMax - aMin) * pivot + anchoredPosition * inherited;
     Vec2 min = pivotPoint - size * pivot;
     return {min.x, min.y, size.x, size.y};
+}
+
+Vec2 RectTransform::Scale() const {
+    const Vec3 scale = GetGameObject().GetTransform().LocalScale();
+    return {scale.x, scale.y};
+}
+
+float RectTransform::Rotation() const {
+    const Quat turn = GetGameObject().GetTransform().LocalRotation();
+    const Vec3 right = turn * Vec3(1, 0, 0);
+    return glm::degrees(std::atan2(right.y, right.x));
+}
+
+void RectTransform::SetRotation(float degrees) {
+    GetGameObject().GetTransform().SetLocalRotation(EulerDegrees(0, 0, degrees));
 }
 
 namespace {

@@ -23,6 +23,15 @@ public:
 
     // This element's rectangle given its parent's (both in canvas units).
     Rect RectIn(const Rect& parentRect) const;
+    // The same under ancestors scaled by `inherited`. The object's own scale (x and y of its
+    // transform) scales the element and everything under it about the pivot.
+    Rect RectIn(const Rect& parentRect, Vec2 inherited) const;
+    Vec2 Scale() const;
+    // The turn of the object's transform about the screen's normal, in degrees counter-clockwise
+    // about the pivot. It turns how the element itself is drawn; its children and its pointer
+    // area lay out unturned.
+    float Rotation() const;
+    void SetRotation(float degrees);
     // The rectangle of whatever holds this element: the parent element, or the canvas.
     Rect ParentCanvasRect() const;
     Rect CanvasRect() const;

@@ -24,6 +24,9 @@ struct UiDrawCommand {
     bool outline = false;           // Text
     Color outlineColor;             // Text
     float outlineDistance = 1;
+    // Fill, Image: degrees counter-clockwise on screen about `pivot` (window pixels).
+    float rotation = 0;
+    Vec2 pivot{0, 0};
 };
 
 struct UiDrawList {

@@ -7,6 +7,7 @@
 #include "engine/present/ui/Canvas.hpp"
 #include "engine/present/ui/Graphic.hpp"
 #include "engine/present/ui/InputField.hpp"
+#include "engine/present/ui/Mask.hpp"
 #include "engine/present/ui/RectTransform.hpp"
 #include "engine/present/ui/ScrollList.hpp"
 #include "engine/present/ui/Selectable.hpp"
@@ -39,18 +40,27 @@ bool CatchesPointer(const GameObject& object) {
     return false;
 }
 
-void Visit(GameObject& object, const Rect& parentRect, Rect clip, float scale,
+// `inherited`: the scale of the elements above.
+void Visit(GameObject& object, const Rect& parentRect, Rect clip, float scale, Vec2 inherited,
            std::vector<UiNode>& out) {
     if (!object.ActiveSelf() || object.IsDestroying()) return;
     if (auto* canvas = object.GetComponent<Canvas>(); canvas && !canvas->Enabled()) return;
     auto* rectTransform = object.GetComponent<RectTransform>();
-    Rect rect = rectTransform ? rectTransform->RectIn(parentRect) : parentRect;
+    Rect rect = rectTransform ? rectTransform->RectIn(parentRect, inherited) : parentRect;
     Rect screen{rect.x * scale, rect.y * scale, rect.width * scale, rect.height * scale};
-    out.push_back({&object, screen, clip, scale});
+    UiNode node{&object, screen, clip, scale};
+    if (rectTransform) {
+        node.rotation = rectTransform->Rotation();
+        node.pivot = screen.Min() + rectTransform->pivot * screen.Size();
+        inherited *= rectTransform->Scale();
+    }
+    out.push_back(node);
     if (auto* list = object.GetComponent<ScrollList>(); list && list->Enabled())
         clip = clip.Intersect(screen);
+    if (auto* mask = object.GetComponent<Mask>(); mask && mask->Enabled())
+        clip = clip.Intersect(screen);
     for (GameObject* child : object.GetTransform().Children())
-        Visit(*child, rect, clip, scale, out);
+        Visit(*child, rect, clip, scale, inherited, out);
 }
 
 }  // namespace
@@ -80,7 +90,7 @@ std::vector<UiNode> UiEventSystem::Collect() const {
         GameObject& root = canvas->GetGameObject();
         nodes.push_back({&root, screen, screen, scale});
         for (GameObject* child : root.GetTransform().Children())
-            Visit(*child, units, screen, scale, nodes);
+            Visit(*child, units, screen, scale, Vec2(1, 1), nodes);
     }
     return nodes;
 }

@@ -13,6 +13,8 @@ struct UiNode {
     Rect rect;
     Rect clip;
     float scale = 1;
+    float rotation = 0;  // degrees counter-clockwise about `pivot`, the element's own drawing
+    Vec2 pivot{0, 0};    // screen pixels
 };
 
 }  // namespace engine

@@ -29,9 +29,17 @@ public:
         return {r.x, screenHeight - r.y - r.height, r.width, r.height};
     }
 
+    // The node's turn, for the shapes drawn for it.
+    void Turn(UiDrawCommand& c) const {
+        if (!current || current->rotation == 0) return;
+        c.rotation = current->rotation;
+        c.pivot = {current->pivot.x, screenHeight - current->pivot.y};
+    }
+
     void Fill(const Rect& r, const Rect& clip, Color color, UiDrawCommand::Kind kind) {
         if (color.a <= 0 || r.width <= 0 || r.height <= 0) return;
         UiDrawCommand c;
+        Turn(c);
         c.kind = kind;
         c.rect = Flip(r);
         c.clip = Flip(clip);
@@ -67,6 +75,7 @@ public:
     }
 
     void Node(const UiNode& node) {
+        current = &node;
         GameObject& o = *node.object;
         const Rect& r = node.rect;
         auto* selectable = o.GetComponent<Selectable>();
@@ -95,6 +104,7 @@ public:
                 Fill(filled, node.clip, color, UiDrawCommand::Kind::Fill);
             } else if (color.a > 0 && filled.width > 0 && filled.height > 0) {
                 UiDrawCommand c;
+                Turn(c);
                 c.kind = UiDrawCommand::Kind::Image;
                 c.rect = Flip(filled);
                 c.clip = Flip(node.clip);
@@ -157,6 +167,7 @@ private:
     Fonts& fonts;
     float screenHeight;
     UiDrawList& out;
+    const UiNode* current = nullptr;
 };
 
 }  // namespace
