@@ -26,9 +26,10 @@ void InCabinetScript::Start() {
 }
 
 void InCabinetScript::OnDestroy() {
+    // Only a cabinet destroyed in play spills (its removal sets the mark); one that goes with
+    // its world makes nothing.
     engine::World& world = GetWorld();
-    if (!world.ServerActive()) return;
-    willBeDestroy = true;
+    if (!world.ServerActive() || !willBeDestroy) return;
     std::vector<SlotData> entries;
     for (std::size_t i = 0; i < cabinetStorageList.size(); ++i) {
         const SlotData& slot = cabinetStorageList[i];

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/net/NetworkServer.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "game/building/BuildingAreaScript.hpp"
 #include "game/building/CabinetRegistry.hpp"
 #include "tests/building/BuildingWorld.hpp"
@@ -127,6 +132,116 @@ TEST(CabinetTest, ADestroyedCabinetReleasesItsBlocks) {
     EXPECT_EQ(block->ownerClientID, "");
     EXPECT_FALSE(block->cabinetOwner);
     EXPECT_TRUE(CabinetRegistry::GetCabinets(world.Server()).empty());
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The blocks a fresh release walk keeps: those linked, through foundations, walls and ceilings,
+// to a block within the cabinet's sphere.
+std::set<const BlockInfo*> Reached(engine::World& world, const BuildingAreaScript& cabinet) {
+    std::vector<engine::Collider*> found(4096);
+    found.resize(engine::PhysicsWorld::Of(world).OverlapSphere(
+        cabinet.GetTransform().Position(), cabinet.sphereRadius, found, cabinet.targetLayer));
+    std::vector<const BlockInfo*> work;
+    for (engine::Collider* collider : found)
+        if (const auto* block = collider->GetGameObject().GetComponent<BlockInfo>())
+            work.push_back(block);
+    std::set<const BlockInfo*> reached;
+    while (!work.empty()) {
+        const BlockInfo* block = work.back();
+        work.pop_back();
+        if (!reached.insert(block).second) continue;
+        for (const auto* list :
+             {&block->connectedBases, &block->connectedWalls, &block->connectedCeilings})
+            for (const auto& link : *list)
+                if (link) work.push_back(link.Get());
+    }
+    return reached;
+}
+
+std::set<const BlockInfo*> Claimed(const BuildingAreaScript& cabinet) {
+    std::set<const BlockInfo*> claimed;
+    for (const auto& link : cabinet.blocksInSphere)
+        if (link) claimed.insert(link.Get());
+    return claimed;
+}
+
+class AreaRandomTest : public testing::TestWithParam<unsigned> {};
+
+// After every removal the area is what it was, cut to what a fresh walk reaches; after every
+// placement it holds at least what it held.
+TEST_P(AreaRandomTest, TheAreaFollowsBuildsAndRemovals) {
+    BuildingWorld world;
+    std::mt19937 random(GetParam());
+    engine::Ref<BuildingAreaScript> cabinet = world.PlaceCabinet({0.45f, 0, 0});
+    std::vector<engine::Ref<BlockInfo>> placed;
+    for (int step = 0; step < 60; ++step) {
+        const std::set<const BlockInfo*> before = Claimed(*cabinet);
+        std::vector<engine::Ref<BlockInfo>> live;
+        for (const auto& block : placed)
+            if (block) live.push_back(block);
+        if (!live.empty() && random() % 3 == 0) {
+            const int count = 1 + static_cast<int>(random() % 2);
+            std::set<const BlockInfo*> removed;
+            for (int k = 0; k < count; ++k) {
+                BlockInfo* block = live[random() % live.size()].Get();
+                removed.insert(block);
+                block->DestroyBlock();
+            }
+            world.Run(0.1);
+            const std::set<const BlockInfo*> reached = Reached(world.Server(), *cabinet);
+            std::set<const BlockInfo*> expected;
+            for (const BlockInfo* block : before)
+                if (!removed.contains(block) && reached.contains(block)) expected.insert(block);
+            // Blocks that fell with what was removed are gone too.
+            std::erase_if(expected, [&](const BlockInfo* block) {
+                return std::none_of(live.begin(), live.end(),
+                                    [&](const auto& ref) { return ref.Get() == block; });
+            });
+            EXPECT_EQ(Claimed(*cabinet), expected) << "step " << step;
+        } else {
+            const int i = 4 + static_cast<int>(random() % 10);
+            const int j = static_cast<int>(random() % 3) - 1;
+            placed.push_back(world.Place(random() % 3 ? Foundation(i, j) : NorthWall(i, j)));
+            const std::set<const BlockInfo*> after = Claimed(*cabinet);
+            EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()))
+                << "step " << step;
+        }
+        for (const auto& block : placed)
+            if (block) {
+                EXPECT_EQ(block->isPrivated, cabinet->Holds(*block)) << "step " << step;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AreaRandomTest, testing::Values(1u, 2u, 3u));
+
+// Claim and release walk on worklists: a row far longer than any call stack would allow.
+TEST(AreaRowTest, ALongRowIsClaimedAndReleased) {
+    constexpr int kRow = 10000;
+    BuildingWorld world;
+    std::vector<engine::Ref<BlockInfo>> row;
+    row.reserve(kRow);
+    for (int i = 0; i < kRow; ++i) {
+        const GridSlot slot = Foundation(i, 0);
+        row.emplace_back(engine::NetworkServer::Of(world.Server())
+                             .Spawn(slot.key, slot.position, engine::Identity(), {.hidden = true})
+                             ->GetComponent<BlockInfo>());
+    }
+    world.Run(3.2);
+    engine::Ref<BuildingAreaScript> cabinet = world.PlaceCabinet({-3, 0, 0});
+    EXPECT_EQ(cabinet->blocksInSphere.size(), static_cast<std::size_t>(kRow));
+    EXPECT_TRUE(row.back()->isPrivated);
+    // Cells 0 to 7 lie within the sphere; without cell 7 the rest reaches no block inside.
+    row[7]->DestroyBlock();
+    world.Run(0.1);
+    EXPECT_EQ(cabinet->blocksInSphere.size(), 7u);
+    EXPECT_FALSE(row.back()->isPrivated);
+    EXPECT_EQ(row.back()->ownerClientID, "");
 }
 
 }  // namespace

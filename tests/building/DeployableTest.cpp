@@ -84,8 +84,9 @@ TEST(ObjectSupportTest, ShippedDeployableValues) {
         EXPECT_EQ(object->objectName, c.objectName);
         EXPECT_GT(object->objectHealth, 0) << c.key;
         EXPECT_EQ(object->objectHealth, object->startObjectHealth) << c.key;
-        if (auto* door = object->GetGameObject().GetComponent<DoorInfo>())
+        if (auto* door = object->GetGameObject().GetComponent<DoorInfo>()) {
             EXPECT_EQ(door->currentMaterial, c.material) << c.key;
+        }
     }
 }
 
