@@ -5,11 +5,18 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/assets/Assets.hpp"
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/RoleGuard.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "game/building/BlockRegistry.hpp"
+#include "game/building/BuildingAreaScript.hpp"
+#include "game/building/DamageRule.hpp"
+#include "game/building/ObjectInfo.hpp"
+#include "game/building/ReleaseWalks.hpp"
 #include "game/building/StabilitySpread.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
 
@@ -76,6 +83,25 @@ Outcome CeilingStability(const BlockInfo& block) {
     return {0, false};
 }
 
+// Layers a new block's cabinet search leaves out: pick-up volumes and connection probes.
+constexpr engine::Layers::Mask kCabinetSearchMask =
+    engine::Layers::All & ~(engine::Layers::Bit(engine::Layers::ItemsPickUpChecker) |
+                            engine::Layers::Bit(engine::Layers::BaseConnection) |
+                            engine::Layers::Bit(engine::Layers::WallConnection) |
+                            engine::Layers::Bit(engine::Layers::CeilingConnection) |
+                            engine::Layers::Bit(engine::Layers::DoorConnection) |
+                            engine::Layers::Bit(engine::Layers::StairsConnection));
+
+template <class Cost>
+void ReadCost(const engine::FieldReader& fields, std::string_view name, const nlohmann::json& raw,
+              Cost& out) {
+    if (!raw.is_object() || !raw.contains("item") || !raw.contains("amount") ||
+        !raw["item"].is_number_integer() || !raw["amount"].is_number_integer())
+        fields.Fail(name, "expected {\"item\": id, \"amount\": n}");
+    out.item = raw["item"].get<std::int32_t>();
+    out.amount = raw["amount"].get<std::int32_t>();
+}
+
 Outcome StairsStability(const BlockInfo& block) {
     for (const auto& link : block.currentlyConnectedTo)
         if (const BlockInfo* support = link.Get()) return {support->stability, false};
@@ -85,40 +111,108 @@ Outcome StairsStability(const BlockInfo& block) {
 }  // namespace
 
 void BlockInfo::Configure(const engine::FieldReader& fields) {
+    fields.Read("destroyFX_assetReference", destroyFX_assetReference);
     fields.Read("assetReferenceName", assetReferenceName);
+    fields.Read("assetReferenceNameList", assetReferenceNameList);
     fields.Read("buildingName", buildingName);
     fields.Read("buildingLevel", buildingLevel);
+    nlohmann::json raw;
+    if (fields.Read("maintenanceCost", raw))
+        ReadCost(fields, "maintenanceCost", raw, maintenanceCost);
+    if (fields.Read("upgradeResource", raw)) {
+        if (!raw.is_array()) fields.Fail("upgradeResource", "expected a list");
+        upgradeResource.assign(raw.size(), UpgradeResource{});
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            ReadCost(fields, "upgradeResource", raw[i], upgradeResource[i]);
+    }
     fields.Read("startBuildingHealth", startBuildingHealth);
     fields.Read("stability", stability);
+    fields.Read("col", colPath);
 }
 
 void BlockInfo::Awake() {
     onServer = GetWorld().ServerActive();
+    if (!colPath.empty())
+        if (engine::GameObject* child = GetGameObject().FindChild(colPath))
+            col = child->GetComponent<engine::Collider>();
     if (onServer) BlockRegistry::RegisterBlock(GetWorld(), this);
 }
 
 void BlockInfo::Start() {
-    if (!onServer) return;
+    if (!onServer) {
+        GetWorld().Destroy(col.Get());
+        return;
+    }
     startTime = static_cast<float>(GetWorld().GetClock().Time());
     buildingHealth = startBuildingHealth;
     if (GetGameObject().CompareTag("Base")) stability = 100;
+    SearchCabinets();
+}
+
+// The first cabinet in the query's order claims the block.
+void BlockInfo::SearchCabinets() {
+    engine::World& world = GetWorld();
+    std::vector<engine::Collider*> found(64);
+    std::size_t count = 0;
+    while ((count = engine::PhysicsWorld::Of(world).OverlapSphere(
+                GetTransform().Position(), CabinetSearchRadius, found, kCabinetSearchMask)) ==
+           found.size())
+        found.resize(found.size() * 4);
+    for (std::size_t i = 0; i < count; ++i) {
+        engine::GameObject& object = found[i]->GetGameObject();
+        if (object.CompareTag("Cabinet")) AutoSetOwner(object);
+    }
+}
+
+void BlockInfo::AutoSetOwner(engine::GameObject& cab) {
+    if (!engine::RoleGuard::Server(GetWorld(), "void BlockInfo::AutoSetOwner(GameObject)")) return;
+    BuildingAreaScript* area = cab.GetComponent<BuildingAreaScript>();
+    if (!area) return;
+    // Depth first, in the order the links were made, on a worklist instead of by recursion.
+    std::vector<BlockInfo*> work{this};
+    while (!work.empty()) {
+        BlockInfo* block = work.back();
+        work.pop_back();
+        if (block->cabinetOwner || area->Holds(*block) || block->GetGameObject().IsDestroying())
+            continue;
+        area->Claim(*block);
+        for (auto* list :
+             {&block->connectedCeilings, &block->connectedWalls, &block->connectedBases})
+            for (auto link = list->rbegin(); link != list->rend(); ++link)
+                if (BlockInfo* next = link->Get()) work.push_back(next);
+    }
+}
+
+void BlockInfo::AutoResetOwner(std::vector<BlockInfo*>& reached) {
+    std::vector<BlockInfo*> work{this};
+    while (!work.empty()) {
+        BlockInfo* block = work.back();
+        work.pop_back();
+        if (block->willBeDestroyed || block->caused || block->GetGameObject().IsDestroying())
+            continue;
+        block->caused = true;
+        reached.push_back(block);
+        for (auto* list :
+             {&block->connectedBases, &block->connectedWalls, &block->connectedCeilings})
+            for (const auto& link : *list)
+                if (BlockInfo* next = link.Get()) work.push_back(next);
+    }
+}
+
+// The block leaves its cabinet's area now; the area's release walk runs once at the end of the
+// frame, after every removal of the frame.
+void BlockInfo::LeaveCabinet() {
+    engine::GameObject* cabinet = cabinetOwner.Get();
+    if (!cabinet) return;
+    if (BuildingAreaScript* area = cabinet->GetComponent<BuildingAreaScript>()) {
+        area->Forget(*this);
+        ReleaseWalks::Of(GetWorld()).Request(*area);
+    }
 }
 
 void BlockInfo::TakeDamage(float damage) {
     if (!engine::RoleGuard::Server(GetWorld(), "void BlockInfo::TakeDamage(float)")) return;
-    if (!std::isfinite(damage) || damage < 0) return;
-    const float whole = std::trunc(damage);
-    double taken = whole;
-    accumulatedDamage = (damage - whole) + accumulatedDamage;
-    if (accumulatedDamage >= 1) {
-        const float carried = std::trunc(accumulatedDamage);
-        taken += carried;
-        accumulatedDamage -= carried;
-    }
-    // Health has no lower bound in play; the integer only must not wrap.
-    const double left = static_cast<double>(buildingHealth) - taken;
-    buildingHealth = static_cast<std::int32_t>(
-        std::max(left, static_cast<double>(std::numeric_limits<std::int32_t>::min())));
+    if (!DamageRule::Apply(buildingHealth, accumulatedDamage, damage)) return;
     if (buildingHealth <= 0) DestroyBlock();
 }
 
@@ -180,7 +274,17 @@ float BlockInfo::GetElapsedTime() {
 }
 
 void BlockInfo::InstantiateTileAsset() {
-    GetWorld().Destroy(&GetGameObject());
+    const engine::Vec3 at = GetTransform().Position();
+    _operationHandle =
+        engine::Assets::Of(GetWorld())
+            .InstantiateAsync(destroyFX_assetReference, engine::Ref<engine::Component>(*this),
+                              [this, at](engine::GameObject* effect) {
+                                  if (!effect) return;
+                                  effect->GetTransform().SetPosition(at);
+                                  effect->GetTransform().SetRotation(GetTransform().Rotation());
+                                  _tileAsset = effect;
+                                  GetWorld().Destroy(&GetGameObject());
+                              });
 }
 
 void BlockInfo::OnDestroy() {
@@ -188,6 +292,7 @@ void BlockInfo::OnDestroy() {
     engine::World& world = GetWorld();
     BlockRegistry::UnregisterBlock(world, this);
     willBeDestroyed = true;
+    LeaveCabinet();
     for (const auto& link : currentlyConnectedTo)
         if (BlockInfo* support = link.Get())
             if (!RemoveLink(support->connectedBases, this) &&
@@ -207,6 +312,12 @@ void BlockInfo::OnDestroy() {
             stairs->DestroyBlock();
         }
     }
+    for (const auto& link : connectedObjects)
+        if (engine::GameObject* object = link.Get())
+            if (ObjectInfo* deployable = object->GetComponent<ObjectInfo>())
+                deployable->DestroyObject();
+    if (engine::GameObject* door = activeDoor.Get())
+        if (ObjectInfo* deployable = door->GetComponent<ObjectInfo>()) deployable->DestroyObject();
 }
 
 }  // namespace game

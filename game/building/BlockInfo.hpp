@@ -4,29 +4,42 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetRequest.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/building/MaintenanceCost.hpp"
+#include "game/building/UpgradeResource.hpp"
+#include "game/world/UpkeepBlock.hpp"
 
 namespace engine {
+class Collider;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
 // The record of a placed building block. On the server: health, stability and the support links
 // its probe built; removal relays the destruction and takes what rests on it along. On clients:
 // the template's values and the destruction effect.
-class BlockInfo : public engine::Component {
+class BlockInfo : public engine::Component, public UpkeepBlock {
 public:
     using Link = engine::Ref<BlockInfo>;
 
-    // Authored fields: "assetReferenceName", "buildingName", "buildingLevel",
-    // "startBuildingHealth", "stability" (the value a block keeps until its probe computes one).
+    // The radius of the cabinet search of a new block: the cabinets' own claim radius, so that a
+    // block the search claims is kept by the cabinet's release walk.
+    static constexpr float CabinetSearchRadius = 25;
+
+    // Authored fields: "destroyFX_assetReference", "assetReferenceName",
+    // "assetReferenceNameList", "buildingName",
+    // "buildingLevel", "maintenanceCost" and "upgradeResource" ({"item": id, "amount": n}),
+    // "startBuildingHealth", "stability" (the value a block keeps until its probe computes one),
+    // "col" (the child whose collider a client copy removes: its probe, which only the server
+    // uses).
     void Configure(const engine::FieldReader& fields) override;
 
     // Server: takes a finite damage d >= 0 (anything else is refused); whole units come off the
     // health, fractions are carried until they make a whole one. Removes the block at 0 or less.
-    void TakeDamage(float damage);
+    void TakeDamage(float damage) override;
     // Server: relays the destruction to the players that stream the block and destroys it on the
     // network; once, later calls do nothing.
     void DestroyBlock();
@@ -38,12 +51,29 @@ public:
     void SetMarkDamaged();
     // Seconds since the block started on the server; logged.
     float GetElapsedTime();
-    // Client: the destruction effect; for now the local block simply goes.
+    // Client: starts loading the destruction effect; once it is there, at the block's pose, the
+    // local block goes. A failed load leaves the block.
     void InstantiateTileAsset();
+    // Server: claims this block for the cabinet `cab` and spreads the claim sideways through
+    // linked foundations and ceilings and up through what rests on each block; a block that has
+    // a cabinet keeps it.
+    void AutoSetOwner(engine::GameObject& cab);
+    // Server: the marking step of a cabinet's release walk, from this block through what it is
+    // linked to; every block newly marked `caused` is appended to `reached`.
+    void AutoResetOwner(std::vector<BlockInfo*>& reached);
 
-    std::string assetReferenceName;  // the template clients build the block from
+    int BuildingLevel() const override { return buildingLevel; }
+    bool IsPrivated() const override { return isPrivated; }
+
+    engine::AssetRequest _operationHandle;            // client: the load of the destruction effect
+    std::string destroyFX_assetReference;             // template of the destruction effect
+    engine::Ref<engine::GameObject> _tileAsset;       // client: the effect made
+    std::string assetReferenceName;                   // the template clients build the block from
+    std::vector<std::string> assetReferenceNameList;  // per level, index level - 1
     std::string buildingName;
     std::int32_t buildingLevel = 1;  // 1 wood, 2 stone, 3 metal
+    MaintenanceCost maintenanceCost;
+    std::vector<UpgradeResource> upgradeResource;  // [0] the next step, [1] the one after
     std::int32_t startBuildingHealth = 0;
     std::int32_t buildingHealth = 0;
     float accumulatedDamage = 0;  // below 1 between operations
@@ -53,6 +83,7 @@ public:
     bool isPrivated = false;
     bool caused = false;
     bool willBeDestroyed = false;
+    engine::Ref<engine::Collider> col;
     float startTime = 0;
     engine::Ref<engine::GameObject> activeDoor;
     engine::Ref<engine::GameObject> cabinetOwner;
@@ -76,7 +107,10 @@ private:
     // One block's rule on its supports as they are now; true when the stored value changed.
     bool RecomputeStability();
     engine::Routine CountDownMark();
+    void SearchCabinets();
+    void LeaveCabinet();
 
+    std::string colPath;
     bool onServer = false;
     bool removalStarted = false;
 };

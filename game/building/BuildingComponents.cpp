@@ -2,9 +2,24 @@
 
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/building/BlockInfo.hpp"
+#include "game/building/BuildingAreaScript.hpp"
+#include "game/building/BuildingBlock.hpp"
+#include "game/building/Ceiling.hpp"
+#include "game/building/CollisionChecker.hpp"
+#include "game/building/ConnectedBlocks.hpp"
 #include "game/building/ConnectionChecker.hpp"
+#include "game/building/Door.hpp"
 #include "game/building/DoorInfo.hpp"
+#include "game/building/EdgeBlock.hpp"
+#include "game/building/EffectLifetime.hpp"
+#include "game/building/Foundation.hpp"
+#include "game/building/Foundation_triangle.hpp"
+#include "game/building/HouseManager.hpp"
+#include "game/building/HousesSync.hpp"
+#include "game/building/InCabinetScript.hpp"
 #include "game/building/ObjectInfo.hpp"
+#include "game/building/PlacementItems.hpp"
+#include "game/building/StairsBlock.hpp"
 
 namespace game {
 
@@ -13,6 +28,21 @@ void RegisterBuildingComponents(engine::ComponentTypes& types) {
     types.Register<ConnectionChecker>("ConnectionChecker");
     types.Register<ObjectInfo>("ObjectInfo");
     types.Register<DoorInfo>("DoorInfo");
+    types.Register<BuildingAreaScript>("BuildingAreaScript");
+    types.Register<InCabinetScript>("InCabinetScript");
+    types.Register<ConnectedBlocks>("ConnectedBlocks");
+    types.Register<HouseManager>("HouseManager");
+    types.Register<HousesSync>("HousesSync");
+    types.Register<BuildingBlock>("BuildingBlock");
+    types.Register<Foundation>("Foundation");
+    types.Register<Foundation_triangle>("Foundation_triangle");
+    types.Register<Ceiling>("Ceiling");
+    types.Register<EdgeBlock>("EdgeBlock");
+    types.Register<StairsBlock>("StairsBlock");
+    types.Register<Door>("Door");
+    types.Register<PlacementItems>("PlacementItems");
+    types.Register<CollisionChecker>("CollisionChecker");
+    types.Register<EffectLifetime>("EffectLifetime");
 }
 
 }  // namespace game

@@ -7,7 +7,10 @@ class ComponentTypes;
 namespace game {
 
 // Makes this folder's components available to templates: "BlockInfo", "ConnectionChecker",
-// "ObjectInfo", "DoorInfo".
+// "ObjectInfo", "DoorInfo",
+// "BuildingAreaScript", "InCabinetScript", "ConnectedBlocks", "HouseManager", "HousesSync", the
+// previews "BuildingBlock", "Foundation", "Foundation_triangle", "Ceiling", "EdgeBlock",
+// "StairsBlock", "Door", "PlacementItems", their "CollisionChecker", and "EffectLifetime".
 void RegisterBuildingComponents(engine::ComponentTypes& types);
 
 }  // namespace game

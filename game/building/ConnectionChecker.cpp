@@ -98,6 +98,10 @@ void ConnectionChecker::OnTriggerEnter(engine::Collider& other) {
     if (!IsNeighbourKind(object.Tag())) return;
     BlockInfo* neighbour = NeighbourOf(object);
     if (!neighbour || neighbour == self) return;
+    // A block placed against a claimed one joins its area, unless it has one already.
+    if (engine::GameObject* cabinet = neighbour->cabinetOwner.Get();
+        cabinet && neighbour->isPrivated && cabinet->CompareTag("Cabinet"))
+        self->AutoSetOwner(*cabinet);
 
     const engine::Vec3 probe = GetTransform().Position();
     const engine::Vec3 at = object.GetTransform().Position();

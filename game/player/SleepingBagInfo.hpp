@@ -5,11 +5,12 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Routine.hpp"
+#include "game/core/SleepingBagOwner.hpp"
 
 namespace game {
 
 // A placed sleeping bag, a revival point of the player who placed it (server side).
-class SleepingBagInfo : public engine::Component {
+class SleepingBagInfo : public engine::Component, public SleepingBagOwner {
 public:
     static constexpr std::int32_t CoolDownSeconds = 120;
 
@@ -19,6 +20,8 @@ public:
     std::string ownerRespawnFuncClientID;       // account id of the player who placed it
     std::int32_t targetPlayerOwnerInfoId = -1;  // that player's record index
     std::int32_t coolDownTime = 0;              // seconds until usable; 0 when usable
+
+    std::int32_t OwnerRecordIndex() const override { return targetPlayerOwnerInfoId; }
 
 private:
     engine::Routine CoolDown();

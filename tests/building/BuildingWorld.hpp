@@ -5,8 +5,15 @@
 
 #include "engine/core/Math.hpp"
 #include "game/building/BlockInfo.hpp"
+#include "game/building/BuildingAreaScript.hpp"
+#include "game/building/ObjectInfo.hpp"
+#include "game/core/SlotData.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
 #include "tests/join/JoinCluster.hpp"
+
+namespace game {
+class GameManager;
+}
 
 namespace game::test {
 
@@ -32,11 +39,26 @@ public:
     ~BuildingWorld() override;
 
     engine::World& Server() { return join.Server(); }
+    GameMultiplayerManager& Hub() { return join.Hub(); }
     // Spawns the block and lets its probe do its work and go (3.2 s); empty once it is gone.
     engine::Ref<BlockInfo> Place(const GridSlot& slot);
+    // A cabinet of `owner` at `at` (standing on the ground), after its claim search ran.
+    engine::Ref<BuildingAreaScript> PlaceCabinet(const engine::Vec3& at,
+                                                 const std::string& owner = "owner");
+    // A deployable as the place command leaves it: owner, support, support test; empty when it
+    // was refused.
+    engine::Ref<ObjectInfo> PlaceObject(const std::string& key, const engine::Vec3& at,
+                                        engine::GameObject* support,
+                                        const std::string& owner = "owner");
+    // The object that stands for the ground as a support.
+    engine::GameObject& Ground() { return *ground; }
+    // Puts the server's local clock at the next half hour, runs the half-hourly pass there and
+    // lets the frame's removals take effect.
+    void HalfHour();
     void Run(double seconds);
 
     int destructionRelays = 0;
+    std::vector<std::vector<SlotData>> spills;  // loot bags asked for, in order
 
     bool IsStreamedBy(engine::ConnectionId, const engine::GameObject&) const override {
         return false;
@@ -54,6 +76,9 @@ public:
 
 private:
     JoinCluster join{0};
+    engine::GameObject* ground = nullptr;
+    GameManager* manager = nullptr;
+    int halfHours = 0;
 };
 
 }  // namespace game::test

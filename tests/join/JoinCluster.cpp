@@ -6,6 +6,7 @@
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "game/accounts/SignedInUser.hpp"
+#include "game/building/BuildingUpkeep.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/core/PlayerRegistry.hpp"
 #include "game/world/nodes/NodeTables.hpp"
@@ -51,7 +52,8 @@ void JoinCluster::LoadShippedServerWorld() {
     engine::World& server = Server();
     const std::filesystem::path data = std::filesystem::path(FH_SOURCE_DIR) / "data";
     spawner = std::make_unique<NetworkServerSpawner>(server);
-    server.Statics<WorldContent>() = {GameTables::Load(data / "tables"), spawner.get(), nullptr};
+    server.Statics<WorldContent>() = {GameTables::Load(data / "tables"), spawner.get(),
+                                      &BuildingUpkeep::Of(server)};
     NodeTables::LoadFolder(server, data);
     auto load = engine::SceneLoader::Of(server).LoadScene("Map1");
     cluster->AdvanceUntil([&] { return load && load->isDone; });

@@ -73,9 +73,9 @@ TEST_F(Templates, EveryStreamedObjectIsSentUnderItsOwnAssetKey) {
         EXPECT_EQ(*sent, key);
         ++streamed;
     }
-    // Blocks, deployables, grave and loot bag, loot boxes, the bush and the world item of each
-    // of the 64 items.
-    EXPECT_EQ(streamed, 8 + 12 + 2 + 4 + 1 + 64);
+    // Blocks at their three levels, deployables, grave and loot bag, loot boxes, the bush and the
+    // world item of each of the 64 items.
+    EXPECT_EQ(streamed, 8 * 3 + 12 + 2 + 4 + 1 + 64);
 }
 
 }  // namespace

@@ -18,13 +18,7 @@ std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue(ComponentSet se
         {"key": "Test_TwoColliders", "tag": "Storage", "layer": "PlacementObject", "components": [
             {"type": "NetworkIdentity"}, {"type": "BoxCollider", "size": [1, 1, 1]},
             {"type": "SphereCollider", "radius": 3},
-            {"type": "ObjectInfo", "assetReferenceName": "Test_TwoColliders"}]},
-        {"key": "Block_Wall_Stone", "tag": "Wall", "layer": "Block", "components": [
-            {"type": "NetworkIdentity"}, {"type": "BoxCollider", "size": [3, 3, 0.2]},
-            {"type": "BlockInfo", "assetReferenceName": "Block_Wall_Stone", "buildingLevel": 2}]},
-        {"key": "Block_Wall_Metal", "tag": "Wall", "layer": "Block", "components": [
-            {"type": "NetworkIdentity"}, {"type": "BoxCollider", "size": [3, 3, 0.2]},
-            {"type": "BlockInfo", "assetReferenceName": "Block_Wall_Metal", "buildingLevel": 3}]}
+            {"type": "ObjectInfo", "assetReferenceName": "Test_TwoColliders"}]}
     ]})"),
                          set);
 }

@@ -13,8 +13,7 @@
 namespace game::test {
 
 // The game's templates and those the streaming tests add: "Test_Recycler" (shown by the
-// networking layer), "Test_TwoColliders" (a deployable with two colliders), "Block_Wall_Stone"
-// and "Block_Wall_Metal" (a wall upgraded to level 2 and 3).
+// networking layer) and "Test_TwoColliders" (a deployable with two colliders).
 // With the client's component set every world runs the presentation's components too.
 std::shared_ptr<const engine::AssetCatalogue> StreamingCatalogue(
     ComponentSet set = ComponentSet::Server);

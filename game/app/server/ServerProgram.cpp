@@ -15,6 +15,7 @@
 #include "game/app/server/BackendSessionVerifier.hpp"
 #include "game/app/server/BanCheckingVerifier.hpp"
 #include "game/app/server/BannedStatusReader.hpp"
+#include "game/building/BuildingUpkeep.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/world/nodes/NodeTables.hpp"
@@ -46,7 +47,7 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     engine::PhysicsWorld::Of(world);
     engine::MyTransformSync::SetGroundHeight(
         world, [tiles = ground](float x, float z) { return tiles->HeightAt(x, z); });
-    world.Statics<WorldContent>() = {data.tables, &spawner, nullptr};
+    world.Statics<WorldContent>() = {data.tables, &spawner, &BuildingUpkeep::Of(world)};
 
     engine::ServerOptions options;
     options.address = settings.address;

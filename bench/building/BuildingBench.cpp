@@ -1,0 +1,176 @@
+// Cabinets and upkeep on the server, on the shipped templates: the half-hourly pass over 200
+// cabinets of 500 claimed blocks each (one frame's budget at 60 frames a second is 16.7 ms), a
+// cabinet's claim search among 10,000 and 100,000 other blocks (the cost should hardly grow), and
+// a pass that destroys 500 or 5,000 blocks with the end-of-frame removals (about linear).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/RunBenchmarks.hpp"
+#include "engine/assets/Assets.hpp"
+#include "engine/core/World.hpp"
+#include "engine/net/MemoryNetwork.hpp"
+#include "engine/net/MemoryServerTransport.hpp"
+#include "engine/net/NetworkServer.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
+#include "game/app/GameComponents.hpp"
+#include "game/building/BlockInfo.hpp"
+#include "game/building/BlockRegistry.hpp"
+#include "game/building/BuildingAreaScript.hpp"
+#include "game/building/BuildingUpkeep.hpp"
+#include "game/building/InCabinetScript.hpp"
+#include "game/world/GameManager.hpp"
+
+namespace game {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
+    static const auto catalogue = engine::AssetCatalogue::Load(
+        std::string(FH_SOURCE_DIR) + "/data", GameComponentTypes(ComponentSet::Server));
+    return catalogue;
+}
+
+std::map<std::string, double>& Seconds() {
+    static std::map<std::string, double> seconds;
+    return seconds;
+}
+
+struct Scene {
+    Scene() : world(engine::World::Role::Server, {.name = "bench", .logEcho = false}) {
+        engine::Assets::Of(world).SetCatalogue(Catalogue());
+        engine::ServerOptions options;
+        options.address = "127.0.0.1";
+        options.port = 7777;
+        engine::NetworkServer::Of(world).Listen(std::make_unique<engine::MemoryServerTransport>(
+                                                    std::make_shared<engine::MemoryNetwork>()),
+                                                options);
+        engine::PhysicsWorld::Of(world);
+        manager = &world.CreateObject("World", nullptr, false).AddComponent<GameManager>();
+        manager->SetUpkeepRegistry(&BuildingUpkeep::Of(world));
+        using namespace std::chrono;
+        world.GetClock().UseSimulatedWallClock(
+            sys_days{2025y / March / 14} + hours(12) + minutes(30), minutes(0));
+    }
+
+    BlockInfo* Block(const engine::Vec3& at) {
+        engine::GameObject* object = engine::NetworkServer::Of(world).Spawn(
+            "Block_Foundation", at, engine::Identity(), {.hidden = true});
+        return object->GetComponent<BlockInfo>();
+    }
+    // A side x side square of foundations, linked by their probes once the world has run.
+    void Square(const engine::Vec3& corner, int side) {
+        for (int i = 0; i < side; ++i)
+            for (int j = 0; j < side; ++j) Block(corner + engine::Vec3{3.f * i, 0.5f, 3.f * j});
+    }
+    BuildingAreaScript* Cabinet(const engine::Vec3& at) {
+        engine::GameObject* object = engine::NetworkServer::Of(world).Spawn(
+            "Deploy_Cabinet", at, engine::Identity(), {.hidden = true});
+        auto* area = object->GetComponent<BuildingAreaScript>();
+        area->ownerAccountID = "owner";
+        auto& slots = object->GetComponent<InCabinetScript>()->cabinetStorageList;
+        for (std::size_t i = 0; i < 3; ++i) {
+            slots[i].itemId = area->maintenanceResources[i];
+            slots[i].amount = 100000;
+        }
+        return area;
+    }
+    void Settle() { world.Run(3.5, 0.05); }
+
+    engine::World world;
+    GameManager* manager = nullptr;
+};
+
+// 200 cabinets, each over a 23 x 22 square of foundations (506 blocks, all within its area).
+void BM_UpkeepPass(benchmark::State& state) {
+    Scene scene;
+    for (int c = 0; c < 200; ++c) {
+        const engine::Vec3 corner{200.f * (c % 20), 0, 200.f * (c / 20)};
+        for (int i = 0; i < 23; ++i)
+            for (int j = 0; j < 22; ++j) scene.Block(corner + engine::Vec3{3.f * i, 0.5f, 3.f * j});
+        scene.Cabinet(corner + engine::Vec3{33, 1, 31.5f});
+    }
+    scene.Settle();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        scene.manager->CheckTime();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Seconds()["pass"] = seconds / double(state.iterations());
+}
+BENCHMARK(BM_UpkeepPass)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One cabinet over a 10 x 10 square, with other blocks spread far away from it.
+void BM_ClaimSearch(benchmark::State& state) {
+    const int others = static_cast<int>(state.range(0));
+    Scene scene;
+    scene.Square({0, 0, 0}, 10);
+    for (int i = 0; i < others; ++i)
+        scene.Block({100.f + 7.f * float(i % 1000), 0.5f, 100.f + 7.f * float(i / 1000)});
+    BuildingAreaScript* cabinet = scene.Cabinet({13.5f, 1, 13.5f});
+    scene.Settle();
+    double seconds = 0;
+    for (auto _ : state) {
+        for (const auto& link : cabinet->blocksInSphere) {
+            BlockInfo* block = link.Get();
+            cabinet->Forget(*block);
+            block->cabinetOwner = nullptr;
+            block->isPrivated = false;
+        }
+        cabinet->blocksInSphere.clear();
+        const auto start = Clock::now();
+        cabinet->FindObjectsInSphere();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Seconds()["claim " + std::to_string(others)] = seconds / double(state.iterations());
+}
+BENCHMARK(BM_ClaimSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// Unclaimed blocks at their last 50 health: the pass and its frame remove them all.
+void BM_DestroyingPass(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene scene;
+        for (int i = 0; i < count; ++i)
+            scene.Block({7.f * float(i % 100), 0.5f, 7.f * float(i / 100)})->startBuildingHealth =
+                50;
+        scene.Settle();
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        scene.manager->CheckTime();
+        scene.world.Step(0.05);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (!BlockRegistry::GetBlocks(scene.world).empty()) state.SkipWithError("blocks left");
+        state.PauseTiming();
+    }
+    Seconds()["destroy " + std::to_string(count)] = seconds / double(state.iterations());
+}
+BENCHMARK(BM_DestroyingPass)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace game
+
+int main(int argc, char** argv) {
+    if (!RunBenchmarks(argc, argv)) return 1;
+    const auto& s = game::Seconds();
+    const auto ratio = [&](const std::string& large, const std::string& small) {
+        return s.contains(large) && s.contains(small) ? s.at(large) / s.at(small) : 0.0;
+    };
+    if (s.contains("pass"))
+        std::printf("upkeep pass, 200 cabinets x 500 blocks: %.2f ms (goal: within 16.7 ms)\n",
+                    s.at("pass") * 1e3);
+    std::printf("claim search ratio 100,000 / 10,000 other blocks: %.2f (goal: at most 1.2)\n",
+                ratio("claim 100000", "claim 10000"));
+    std::printf("destroying pass ratio 5,000 / 500 blocks: %.2f (goal: at most 12)\n",
+                ratio("destroy 5000", "destroy 500"));
+    return 0;
+}

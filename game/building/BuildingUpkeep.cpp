@@ -1,0 +1,25 @@
+#include "game/building/BuildingUpkeep.hpp"
+
+#include "engine/core/World.hpp"
+#include "game/building/BlockInfo.hpp"
+#include "game/building/BlockRegistry.hpp"
+#include "game/building/BuildingAreaScript.hpp"
+#include "game/building/CabinetRegistry.hpp"
+
+namespace game {
+
+BuildingUpkeep& BuildingUpkeep::Of(engine::World& world) {
+    return world.Statics<BuildingUpkeep>(world);
+}
+
+std::vector<UpkeepCabinet*> BuildingUpkeep::Cabinets() {
+    const auto& cabinets = CabinetRegistry::GetCabinets(world);
+    return {cabinets.begin(), cabinets.end()};
+}
+
+std::vector<UpkeepBlock*> BuildingUpkeep::Blocks() {
+    const auto& blocks = BlockRegistry::GetBlocks(world);
+    return {blocks.begin(), blocks.end()};
+}
+
+}  // namespace game
