@@ -7,6 +7,8 @@ class ComponentTypes;
 namespace game {
 
 // Makes this folder's components available to templates: "DeathPanelScript", "SettingsCanvas",
+// "ScreenScaleResolution", "ConfiguringSettingsButton", "RenderSettingsManager",
+// "FPSDisplay", "Disconecter", "AutoDestroyTextAfterAnim", "FORTESTINLOBBY", "DeathManager",
 // "TeamPanelScript", "FullMapMarker", "EnemyNameTag".
 void RegisterUiComponents(engine::ComponentTypes& types);
 
