@@ -10,9 +10,11 @@
 #include "game/ui/FORTESTINLOBBY.hpp"
 #include "game/ui/FPSDisplay.hpp"
 #include "game/ui/FullMapMarker.hpp"
+#include "game/ui/MediaLinks.hpp"
 #include "game/ui/RenderSettingsManager.hpp"
 #include "game/ui/ScreenScaleResolution.hpp"
 #include "game/ui/SettingsCanvas.hpp"
+#include "game/ui/SystemManager.hpp"
 #include "game/ui/TeamPanelScript.hpp"
 
 namespace game {
@@ -28,6 +30,8 @@ void RegisterUiComponents(engine::ComponentTypes& types) {
     types.Register<AutoDestroyTextAfterAnim>("AutoDestroyTextAfterAnim");
     types.Register<FORTESTINLOBBY>("FORTESTINLOBBY");
     types.Register<DeathManager>("DeathManager");
+    types.Register<SystemManager>("SystemManager");
+    types.Register<MediaLinks>("MediaLinks");
     types.Register<TeamPanelScript>("TeamPanelScript");
     types.Register<FullMapMarker>("FullMapMarker");
     types.Register<EnemyNameTag>("EnemyNameTag");

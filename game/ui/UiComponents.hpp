@@ -9,7 +9,7 @@ namespace game {
 // Makes this folder's components available to templates: "DeathPanelScript", "SettingsCanvas",
 // "ScreenScaleResolution", "ConfiguringSettingsButton", "RenderSettingsManager",
 // "FPSDisplay", "Disconecter", "AutoDestroyTextAfterAnim", "FORTESTINLOBBY", "DeathManager",
-// "TeamPanelScript", "FullMapMarker", "EnemyNameTag".
+// "SystemManager", "MediaLinks", "TeamPanelScript", "FullMapMarker", "EnemyNameTag".
 void RegisterUiComponents(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.hpp"
+#include "engine/platform/Device.hpp"
+#include "engine/platform/UrlOpener.hpp"
+#include "engine/present/ui/Image.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/ui/AutoDestroyTextAfterAnim.hpp"
 #include "game/ui/Disconecter.hpp"
 #include "game/ui/FORTESTINLOBBY.hpp"
 #include "game/ui/FPSDisplay.hpp"
+#include "game/ui/MediaLinks.hpp"
+#include "game/ui/SystemManager.hpp"
 
 namespace game {
 namespace {
@@ -33,7 +38,7 @@ TEST(SmallDisplays, TheFrameRateLabelAveragesTheLastFrames) {
         Client client;
         engine::GameObject& object = client.world.CreateObject("FPS");
         auto& label = object.AddComponent<engine::Text>();
-        auto& display = object.AddComponent<FPSDisplay>();
+        object.AddComponent<FPSDisplay>();
         for (int i = 0; i < c.frames; ++i) client.world.Step(c.frameSeconds);
         EXPECT_EQ(label.text, c.label) << c.frameSeconds << " x " << c.frames;
     }
@@ -83,6 +88,64 @@ TEST(SmallDisplays, TheFloatingTextGoesAtItsAnimationsLastEventAndTheLobbySwitch
     EXPECT_FALSE(canvas.ActiveSelf());
     lobby.EnableLobbyCanvasAndCamera();
     EXPECT_TRUE(camera.ActiveSelf() && canvas.ActiveSelf());
+}
+
+TEST(SmallDisplays, CommunityLinksOpenOnlyHttpsAddresses) {
+    Client client;
+    auto& links = client.world.CreateObject("Links").AddComponent<MediaLinks>();
+    links.telegramURL = "https://example.org/channel";
+    links.discordURL = "file:///etc/passwd";
+    links.OpenTelegramURL();
+    links.OpenDiscordURL();
+    links.discordURL = "";  // a setting left empty opens nothing
+    links.OpenDiscordURL();
+    EXPECT_EQ(engine::UrlOpener::Of(client.world).Recorded(),
+              (std::vector<std::string>{"https://example.org/channel"}));
+}
+
+class FakeDevice : public engine::Device {
+public:
+    std::string DeviceId() override { return "fake"; }
+    float BatteryLevel() override { return level; }
+    float level = 1;
+};
+
+TEST(SmallDisplays, TheBatteryIconFollowsTheLevelEveryMinute) {
+    struct Case {
+        float level;
+        int sprite;  // -1: the icon stays
+    };
+    const std::vector<Case> cases = {{1, 0},     {0.76f, 0}, {0.75f, 1}, {0.5f, 2},
+                                     {0.26f, 2}, {0.25f, 3}, {0.06f, 3}, {0.05f, 4},
+                                     {0, 4},     {-1, 4},    {1.5f, -1}};
+    const std::vector<std::string> sprites = {"B0", "B1", "B2", "B3", "B4"};
+    for (const Case& c : cases) {
+        Client client;
+        auto device = std::make_shared<FakeDevice>();
+        engine::Device::Use(client.world, device);
+        engine::GameObject& object = client.world.CreateObject("Battery");
+        auto& icon = object.AddComponent<engine::Image>();
+        icon.sprite = "before";
+        auto& battery = object.AddComponent<SystemManager>();
+        battery.batteryStatusList = sprites;
+        device->level = c.level;
+        client.world.Step(0.02);
+        EXPECT_EQ(icon.sprite, c.sprite < 0 ? "before" : sprites[std::size_t(c.sprite)]) << c.level;
+    }
+    // The repeat: a minute later the icon follows a new level.
+    Client client;
+    auto device = std::make_shared<FakeDevice>();
+    engine::Device::Use(client.world, device);
+    engine::GameObject& object = client.world.CreateObject("Battery");
+    auto& icon = object.AddComponent<engine::Image>();
+    object.AddComponent<SystemManager>().batteryStatusList = sprites;
+    client.world.Step(0.02);
+    EXPECT_EQ(icon.sprite, "B0");
+    device->level = 0.3f;
+    client.world.Run(59, 0.5);
+    EXPECT_EQ(icon.sprite, "B0");
+    client.world.Run(1.5, 0.5);
+    EXPECT_EQ(icon.sprite, "B2");
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ TEST(GrassList, ClumpsStandOnGrassyGroundAndFillAMeadow) {
         const GrassData& clump = list[i];
         auto height = test::RealGround().HeightAt(clump.position.x, clump.position.z);
         ASSERT_TRUE(height) << i;
-        EXPECT_NEAR(clump.position.y, *height, 0.02) << i;
+        // Stored to 1/8 unit across and 1/128 up: on a 0.6 slope the ground moves up to 0.06.
+        EXPECT_NEAR(clump.position.y, *height, 0.07) << i;
         EXPECT_GE((*test::RealGround().LayersAt(clump.position.x, clump.position.z))[0],
                   GrassGenerator::MinGrassLayer - 0.01f)
             << i;
