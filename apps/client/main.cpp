@@ -1,6 +1,6 @@
 // farhollow: the client. A window where a display exists; `--headless --bot` plays by itself.
 //   farhollow [--headless] [--bot] [--dev-account NAME] [--backend HOST:PORT] [--data DIR]
-//             [--protected DIR] [--version-url URL] [--screenshot FILE]
+//             [--protected DIR] [--preferences FILE] [--version-url URL] [--screenshot FILE]
 #include <atomic>
 #include <csignal>
 #include <string>
@@ -38,6 +38,8 @@ int main(int argc, char** argv) {
     app.add_option("--data", settings.dataFolder, "the data folder")->capture_default_str();
     app.add_option("--protected", settings.protectedFolder,
                    "the folder of this player's kept secrets")
+        ->capture_default_str();
+    app.add_option("--preferences", settings.preferencesFile, "the file of this player's settings")
         ->capture_default_str();
     app.add_option("--screenshot", settings.screenshotFile,
                    "write a screenshot here once the player is in the world");

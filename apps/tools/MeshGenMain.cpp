@@ -1,5 +1,5 @@
-// farhollow-meshgen: builds the authored low-poly meshes (trees, rocks, ores, the bush and the
-// character's parts) and writes them, by default into data/present/meshes.
+// farhollow-meshgen: builds the authored low-poly meshes (trees, rocks, ores, the bush, grass and
+// the character's parts) and writes them, by default into data/present/meshes.
 #include <exception>
 #include <filesystem>
 #include <iostream>

@@ -81,6 +81,33 @@ engine::Mesh Head() {
     return b.Result();
 }
 
+// Three upright quads crossed at 60 degrees, seen from both sides, darker at the roots: a
+// clump that reads as grass from every direction at two triangles per side.
+engine::Mesh GrassClump() {
+    engine::Mesh mesh;
+    constexpr float halfWidth = 0.5f;
+    constexpr float height = 0.7f;
+    constexpr Color root{0.7f, 0.7f, 0.7f, 1};
+    for (int i = 0; i < 3; ++i) {
+        float angle = kPi * float(i) / 3;
+        Vec3 along{std::cos(angle) * halfWidth, 0, std::sin(angle) * halfWidth};
+        Vec3 normal = glm::normalize(glm::cross(along, Vec3(0, 1, 0)));
+        for (float side : {1.0f, -1.0f}) {
+            Vec3 n = normal * side;
+            auto a = mesh.Add(-along, n, {0, 0});
+            auto b = mesh.Add(along, n, {1, 0});
+            auto c = mesh.Add(along + Vec3(0, height, 0), n, {1, 1});
+            auto d = mesh.Add(-along + Vec3(0, height, 0), n, {0, 1});
+            mesh.colors.insert(mesh.colors.end(), {root, root, kLight, kLight});
+            if (side > 0)
+                mesh.AddQuad(a, b, c, d);
+            else
+                mesh.AddQuad(a, d, c, b);
+        }
+    }
+    return mesh;
+}
+
 }  // namespace
 
 std::vector<MeshSet::Entry> MeshSet::All() {
@@ -94,6 +121,7 @@ std::vector<MeshSet::Entry> MeshSet::All() {
         {"torso", Torso()},
         {"limb", Limb()},
         {"head", Head()},
+        {"grass_clump", GrassClump()},
     };
 }
 

@@ -1,6 +1,9 @@
 #include "engine/platform/DesktopDevice.hpp"
 
+#include <algorithm>
+#include <fstream>
 #include <random>
+#include <vector>
 
 namespace engine {
 
@@ -9,8 +12,26 @@ constexpr const char* kIdName = "device-id";
 constexpr int kIdBytes = 16;
 }  // namespace
 
-DesktopDevice::DesktopDevice(std::shared_ptr<ProtectedStorage> storage)
-    : storage(std::move(storage)) {}
+DesktopDevice::DesktopDevice(std::shared_ptr<ProtectedStorage> storage,
+                             std::filesystem::path powerSupplies)
+    : storage(std::move(storage)), powerSupplies(std::move(powerSupplies)) {}
+
+float DesktopDevice::BatteryLevel() {
+    std::error_code error;
+    std::vector<std::filesystem::path> supplies;
+    for (const auto& entry : std::filesystem::directory_iterator(powerSupplies, error))
+        supplies.push_back(entry.path());
+    std::sort(supplies.begin(), supplies.end());
+    for (const auto& supply : supplies) {
+        std::string type;
+        if (!(std::ifstream(supply / "type") >> type) || type != "Battery") continue;
+        int percent = -1;
+        if (!(std::ifstream(supply / "capacity") >> percent) || percent < 0 || percent > 100)
+            return -1;
+        return static_cast<float>(percent) / 100.0f;
+    }
+    return -1;
+}
 
 std::string DesktopDevice::NewId() {
     static constexpr char kHex[] = "0123456789abcdef";

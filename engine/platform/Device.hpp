@@ -16,6 +16,8 @@ public:
 
     // This installation's identifier: the same on every run, a valid backend key.
     virtual std::string DeviceId() = 0;
+    // The battery's charge from 0 to 1, or -1 when the device cannot tell.
+    virtual float BatteryLevel() { return -1; }
 
     // Letters, digits, '-' and '_', 1 to 128 bytes.
     static bool IsValidId(std::string_view id);

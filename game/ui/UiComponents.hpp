@@ -7,7 +7,9 @@ class ComponentTypes;
 namespace game {
 
 // Makes this folder's components available to templates: "DeathPanelScript", "SettingsCanvas",
-// "TeamPanelScript", "FullMapMarker", "EnemyNameTag".
+// "ScreenScaleResolution", "ConfiguringSettingsButton", "RenderSettingsManager",
+// "FPSDisplay", "Disconecter", "AutoDestroyTextAfterAnim", "FORTESTINLOBBY", "DeathManager",
+// "SystemManager", "MediaLinks", "TeamPanelScript", "FullMapMarker", "EnemyNameTag".
 void RegisterUiComponents(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -1,28 +1,100 @@
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/LastWoken.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/RoutineHandle.hpp"
+#include "game/terrain/GrassData.hpp"
+
+namespace engine {
+class InstancedRenderer;
+}
 
 namespace game {
 
-// The grass around the local character, in its first form: the loading sequence hands it the
-// character and starts it; drawing the grass comes with its own work.
+// The grass around the local character on a client: every `updateInterval` seconds it shows a
+// pooled object at each clump within `renderRadius` on the ground plane and returns the others
+// to the pool. The objects carry no renderer: after a pass that changed the shown set, their
+// poses become the instances of the one InstancedRenderer on this object, so the grass is one
+// draw. The clumps come from the world's grass list (SetGrassList) unless the scene authored
+// them under `grassParentTransform`.
+//   {"type": "GrassRenderingSystem", "grassTemplate": "GrassClump", "renderRadius": 130,
+//    "updateInterval": 1, "chunkSize": 50}
 class GrassRenderingSystem : public engine::Component {
 public:
+    struct ChunkKey {
+        std::int32_t x = 0;
+        std::int32_t z = 0;
+        bool operator==(const ChunkKey&) const = default;
+    };
+    struct ChunkHash {
+        std::size_t operator()(const ChunkKey& key) const;
+    };
+    // Positions compare exactly; 0 and -0 are one position.
+    struct PositionHash {
+        std::size_t operator()(const engine::Vec3& position) const;
+    };
+
     // The last copy that woke, or null.
     static GrassRenderingSystem* Instance(engine::World& world) {
         return engine::LastWoken<GrassRenderingSystem>::Instance(world);
     }
 
-    // The real system buckets its grass again and starts a new update loop each time.
-    void StartGrassRendering() { ++renderingStarts; }
+    // The world's grass list, which a copy without authored grass takes when it wakes. Set by
+    // the client before the world scene loads.
+    static void SetGrassList(engine::World& world,
+                             std::shared_ptr<const std::vector<GrassData>> list);
 
+    void Configure(const engine::FieldReader& fields) override;
+
+    // Buckets every record (from scratch) and starts the loop; a running loop is cancelled.
+    void StartGrassRendering();
+    // Returns every shown object to the pool; passes do nothing until ResumeRendering.
+    void PauseRendering();
+    void ResumeRendering() { isPaused = false; }
+    // Authoring: the children of `grassParentTransform` become the records.
+    void RecordGrassPositions();
+    // One pass around the player (the loop runs it every interval).
+    void UpdateGrass();
+
+    ChunkKey ChunkOf(const engine::Vec3& position) const;
+
+    std::string grassTemplate = "GrassClump";
     engine::Ref<engine::GameObject> playerTransform;  // the local character
-    int renderingStarts = 0;
+    float renderRadius = 130;
+    float updateInterval = 1;
+    std::int32_t chunkSize = 50;
+    engine::Ref<engine::GameObject> grassParentTransform;
+    std::unordered_map<ChunkKey, std::vector<GrassData>, ChunkHash> grassChunks;
+    std::deque<engine::Ref<engine::GameObject>> grassPool;
+    std::unordered_set<engine::Vec3, PositionHash> activeGrassPositions;
+    std::unordered_map<engine::Vec3, engine::Ref<engine::GameObject>, PositionHash> activeGrass;
+    std::vector<GrassData> grassDataList;
+    engine::RoutineHandle tokenSource;
+    bool isPaused = false;
 
 protected:
-    void Awake() override { engine::LastWoken<GrassRenderingSystem>::Claim(*this); }
+    void Awake() override;
+
+private:
+    engine::Routine UpdateLoop();
+    bool Show(const GrassData& record);
+    void Hide(engine::GameObject& object);
+    // The instances of the batch from the shown objects' poses.
+    void RebuildBatch();
+
+    engine::Ref<engine::InstancedRenderer> batch;
+    std::unordered_set<engine::Vec3, PositionHash> wanted;  // kept to reuse its buckets
 };
 
 }  // namespace game

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/core/World.hpp"
 #include "engine/platform/DesktopDevice.hpp"
 #include "engine/platform/Preferences.hpp"
@@ -35,6 +38,24 @@ TEST(DesktopDeviceTest, IdentifiersAreShortPlainKeys) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(engine::Device::IsValidId(id));
     }
+}
+
+TEST(DesktopDeviceTest, TheBatteryLevelComesFromThePowerSupplyClass) {
+    TempFolder folder;
+    auto storage = std::make_shared<engine::ProtectedStorage>(folder.Path() / "secrets");
+    auto write = [&](const std::string& supply, const std::string& name, const std::string& text) {
+        std::filesystem::create_directories(folder.Path() / "power" / supply);
+        std::ofstream(folder.Path() / "power" / supply / name) << text << "\n";
+    };
+    engine::DesktopDevice device(storage, folder.Path() / "power");
+    EXPECT_EQ(device.BatteryLevel(), -1);  // no power-supply class
+    write("AC", "type", "Mains");
+    EXPECT_EQ(device.BatteryLevel(), -1);  // a desktop
+    write("BAT0", "type", "Battery");
+    write("BAT0", "capacity", "76");
+    EXPECT_FLOAT_EQ(device.BatteryLevel(), 0.76f);
+    write("BAT0", "capacity", "garbage");
+    EXPECT_EQ(device.BatteryLevel(), -1);
 }
 
 TEST(DesktopDeviceTest, AWorldFindsThePlatformPiecesItWasGiven) {

@@ -4,6 +4,7 @@
 #include "engine/core/World.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/core/HUDMessage.hpp"
+#include "game/ui/SettingsCanvas.hpp"
 #include "game/world/GameManager.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
 #include "game/world/nodes/ResourceHealthManager.hpp"
@@ -15,7 +16,7 @@ template <class T>
 class LastWokenInstance : public ::testing::Test {};
 
 using Classes = ::testing::Types<HUDMessage, GameMultiplayerManager, ResourceHealthManager,
-                                 GameManager, GrassRenderingSystem>;
+                                 GameManager, GrassRenderingSystem, SettingsCanvas>;
 TYPED_TEST_SUITE(LastWokenInstance, Classes);
 
 TYPED_TEST(LastWokenInstance, ASecondCopyTakesOverAndTheFirstStays) {

@@ -12,6 +12,7 @@
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/ui/Canvas.hpp"
 #include "engine/present/ui/Text.hpp"
+#include "engine/present/ui/Toggle.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
@@ -20,6 +21,7 @@
 #include "game/player/CharacterRig.hpp"
 #include "game/ui/EnemyNameTag.hpp"
 #include "game/ui/FullMapMarker.hpp"
+#include "game/ui/SettingsCanvas.hpp"
 #include "game/ui/TeamPanelScript.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
 #include "game/world/nodes/ResourceHealthManager.hpp"
@@ -159,7 +161,7 @@ TEST(LoadingSequence, FirstJoinLoadsTheMapThenResourcesThenLetsThePlayerIn) {
     EXPECT_EQ(ResourceHealthManager::Instance(join.phone)->targetCharacter.Get(), body);
     GrassRenderingSystem* grass = GrassRenderingSystem::Instance(join.phone);
     EXPECT_EQ(grass->playerTransform.Get(), body);
-    EXPECT_EQ(grass->renderingStarts, 1);
+    EXPECT_TRUE(grass->IsRoutineRunning(grass->tokenSource));
     EXPECT_TRUE(body->FindChild("PlayerCamera")->ActiveSelf());
     EXPECT_TRUE(body->FindChild("PlayerHUD")->ActiveSelf());
     EXPECT_TRUE(body->GetComponent<engine::CharacterController>()->Enabled());
@@ -176,11 +178,25 @@ EnemyNameTag& MadeTag(engine::World& phone) {
     return tag;
 }
 
+TEST(LoadingSequence, WithGrassOffNoGrassObjectIsEverMade) {
+    Join join;
+    SettingsCanvas::Instance(join.phone)->grassToggle->SetIsOn(false);
+    GrassRenderingSystem* grass = GrassRenderingSystem::Instance(join.phone);
+    grass->grassDataList = {{engine::Vec3(1401, 12, 200), engine::Identity()}};  // at the spawn
+    const std::uint32_t id = join.SpawnCharacter(engine::Vec3(1400, 12, 200));
+    join.Sequence().WaitForCharacter(id, false, "");
+    ASSERT_TRUE(join.RunUntilPanelCloses());
+    join.cluster.Advance(3);
+    EXPECT_FALSE(grass->tokenSource);
+    EXPECT_EQ(grass->GetGameObject().ChildCount(), 0u);
+}
+
 TEST(LoadingSequence, RespawnSkipsTheFirstPassAndLeavesGrassAndNodesRunning) {
     Join join;
     const std::uint32_t first = join.SpawnCharacter(engine::Vec3(1400, 12, 200));
     join.Sequence().WaitForCharacter(first, false, "");
     ASSERT_TRUE(join.RunUntilPanelCloses());
+    const engine::RoutineHandle grassLoop = GrassRenderingSystem::Instance(join.phone)->tokenSource;
     EnemyNameTag& tag = MadeTag(join.phone);
     tag.SetEnabled(false);
     const auto& tags = GameMultiplayerManager::Instance(join.phone)->activeEnemyNameTags;
@@ -214,7 +230,8 @@ TEST(LoadingSequence, RespawnSkipsTheFirstPassAndLeavesGrassAndNodesRunning) {
     engine::GameObject* body = join.Character(second);
     GrassRenderingSystem* grass = GrassRenderingSystem::Instance(join.phone);
     EXPECT_EQ(grass->playerTransform.Get(), body);
-    EXPECT_EQ(grass->renderingStarts, 1);  // not started again
+    EXPECT_EQ(grass->tokenSource, grassLoop);  // not started again
+    EXPECT_TRUE(grass->IsRoutineRunning(grassLoop));
     EXPECT_EQ(tag.uiCanvas.Get(), body->FindChild("PlayerHUD")->GetComponent<engine::Canvas>());
     EXPECT_EQ(tag.mainCamera.Get(),
               body->FindChild("PlayerCamera")->GetComponent<engine::Camera>());

@@ -219,7 +219,8 @@ TEST_F(VersionCheckTest, TheShippedMenuSceneChecksTheVersionAndSetsTheScreen) {
         EXPECT_EQ(menu->playButtonObject->ActiveSelf(), hits == 1) << url;
         // Without an address nothing is asked, so nothing fails.
         EXPECT_FALSE(fresh.GetLog().Contains("Version check failed")) << url;
-        EXPECT_EQ(screen.TargetFrameRate(), 60);
+        // The settings screen starts after TargetFPS woke, and its target holds.
+        EXPECT_EQ(screen.TargetFrameRate(), 120);
         EXPECT_EQ(screen.VSyncCount(), 0);
         EXPECT_EQ(screen.Width(), 1720);
         EXPECT_EQ(screen.Height(), 774);

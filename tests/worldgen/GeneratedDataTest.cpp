@@ -1,4 +1,4 @@
-// The committed map data is exactly what the generators make: run both into a fresh folder and
+// The committed map data is exactly what the generators make: run them into a fresh folder and
 // compare every file byte for byte.
 #include <gtest/gtest.h>
 
@@ -34,16 +34,17 @@ TEST(GeneratedData, CommittedMapEqualsFreshGeneratorOutput) {
                    ("farhollow-worldgen-" + std::to_string(std::random_device{}()));
     ASSERT_EQ(RunTool(FH_MAPGEN, out), 0);
     ASSERT_EQ(RunTool(FH_NODEGEN, out), 0);
+    ASSERT_EQ(RunTool(FH_GRASSGEN, out), 0);
 
     fs::path committed = test::DataDir() / "map";
     std::set<fs::path> fresh = GeneratedFiles(out);
     EXPECT_EQ(fresh, GeneratedFiles(committed));
-    EXPECT_EQ(fresh.size(), 288u + 4);
+    EXPECT_EQ(fresh.size(), 288u + 5);
     for (const fs::path& file : fresh)
         EXPECT_TRUE(engine::ReadFileText(out / file) == engine::ReadFileText(committed / file))
             << file
-            << " differs from the generator's output; rerun farhollow-mapgen and "
-               "farhollow-nodegen";
+            << " differs from the generator's output; rerun farhollow-mapgen, "
+               "farhollow-nodegen and farhollow-grassgen";
     fs::remove_all(out);
 }
 

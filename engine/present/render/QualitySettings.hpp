@@ -20,9 +20,13 @@ public:
     RenderPipelineAsset& Pipeline() { return pipelines[std::size_t(level)]; }
     const RenderPipelineAsset& Pipeline() const { return pipelines[std::size_t(level)]; }
     RenderPipelineAsset& PipelineOf(int index) { return pipelines.at(std::size_t(index)); }
+    // The level-independent shadow distance of the stepped shadow choice.
+    float ShadowDistance() const { return shadowDistance; }
+    void SetShadowDistance(float value) { shadowDistance = value; }
 
 private:
     int level = 2;
+    float shadowDistance = 50;
     std::array<std::string, kLevels> names{"Very Low", "Low", "Medium", "High"};
     std::array<RenderPipelineAsset, kLevels> pipelines;
 };

@@ -7,6 +7,7 @@
 #include "engine/core/FrameLoop.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/AppQuit.hpp"
+#include "engine/platform/Preferences.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/present/Presentation.hpp"
 #include "engine/present/gl/DesktopDevices.hpp"
@@ -26,6 +27,8 @@
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/player/ScriptsSettings.hpp"
+#include "game/terrain/GrassList.hpp"
+#include "game/world/GrassRenderingSystem.hpp"
 #include "game/world/nodes/NodeTables.hpp"
 #include "game/world/tables/WorldContent.hpp"
 #include "game/world/tiles/FarhollowChunkSystem.hpp"
@@ -55,6 +58,9 @@ bool ClientProgram::Start() {
     try {
         data = ProgramData::Load(settings.dataFolder, ComponentSet::Client);
         NodeTables::LoadFolder(world, settings.dataFolder);
+        GrassRenderingSystem::SetGrassList(
+            world, std::make_shared<const std::vector<GrassData>>(
+                       GrassList::Load(settings.dataFolder / "map" / GrassList::File)));
         FarhollowChunkSystem::SetTileSource(
             world, std::make_shared<MapTileFolder>(world, settings.dataFolder / "map"));
     } catch (const std::exception& error) {
@@ -62,6 +68,10 @@ bool ClientProgram::Start() {
         return false;
     }
     engine::Assets::Of(world).SetCatalogue(data.catalogue);
+    std::error_code folder;
+    std::filesystem::create_directories(settings.preferencesFile.parent_path(), folder);
+    engine::Preferences::Use(world,
+                             std::make_shared<engine::Preferences>(settings.preferencesFile, log));
     engine::PhysicsWorld::Of(world);
     world.Statics<WorldContent>().tables = data.tables;
     if (!engine::Presentation::Of(world).Start({.headless = settings.headless,
@@ -140,6 +150,8 @@ void ClientProgram::Run(const std::atomic<bool>& stop) {
     engine::FrameLoop(world, settings.framesPerSecond).Run(stop, [&quit, &input] {
         return quit.load() || input.QuitRequested();
     });
+    // Settings the screens changed without saving them are kept too.
+    if (engine::Preferences* preferences = engine::Preferences::Of(world)) preferences->Save();
 }
 
 }  // namespace game

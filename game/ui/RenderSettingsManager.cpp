@@ -1,0 +1,77 @@
+#include "game/ui/RenderSettingsManager.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/assets/FieldReader.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/present/Presentation.hpp"
+#include "engine/present/ui/Slider.hpp"
+#include "engine/present/ui/Text.hpp"
+#include "game/ui/SettingsCanvas.hpp"
+
+namespace game {
+
+namespace {
+
+template <class T>
+T* Find(engine::GameObject& self, const std::string& path) {
+    if (path.empty()) return nullptr;
+    engine::GameObject* object = self.FindChild(path);
+    return object ? object->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+void RenderSettingsManager::Configure(const engine::FieldReader& fields) {
+    fields.Read("renderScaleSlider", renderScaleSliderPath);
+    fields.Read("renderScaleText", renderScaleTextPath);
+    fields.Read("shadowDistanceSlider", shadowDistanceSliderPath);
+    fields.Read("shadowDistanceText", shadowDistanceTextPath);
+}
+
+void RenderSettingsManager::Awake() {
+    engine::GameObject& self = GetGameObject();
+    renderScaleText = Find<engine::Text>(self, renderScaleTextPath);
+    shadowDistanceText = Find<engine::Text>(self, shadowDistanceTextPath);
+    if (auto* slider = Find<engine::Slider>(self, renderScaleSliderPath))
+        slider->onValueChanged.AddListener(
+            [this](float value) { OnRenderScaleSliderChanged(value); });
+    if (auto* slider = Find<engine::Slider>(self, shadowDistanceSliderPath))
+        slider->onValueChanged.AddListener(
+            [this](float value) { OnShadowDistanceSliderChanged(value); });
+    SetPipelineAsset();
+}
+
+void RenderSettingsManager::SetPipelineAsset() {
+    pipelineAsset = &engine::Presentation::Of(GetWorld()).GetQuality().Pipeline();
+}
+
+void RenderSettingsManager::OnRenderPipelineChanged() {
+    SetPipelineAsset();
+    ApplySettings();
+}
+
+void RenderSettingsManager::ApplySettings() {
+    if (!pipelineAsset) return;
+    SetRenderScale(renderScale);
+    SetShadowDistance(shadowDistance);
+}
+
+void RenderSettingsManager::SetRenderScale(float scale) {
+    if (!pipelineAsset) return;  // the asset is never fetched again here
+    const float rounded = std::nearbyint(scale * 100) / 100;
+    pipelineAsset->renderScale = std::clamp(rounded, MinRenderScale, MaxRenderScale);
+    renderScale = pipelineAsset->renderScale;
+    if (renderScaleText)
+        renderScaleText->text = std::to_string(static_cast<int>(renderScale * 100)) + " %";
+}
+
+void RenderSettingsManager::SetShadowDistance(float distance) {
+    if (!pipelineAsset) return;
+    pipelineAsset->shadowDistance = std::clamp(distance, 0.0f, MaxShadowDistance);
+    shadowDistance = pipelineAsset->shadowDistance;
+    if (shadowDistanceText) shadowDistanceText->text = SettingsCanvas::MetresLabel(shadowDistance);
+}
+
+}  // namespace game
