@@ -14,6 +14,8 @@
 #include "game/accounts/BackendAccess.hpp"
 #include "game/accounts/DatabaseManager.hpp"
 #include "game/accounts/FillAccountInfo.hpp"
+#include "game/accounts/ServerRecordWriter.hpp"
+#include "game/accounts/SignedInUser.hpp"
 #include "game/accounts/signin/AuthManager.hpp"
 #include "game/accounts/signin/UserProfileManager.hpp"
 #include "game/app/ProgramData.hpp"
@@ -215,9 +217,13 @@ TEST_F(SignInScreensTest, AFirstSignInPicksANicknameAndOpensTheLobbyWithTheAccou
         }));
 
         // The lobby shows the account: nickname, play time and both balances.
-        auto* info = run.world.FindObjectOfType<game::FillAccountInfo>();
-        auto* bar = game::DatabaseManager::Instance(run.world);
-        ASSERT_TRUE(info && bar);
+        game::FillAccountInfo* info = nullptr;
+        game::DatabaseManager* bar = nullptr;
+        ASSERT_TRUE(run.Pump([&] {
+            info = run.world.FindObjectOfType<game::FillAccountInfo>();
+            bar = game::DatabaseManager::Instance(run.world);
+            return info && bar;
+        }));
         EXPECT_TRUE(run.Pump([&] {
             return info->NickName->text == nickname && info->myInGameHours->text == "00h 00m" &&
                    bar->baseBalanceText->text == "1000" && bar->donateBalanceText->text == "0";
@@ -237,7 +243,7 @@ TEST_F(SignInScreensTest, AFirstSignInPicksANicknameAndOpensTheLobbyWithTheAccou
     // Signing in with the toggle off forgets both; the next start shows empty inputs.
     again.SignIn(email, password, false);
     ASSERT_TRUE(again.Pump([&] { return again.InLobby(); }));
-    EXPECT_TRUE(again.LogHas("ID устройства уже существует."));
+    EXPECT_TRUE(again.Pump([&] { return again.LogHas("ID устройства уже существует."); }));
     EXPECT_FALSE(again.LogHas(password));
     EXPECT_FALSE(again.storage->Read(AuthManager::kPasswordName));
     ClientRun third(machine.Path(), "phone-first");
@@ -316,6 +322,57 @@ TEST_F(SignInScreensTest, ABlockedDeviceAndABannedAccountSeeTheirBanScreens) {
     EXPECT_NE(run.Error(), "");
     EXPECT_TRUE(run.LogHas("Login failed: " + run.Error()));
     EXPECT_FALSE(run.LogHas("wrong-password"));
+}
+
+TEST(ServerRecordWriterTest, AnAdministratorWritesWholeServerRecordsAndDeviceBans) {
+    auto& shipped = Shipped();
+    engine::World& world = shipped.adminWorld;
+    world.GetLog().SetCapture(true);
+    engine::Assets::Of(world).SetCatalogue(
+        game::ProgramData::Load(std::filesystem::path(FH_SOURCE_DIR) / "data",
+                                game::ComponentSet::Client)
+            .catalogue);
+    game::BackendAccess::Use(world, shipped.admin.get());
+    game::SignedInUser::Of(world).userId = shipped.admin->CurrentUser()->uid;
+    auto* writer = engine::Assets::Of(world)
+                       .Instantiate("Lobby_ServerRecordWriter")
+                       ->GetComponent<game::ServerRecordWriter>();
+    ASSERT_TRUE(PumpUntil(world, [&] { return writer->form->ActiveSelf(); }));  // an admin
+
+    writer->serverNameInput->SetText("EU-1");
+    writer->serverIPInput->SetText("10.0.0.1");
+    writer->WriteServerData();  // no port: nothing at all
+    world.Run(0.5);
+    EXPECT_FALSE(Read(world, *shipped.admin, "servers/EU-1"));
+    EXPECT_FALSE(world.GetLog().Contains("server"));
+    writer->serverPortInput->SetText("7777");
+    writer->WriteServerData();
+    ASSERT_TRUE(
+        PumpUntil(world, [&] { return world.GetLog().Contains("Server added successfully."); }));
+    EXPECT_EQ(Read(world, *shipped.admin, "servers/EU-1"),
+              (nlohmann::json{{"serverOnline", "0"},
+                              {"serverIP", "10.0.0.1"},
+                              {"serverPort", "7777"},
+                              {"maxOnline", ""},
+                              {"maintenance", false}}));
+    writer->serverNameInput->SetText("EU/2");
+    writer->WriteServerData();
+    EXPECT_TRUE(world.GetLog().Contains("Failed to add server: "));
+
+    writer->AddBlockedDevice("phone-x", "first");
+    ASSERT_TRUE(
+        PumpUntil(world, [&] { return world.GetLog().Contains("Device added successfully."); }));
+    world.GetLog().Clear();
+    writer->AddBlockedDevice("phone-x", "second");
+    ASSERT_TRUE(
+        PumpUntil(world, [&] { return world.GetLog().Contains("Device added successfully."); }));
+    auto record = Read(world, *shipped.admin, "blocked_devices/phone-x");
+    ASSERT_TRUE(record);
+    EXPECT_EQ((*record)["Blocked"], true);
+    EXPECT_EQ((*record)["Reason"], "second");
+    EXPECT_EQ((*record)["Timestamp"].get<std::string>().size(), 20u);
+    EXPECT_EQ(game::ServerRecordWriter::UtcTimestamp(86399), "1970-01-01T23:59:59Z");
+    game::BackendAccess::Use(world, nullptr);
 }
 
 TEST(FillAccountInfoTest, ShowsMinutesAsHoursAndMinutes) {
