@@ -39,8 +39,9 @@ int main(int argc, char** argv) {
     app.add_option("--protected", settings.protectedFolder,
                    "the folder of this player's kept secrets")
         ->capture_default_str();
-    app.add_option("--preferences", settings.preferencesFile, "the file of this player's settings")
-        ->capture_default_str();
+    app.add_option("--preferences", settings.preferencesFile,
+                   "the file of this player's settings (preferences.json beside the protected "
+                   "folder)");
     app.add_option("--screenshot", settings.screenshotFile,
                    "write a screenshot here once the player is in the world");
     app.add_option("--version-url", settings.versionUrl,

@@ -1,12 +1,18 @@
 #include "game/accounts/AccountComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/accounts/DatabaseManager.hpp"
+#include "game/accounts/FillAccountInfo.hpp"
 #include "game/accounts/InterAd.hpp"
+#include "game/accounts/ServerRecordWriter.hpp"
 
 namespace game {
 
 void RegisterAccountComponents(engine::ComponentTypes& types) {
     types.Register<InterAd>("InterAd");
+    types.Register<DatabaseManager>("DatabaseManager");
+    types.Register<FillAccountInfo>("FillAccountInfo");
+    types.Register<ServerRecordWriter>("ServerRecordWriter");
 }
 
 }  // namespace game

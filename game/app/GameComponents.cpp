@@ -5,6 +5,7 @@
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/present/PresentComponents.hpp"
 #include "game/accounts/AccountComponents.hpp"
+#include "game/accounts/signin/SignInComponents.hpp"
 #include "game/building/BuildingComponents.hpp"
 #include "game/connection/ConnectionComponents.hpp"
 #include "game/connection/MyNetworkManagerComponents.hpp"
@@ -30,6 +31,7 @@ engine::ComponentTypes GameComponentTypes(ComponentSet set) {
     RegisterWorldComponents(types);
     RegisterUiComponents(types);
     RegisterAccountComponents(types);
+    RegisterSignInComponents(types);
     RegisterMapTileComponents(types);
     RegisterBuildingComponents(types);
     RegisterContainerComponents(types);

@@ -7,6 +7,7 @@
 #include "engine/core/FrameLoop.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "engine/platform/AppQuit.hpp"
+#include "engine/platform/DesktopDevice.hpp"
 #include "engine/platform/Preferences.hpp"
 #include "engine/platform/UrlOpener.hpp"
 #include "engine/present/Presentation.hpp"
@@ -23,7 +24,6 @@
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/bot/HeadlessBot.hpp"
 #include "game/connection/menu/MainMenu.hpp"
-#include "game/core/NoticePanel.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/player/ScriptsSettings.hpp"
@@ -38,8 +38,8 @@ namespace game {
 
 namespace {
 constexpr const char* kMenuScene = "MainMenu";
-constexpr const char* kNoSignInNotice =
-    "There is no sign-in screen yet: start the game with --dev-account NAME";
+// The sign-in screen and the profile step, kept until the lobby and beyond.
+constexpr const char* kSignInTemplates[] = {"UserProfile", "SignInCanvas"};
 }  // namespace
 
 ClientProgram::ClientProgram(ClientSettings settings)
@@ -68,10 +68,12 @@ bool ClientProgram::Start() {
         return false;
     }
     engine::Assets::Of(world).SetCatalogue(data.catalogue);
+    std::filesystem::path preferencesFile = settings.preferencesFile;
+    if (preferencesFile.empty())
+        preferencesFile = settings.protectedFolder.parent_path() / "preferences.json";
     std::error_code folder;
-    std::filesystem::create_directories(settings.preferencesFile.parent_path(), folder);
-    engine::Preferences::Use(world,
-                             std::make_shared<engine::Preferences>(settings.preferencesFile, log));
+    std::filesystem::create_directories(preferencesFile.parent_path(), folder);
+    engine::Preferences::Use(world, std::make_shared<engine::Preferences>(preferencesFile, log));
     engine::PhysicsWorld::Of(world);
     world.Statics<WorldContent>().tables = data.tables;
     if (!engine::Presentation::Of(world).Start({.headless = settings.headless,
@@ -81,10 +83,14 @@ bool ClientProgram::Start() {
     if (!settings.headless) engine::UrlOpener::Of(world).UseSystemBrowser(true);
 
     storage = std::make_shared<engine::ProtectedStorage>(settings.protectedFolder);
+    engine::ProtectedStorage::Use(world, storage);
+    auto device = std::make_shared<engine::DesktopDevice>(storage);
+    engine::Device::Use(world, device);
     backendClient = std::make_unique<backend::BackendClient>(
         world, backend::BackendClientOptions{.host = settings.backendHost,
                                              .port = settings.backendPort,
-                                             .protectedStorage = storage});
+                                             .protectedStorage = storage,
+                                             .deviceId = device->DeviceId()});
     BackendAccess::Use(world, backendClient.get());
 
     // The loading sequence hands the player the controls of the character once it is in; a
@@ -130,10 +136,15 @@ bool ClientProgram::Start() {
         signIn.onSignedIn = [this](const std::string& nickname) {
             LoadingSceneManager::ContinueSignedIn(world, nickname);
         };
-    } else if (NoticePanel* notice = NoticePanel::Show(world, kNoSignInNotice)) {
-        // There is no sign-in screen yet: say so instead of leaving an empty window.
-        world.KeepAcrossScenes(notice->GetGameObject());
-        log.Error(kNoSignInNotice);
+    } else {
+        for (const char* key : kSignInTemplates) {
+            engine::GameObject* screen = engine::Assets::Of(world).Instantiate(key);
+            if (!screen) {
+                log.Error(std::string("cannot make the sign-in screen: no template ") + key);
+                return false;
+            }
+            world.KeepAcrossScenes(*screen);
+        }
     }
     if (!settings.screenshotFile.empty()) {
         engine::GameObject& object = world.CreateObject("Screenshot");

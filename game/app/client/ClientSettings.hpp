@@ -15,8 +15,9 @@ struct ClientSettings {
     int backendPort = 8470;
     // Kept secrets of this player: the session and development credentials.
     std::filesystem::path protectedFolder = "var/client/protected";
-    // The player's ordinary settings (look, quality, grass, layout), written again at quit.
-    std::filesystem::path preferencesFile = "var/client/preferences.json";
+    // The player's ordinary settings (look, quality, grass, layout), written again at quit;
+    // empty: "preferences.json" beside the protected folder.
+    std::filesystem::path preferencesFile;
     std::string versionUrl;                // the version record's address; empty: no check
     std::filesystem::path screenshotFile;  // written once the player is in the world
     double framesPerSecond = 60;

@@ -1,0 +1,143 @@
+#include "game/accounts/DatabaseManager.hpp"
+
+#include <array>
+
+#include "backend/client/BackendClient.hpp"
+#include "engine/assets/FieldReader.hpp"
+#include "engine/assets/SceneLoader.hpp"
+#include "engine/present/ui/Text.hpp"
+#include "game/accounts/BackendAccess.hpp"
+#include "game/accounts/RecordNumber.hpp"
+#include "game/accounts/SignedInUser.hpp"
+
+namespace game {
+
+namespace {
+struct Product {
+    const char* id;
+    int coins;
+};
+constexpr std::array<Product, 4> kProducts = {{{"com.quellmark.farhollow.donate1d", 80},
+                                               {"com.quellmark.farhollow.donate5d", 440},
+                                               {"com.quellmark.farhollow.donate10d", 960},
+                                               {"com.quellmark.farhollow.donate20d", 2200}}};
+}  // namespace
+
+int DatabaseManager::CoinsFor(const std::string& product) {
+    for (const auto& entry : kProducts)
+        if (product == entry.id) return entry.coins;
+    return 0;
+}
+
+void DatabaseManager::SignedIn(engine::World& world, const std::string& userId) {
+    DatabaseManager* manager = Instance(world);
+    if (!manager || !manager->currentUser.empty() || userId.empty()) return;
+    manager->currentUser = userId;
+    manager->SubscribeToDataChanges(userId);
+    manager->GetUserBalance(userId);
+}
+
+void DatabaseManager::Configure(const engine::FieldReader& fields) {
+    fields.Read("bar", barPath);
+    fields.Read("baseBalanceText", basePath);
+    fields.Read("donateBalanceText", donatePath);
+}
+
+void DatabaseManager::OnAwake() {
+    engine::GameObject& self = GetGameObject();
+    auto child = [&](const std::string& path) -> engine::GameObject* {
+        return path.empty() ? nullptr : self.FindChild(path);
+    };
+    bar = child(barPath);
+    if (engine::GameObject* found = child(basePath))
+        baseBalanceText = found->GetComponent<engine::Text>();
+    if (engine::GameObject* found = child(donatePath))
+        donateBalanceText = found->GetComponent<engine::Text>();
+}
+
+void DatabaseManager::Start() {
+    const std::string& userId = SignedInUser::Of(GetWorld()).userId;
+    if (userId.empty() || !BackendAccess::Get(GetWorld())) {
+        GetWorld().GetLog().Error("No user is signed in.");
+        return;
+    }
+    SignedIn(GetWorld(), userId);
+}
+
+void DatabaseManager::Update() {
+    if (!bar) return;
+    bool inLobby = engine::SceneLoader::Of(GetWorld()).ActiveSceneName() == kLobbyScene;
+    if (bar->ActiveSelf() != inLobby) bar->SetActive(inLobby);
+}
+
+void DatabaseManager::SubscribeToDataChanges(const std::string& userId) {
+    backend::BackendClient* client = BackendAccess::Get(GetWorld());
+    if (!client) return;
+    const std::string profile = "users/" + userId;
+    client->ListenValue(
+        profile + "/baseBalance", engine::Ref<DatabaseManager>(this),
+        [this](const backend::ListenerEvent& event) { OnBalanceChanged(event, baseBalanceText); });
+    client->ListenValue(profile + "/donateBalance", engine::Ref<DatabaseManager>(this),
+                        [this](const backend::ListenerEvent& event) {
+                            OnBalanceChanged(event, donateBalanceText);
+                        });
+}
+
+void DatabaseManager::OnBalanceChanged(const backend::ListenerEvent& event,
+                                       engine::Ref<engine::Text> label) {
+    if (event.type == backend::ListenerEvent::Type::Error) {
+        GetWorld().GetLog().Error("Database error: " + event.error.message);
+        return;
+    }
+    if (!event.snapshot.exists || !label) return;
+    if (auto value = RecordNumber(event.snapshot.value)) label->text = std::to_string(*value);
+}
+
+void DatabaseManager::GetUserBalance(const std::string& userId) {
+    backend::BackendClient* client = BackendAccess::Get(GetWorld());
+    if (!client) return;
+    client->Get("users/" + userId, engine::Ref<DatabaseManager>(this),
+                [this](const backend::BackendResult<backend::DataSnapshot>& result) {
+                    engine::Log& log = GetWorld().GetLog();
+                    if (!result.Ok())
+                        return log.Error("Error getting data: " + result.error->message);
+                    if (!result.value.exists || !result.value.value.is_object())
+                        return log.Info("No data available for this user.");
+                    const nlohmann::json& profile = result.value.value;
+                    auto show = [&profile](const char* key, engine::Text* label) {
+                        if (!label || !profile.contains(key)) return;
+                        if (auto value = RecordNumber(profile[key]))
+                            label->text = std::to_string(*value);
+                    };
+                    show("baseBalance", baseBalanceText.Get());
+                    show("donateBalance", donateBalanceText.Get());
+                });
+}
+
+void DatabaseManager::OnPurchaseCompleted(const std::string& product, const std::string& receipt) {
+    if (CoinsFor(product) == 0) return;
+    // The backend checks the receipt and takes the amount from its own table.
+    AddCoinsToDonateBalance("grant.donation", {{"productId", product}, {"receipt", receipt}});
+}
+
+void DatabaseManager::test1() {
+    // The advert reward needs the advertising service's confirmation, which this build lacks:
+    // the backend refuses and the failure is logged.
+    AddCoinsToDonateBalance("grant.advertReward", nlohmann::json::object());
+}
+
+void DatabaseManager::AddCoinsToDonateBalance(const std::string& operation,
+                                              const nlohmann::json& args) {
+    backend::BackendClient* client = BackendAccess::Get(GetWorld());
+    if (!client) return GetWorld().GetLog().Error("Error updating donateBalance: no backend");
+    client->Call(operation, args, engine::Ref<DatabaseManager>(this),
+                 [this](const backend::BackendResult<nlohmann::json>& result) {
+                     engine::Log& log = GetWorld().GetLog();
+                     if (result.Ok())
+                         log.Info("donateBalance updated successfully!");
+                     else
+                         log.Error("Error updating donateBalance: " + result.error->message);
+                 });
+}
+
+}  // namespace game
