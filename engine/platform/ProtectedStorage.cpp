@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "engine/core/World.hpp"
+
 namespace engine {
 
 namespace {
@@ -24,6 +26,10 @@ bool WriteAll(int fd, std::string_view data) {
     }
     return true;
 }
+
+struct InstalledStorage {
+    std::shared_ptr<ProtectedStorage> storage;
+};
 }  // namespace
 
 ProtectedStorage::ProtectedStorage(std::filesystem::path folder) : folder(std::move(folder)) {}
@@ -90,6 +96,14 @@ bool ProtectedStorage::Erase(std::string_view name) {
     if (!IsValidName(name)) return false;
     std::lock_guard lock(mutex);
     return ::unlink((folder / std::string(name)).c_str()) == 0 || errno == ENOENT;
+}
+
+void ProtectedStorage::Use(World& world, std::shared_ptr<ProtectedStorage> storage) {
+    world.Statics<InstalledStorage>().storage = std::move(storage);
+}
+
+ProtectedStorage* ProtectedStorage::Of(World& world) {
+    return world.Statics<InstalledStorage>().storage.get();
 }
 
 }  // namespace engine

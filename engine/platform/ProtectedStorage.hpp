@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace engine {
+
+class World;
 
 // Secrets kept for this user only: one file per name in a folder of mode 0700, each file mode
 // 0600, written whole (a crash leaves the old or the new value, never a mix). Kept apart from
@@ -23,6 +26,10 @@ public:
     bool Erase(std::string_view name);
 
     const std::filesystem::path& Folder() const { return folder; }
+
+    // The storage a world's game code uses; null until the program installs one.
+    static void Use(World& world, std::shared_ptr<ProtectedStorage> storage);
+    static ProtectedStorage* Of(World& world);
 
 private:
     bool EnsureFolder() const;
