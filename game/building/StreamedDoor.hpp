@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Layers.hpp"
+#include "game/building/CodeLockModel.hpp"
 #include "game/building/DoorInfo.hpp"
 #include "game/building/ObjectInfo.hpp"
 #include "game/core/StreamedKind.hpp"
@@ -17,6 +18,11 @@ inline constexpr StreamedKind kStreamedDoor{
            std::uint32_t netId) {
             const auto* door = object.GetComponent<DoorInfo>();
             calls.SpawnNewDoor(object, key, netId, door && door->haveCodeLock, door && door->open);
+        },
+    .showFlags =
+        [](engine::GameObject& copy, const StreamedSpawnFlags& flags) {
+            if (flags.haveCodeLock) ShowCodeLock(copy, true);
+            if (auto* door = copy.GetComponent<DoorInfo>(); door && flags.open) door->open = true;
         },
 };
 

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,28 +8,25 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/connection/JoinExchange.hpp"
 #include "game/connection/StreamedSet.hpp"
 #include "game/core/RespawnCommands.hpp"
 #include "game/core/StreamSpawnCalls.hpp"
+#include "game/core/StreamedKind.hpp"
 
 namespace engine {
 class Collider;
 class GameObject;
-struct BoundAccount;
 }  // namespace engine
 
 namespace game {
 
-struct PlayerInfo;
-
 // The player object the networking layer makes for each connection on the server and shows
 // on every client. On the server it is listed in PlayerRegistry for as long as it lives.
 //
-// The join exchange: the owning client asks for its character with its account id; the server
-// looks the bound account up among the player records and either hands over the body the
-// player left in the world, opens the death panel of a dead player, or asks a new account to
-// spawn. Every account id and nickname the server uses comes from the connection's verified
-// sign-in, never from the arguments of a command.
+// The join exchange (JoinExchange): the owning client asks for its character and the server
+// hands over its body, opens its death panel or has it spawn; the remote calls here hand their
+// work to it.
 //
 // World streaming: on the server the player object carries a trigger volume that rides on the
 // character. A networked world object entering it is sent once to this player's client and
@@ -41,11 +36,6 @@ class PlayerManager : public engine::NetworkBehaviour,
                       public RespawnCommands,
                       public StreamSpawnCalls {
 public:
-    // How far a respawn point may lie from a bag or an authored point and still match it.
-    static constexpr float kSpawnPointTolerance = 0.05f;
-    // A bag's revival point lies this far above the bag.
-    static constexpr float kBagRespawnHeight = 0.1f;
-
     PlayerManager();
     void Configure(const engine::FieldReader& fields) override;
 
@@ -75,10 +65,6 @@ public:
     void SendSpawnCharacterOnTargetPosition(const std::string& ownerNickName,
                                             const engine::Vec3& position) override;
     void SendCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId) override;
-
-    // Server: whether a respawn of `record` may happen at `position`: one of its own bags that
-    // is not cooling down (raised by kBagRespawnHeight) or an authored spawn point.
-    bool IsRevivalPoint(const PlayerInfo& record, const engine::Vec3& position) const;
 
     // World streaming (server). Enter and exit also run from the volume's trigger events.
     void StreamEnter(engine::GameObject& other);
@@ -178,19 +164,12 @@ private:
     void RelayIfStreamed(const engine::GameObject& object, Send&& send);
     // Client: builds a streamed copy from a spawn call (bad values are dropped).
     void BuildCopy(std::uint32_t netId, const std::string& assetKey, const engine::Vec3& position,
-                   const engine::Quat& rotation, std::function<void(engine::GameObject&)> flags);
-    // The account bound to this player object's connection; null when there is none or when
-    // `claimedId` (the id a command carried) is not that account.
-    const engine::BoundAccount* BoundAccountFor(const std::string& claimedId,
-                                                const char* command) const;
-    const engine::BoundAccount* BoundAccount() const;
-    void HandOver(engine::GameObject& body);
-    engine::GameObject* SpawnCharacterAt(const engine::Vec3& position);
-    void SetUpCharacter(engine::GameObject& body, const std::shared_ptr<PlayerInfo>& record,
-                        std::int32_t index) const;
-    void AttachToCharacter();
+                   const engine::Quat& rotation, StreamedSpawnFlags flags);
     void RegisterOnlineCountCalls();
 
+    // It sends the join's answers to the owning client.
+    friend class JoinExchange;
+    JoinExchange join{*this};
     bool localPlayer = false;  // client: this is the client's own player object
 };
 

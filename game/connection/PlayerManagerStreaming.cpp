@@ -7,16 +7,16 @@
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/present/Presentation.hpp"
-#include "engine/present/audio/AudioSource.hpp"
 #include "game/building/BlockInfo.hpp"
+#include "game/building/CodeLockModel.hpp"
 #include "game/building/DoorInfo.hpp"
-#include "game/building/ObjectInfo.hpp"
 #include "game/connection/NetIdOf.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/StreamedCopies.hpp"
 #include "game/connection/StreamedKinds.hpp"
 #include "game/connection/Yaw.hpp"
 #include "game/containers/BoxBreaker.hpp"
+#include "game/containers/FurnaceFire.hpp"
 #include "game/items/inventory/Item.hpp"
 
 namespace game {
@@ -27,22 +27,6 @@ float YawOf(const engine::GameObject& object) {
     return YawDegrees(object.GetTransform().Rotation());
 }
 
-// A furnace copy's fire is its second child; its sound is the copy's own.
-void SetFurnaceFire(engine::GameObject& furnace, bool isOn) {
-    if (engine::GameObject* fire = furnace.Child(1)) fire->SetActive(isOn);
-    if (auto* sound = furnace.GetComponent<engine::AudioSource>()) {
-        if (isOn && !sound->IsPlaying())
-            sound->Play();
-        else if (!isOn)
-            sound->Stop();
-    }
-}
-
-void ShowCodeLock(engine::GameObject& object, bool shown) {
-    const auto* info = object.GetComponent<ObjectInfo>();
-    if (engine::GameObject* model = info ? info->codeLockModel.Get() : nullptr)
-        model->SetActive(shown);
-}
 }  // namespace
 
 void PlayerManager::RegisterStreamingCalls() {
@@ -241,80 +225,72 @@ void PlayerManager::SendOnOffCodeLock(engine::GameObject& target, bool isOn) {
 
 void PlayerManager::BuildCopy(std::uint32_t netId, const std::string& assetKey,
                               const engine::Vec3& position, const engine::Quat& rotation,
-                              std::function<void(engine::GameObject&)> flags) {
+                              StreamedSpawnFlags flags) {
     // A yaw that is not a number makes a rotation that is not finite either.
     if (netId < 2 || !engine::IsFinite(position) || !engine::IsFinite(rotation)) {
         GetWorld().GetLog().Warning("streamed object with a bad id or pose dropped");
         return;
     }
+    // The copy's kind shows the flags: the copy is built from the server object's own template.
+    auto show = [flags = std::move(flags)](engine::GameObject& copy) {
+        const StreamedKind* kind = StreamedKindOf(copy.Tag(), copy.Layer());
+        if (kind && kind->showFlags) kind->showFlags(copy, flags);
+    };
     StreamedCopies::Of(GetWorld())
-        .Build(netId, assetKey, position, rotation, std::move(flags), *this);
+        .Build(netId, assetKey, position, rotation, std::move(show), *this);
 }
 
 void PlayerManager::TargetSpawnNewBlock(const std::string& blockAssetName, float Ox, float Oy,
                                         float Oz, float yRotation, std::uint32_t curNetId) {
-    BuildCopy(curNetId, blockAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
+    BuildCopy(curNetId, blockAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), {});
 }
 
 void PlayerManager::TargetSpawnNewGrave(const std::string& graveAssetName, float Ox, float Oy,
                                         float Oz, float yRotation, std::uint32_t curNetId) {
-    BuildCopy(curNetId, graveAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
+    BuildCopy(curNetId, graveAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), {});
 }
 
 void PlayerManager::TargetSpawnNewFurnace(const std::string& objectAssetName, float Ox, float Oy,
                                           float Oz, float yRotation, bool isOn,
                                           std::uint32_t curNetId) {
-    BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation),
-              [isOn](engine::GameObject& copy) {
-                  if (isOn) SetFurnaceFire(copy, true);
-              });
+    BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), {.isOn = isOn});
 }
 
 void PlayerManager::TargetSpawnNewObject(const std::string& objectAssetName, float Ox, float Oy,
                                          float Oz, float yRotation, std::uint32_t curNetId) {
-    BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), nullptr);
+    BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation), {});
 }
 
 void PlayerManager::TargetSpawnNewObjectFullRot(const std::string& objectAssetName,
                                                 const engine::Vec3& objPos,
                                                 const engine::Quat& newRotation,
                                                 std::uint32_t curNetId) {
-    BuildCopy(curNetId, objectAssetName, objPos, newRotation, nullptr);
+    BuildCopy(curNetId, objectAssetName, objPos, newRotation, {});
 }
 
 void PlayerManager::TargetSpawnNewDoor(const std::string& objectAssetName, float Ox, float Oy,
                                        float Oz, float yRotation, std::uint32_t curNetId,
                                        bool haveCodeLock, bool open) {
     BuildCopy(curNetId, objectAssetName, {Ox, Oy, Oz}, YawRotation(yRotation),
-              [haveCodeLock, open](engine::GameObject& copy) {
-                  if (haveCodeLock) ShowCodeLock(copy, true);
-                  if (auto* door = copy.GetComponent<DoorInfo>(); door && open) door->open = true;
-              });
+              {.haveCodeLock = haveCodeLock, .open = open});
 }
 
 void PlayerManager::TargetSpawnNewItem(const std::string& itemAssetName, float Ox, float Oy,
                                        float Oz, std::int32_t _amount,
                                        const std::string& activeSkinName, std::uint32_t curNetId) {
     BuildCopy(curNetId, itemAssetName, {Ox, Oy, Oz}, engine::Identity(),
-              [_amount, activeSkinName](engine::GameObject& copy) {
-                  if (auto* item = copy.GetComponent<Item>()) {
-                      item->amount = _amount;
-                      item->activeSkinName = activeSkinName;
-                  }
-              });
+              {.amount = _amount, .activeSkinName = activeSkinName});
 }
 
 void PlayerManager::TargetSpawnNewBush(const std::string& itemAssetName, float Ox, float Oy,
                                        float Oz, bool onCoolDown, std::uint32_t curNetId) {
     BuildCopy(curNetId, itemAssetName, {Ox, Oy, Oz}, engine::Identity(),
-              [onCoolDown](engine::GameObject& copy) {
-                  if (onCoolDown) copy.SetActive(false);
-              });
+              {.onCoolDown = onCoolDown});
 }
 
 void PlayerManager::TargetSpawnNewLootBox(const std::string& itemAssetName, const engine::Vec3& pos,
                                           float rotationY, std::uint32_t curNetId) {
-    BuildCopy(curNetId, itemAssetName, pos, YawRotation(rotationY), nullptr);
+    BuildCopy(curNetId, itemAssetName, pos, YawRotation(rotationY), {});
 }
 
 void PlayerManager::TargetDespawnSomething(std::uint32_t targetNetId) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Layers.hpp"
 #include "game/building/ObjectInfo.hpp"
+#include "game/containers/FurnaceFire.hpp"
 #include "game/containers/InFurnaceScript.hpp"
 #include "game/core/StreamedKind.hpp"
 
@@ -19,6 +20,10 @@ inline constexpr StreamedKind kStreamedFurnace{
            std::uint32_t netId) {
             const auto* furnace = object.GetComponent<InFurnaceScript>();
             calls.SpawnNewFurnace(object, key, furnace && furnace->isOn, netId);
+        },
+    .showFlags =
+        [](engine::GameObject& copy, const StreamedSpawnFlags& flags) {
+            if (flags.isOn) SetFurnaceFire(copy, true);
         },
 };
 

@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,16 +80,39 @@ TEST_F(BackendOptions, BadValuesAndUnknownNamesAreRefused) {
 // The command line offers exactly what the settings know.
 TEST(BackendOptionNames, EveryListedOptionIsKnownToTheSettings) {
     for (const backend::ServiceConfig::Option& option : backend::ServiceConfig::Options()) {
-        backend::ServiceConfig config;
-        try {
-            config.Set(option.name, "1");
-        } catch (const std::runtime_error& error) {
-            EXPECT_EQ(std::string(error.what()).find("unknown option"), std::string::npos)
-                << error.what();
-        }
+        const auto accepts = [&](const char* value) {
+            backend::ServiceConfig config;
+            try {
+                config.Set(option.name, value);
+                return true;
+            } catch (const std::runtime_error&) {
+                return false;
+            }
+        };
+        // Each numeric option's range holds one of the numbers; the text options take them as
+        // text.
+        EXPECT_TRUE(option.flag ? accepts("true") : accepts("4096") || accepts("8192"))
+            << option.name;
     }
     backend::ServiceConfig config;
     EXPECT_THROW(config.Set("no-such-option", "1"), std::runtime_error);
+}
+
+// An option the settings take but the listing lacks could be set in a config file yet be missing
+// from the command line and its help: every name Set compares with is listed.
+TEST(BackendOptionNames, EveryOptionTheSettingsTakeIsListed) {
+    std::ifstream source(FH_SOURCE_DIR "/backend/service/ServiceConfig.cpp");
+    ASSERT_TRUE(source);
+    const std::string text{std::istreambuf_iterator<char>(source), {}};
+    const std::regex compared(R"re(option == "([^"]+)")re");
+    std::set<std::string> taken;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), compared);
+         match != std::sregex_iterator(); ++match)
+        taken.insert((*match)[1].str());
+    std::set<std::string> listed;
+    for (const backend::ServiceConfig::Option& option : backend::ServiceConfig::Options())
+        listed.insert(option.name);
+    EXPECT_EQ(taken, listed);
 }
 
 TEST_F(BackendOptions, AdminTasksTakeTheirOwnOptions) {

@@ -16,6 +16,13 @@ inline constexpr StreamedKind kStreamedWorldItem{
             const auto* item = object.GetComponent<Item>();
             calls.SpawnNewItem(object, key, item->amount, item->activeSkinName, netId);
         },
+    .showFlags =
+        [](engine::GameObject& copy, const StreamedSpawnFlags& flags) {
+            if (auto* item = copy.GetComponent<Item>()) {
+                item->amount = flags.amount;
+                item->activeSkinName = flags.activeSkinName;
+            }
+        },
 };
 
 }  // namespace game

@@ -15,6 +15,10 @@ inline constexpr StreamedKind kStreamedBush{
            std::uint32_t netId) {
             calls.SpawnNewBush(object, key, object.GetComponent<ResourceBush>()->gethered, netId);
         },
+    .showFlags =
+        [](engine::GameObject& copy, const StreamedSpawnFlags& flags) {
+            if (flags.onCoolDown) copy.SetActive(false);
+        },
 };
 
 }  // namespace game
