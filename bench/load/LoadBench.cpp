@@ -3,6 +3,26 @@
 // (frames/s, thread CPU and wall work per frame: mean, p95, max), the bytes and messages the
 // server sent to each client per second, the join times and whether every bot stayed connected.
 //   load_bench [--steps 50,100,...] [--measure SECONDS] [--join-rate BOTS_PER_S] [--threads N]
+//
+// Measured (build/bench, Release; 15 cores shared with other builds, load average about 30, so
+// the server's thread was often not running: wall work exceeds cpu work). Defaults otherwise:
+// 5 joins/s, 10 s per step, 4 bot threads. cpu and work ms are mean/p95/max per frame.
+//   before (receives allocating per message, behaviours looking up their identity per call):
+//    bots  fps   cpu ms             work ms            B/client/s  msg/client/s  connected
+//     100  58.7   2.45  3.18  4.03   2.70  5.18  9.59    4985       134.7        all
+//     200  59.0   5.67  7.48 10.35   7.06 11.19 21.30    9997       270.2        all
+//     350  58.1   9.17 13.19 18.51  12.28 18.52 24.31   15869       428.9        all
+//     500  41.9  16.21 29.77 47.91  21.76 44.58 98.64   21850       590.5        all
+//   after:
+//     100  59.0   2.16  2.80  3.51   2.25  3.04  8.56    4622       124.9        all
+//     200  58.8   4.75  6.61 10.03   5.90 10.42 17.65    9506       256.9        all
+//     350  51.7  11.81 19.03 37.08  16.37 31.98 92.82   16021       433.0        all
+//     500  35.7  22.15 39.42 53.24  26.88 51.77 84.96   22205       600.1        all
+// The goal (500 bots at 60 frames/s, p95 under 8.3 ms) is not met. At 500 bots the time goes
+// to the kernel's UDP sends (one datagram per peer and frame, about a quarter), the physics
+// step moving every character's colliders and trigger volume (about a quarter: re-querying
+// the trigger's neighbours as it moves), and receiving and relaying poses (about a third; each
+// client hears about 1.2 poses per second from every other bot, all near the spawn points).
 #include <unistd.h>
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 
 #include "engine/core/Math.hpp"
 #include "engine/net/EnetClientTransport.hpp"
-#include "engine/net/TransportEvent.hpp"
+#include "engine/net/TransportEvents.hpp"
 
 // What every bot needs to be let in.
 struct LoadBotSettings {
@@ -63,7 +63,7 @@ private:
     std::string accountId;
     std::string nickname;
     std::unique_ptr<engine::EnetClientTransport> transport;
-    std::vector<engine::TransportEvent> events;
+    engine::TransportEvents events;
     std::mt19937 random;
     Clock::time_point started;
     Clock::time_point lastStep;

@@ -1,8 +1,8 @@
 // The server's send path over the in-memory wire: 200 bound connections, each frame one call
 // to every client (a relayed pose's size) 20 times and 5 calls to each connection; and the
 // node state of the shipped table's size (8,858 rows) to one connection. Reports the packets
-// per connection and frame, the heap allocations per message while the calls are made, and
-// the time per frame.
+// per connection and frame, the heap allocations per message while the calls are made and
+// while the clients receive them, and the time per frame.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -99,7 +99,7 @@ void BM_ServerSendPath(benchmark::State& state) {
         const auto connections = net.Connections();
         Relay* sender = server->FindObjectsOfType<Relay>().at(0);
 
-        std::size_t messages = 0, allocated = 0;
+        std::size_t messages = 0, allocated = 0, allocatedReceiving = 0;
         double sendSeconds = 0, frameSeconds = 0;
         const std::uint64_t packetsBefore = wire.PacketsSent();
         for (int frame = 0; frame < kFrames; ++frame) {
@@ -113,7 +113,9 @@ void BM_ServerSendPath(benchmark::State& state) {
             sendSeconds += std::chrono::duration<double>(Clock::now() - start).count();
             server->Step(1.0 / 60);  // the flush at the frame's end
             frameSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+            const std::size_t beforeReceiving = allocations.load();
             for (auto& client : clients) client->Step(1.0 / 60);
+            allocatedReceiving += allocations.load() - beforeReceiving;
         }
         const double packets = static_cast<double>(wire.PacketsSent() - packetsBefore);
 
@@ -126,6 +128,9 @@ void BM_ServerSendPath(benchmark::State& state) {
 
         state.counters["packets_per_connection_frame"] = packets / kFrames / kClients;
         state.counters["allocations_per_message"] = static_cast<double>(allocated) / messages;
+        // The clients' frames: the in-memory wire's packets, and whatever receiving costs.
+        state.counters["client_allocations_per_message"] =
+            static_cast<double>(allocatedReceiving) / messages;
         state.counters["send_us_per_message"] = sendSeconds / messages * 1e6;
         state.counters["server_frame_ms"] = frameSeconds / kFrames * 1e3;
         state.counters["node_state_packets"] = static_cast<double>(wire.PacketsSent() - joinBefore);

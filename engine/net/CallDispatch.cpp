@@ -10,8 +10,12 @@
 namespace engine {
 
 const RemoteCall* FindObjectCall(NetworkIdentity& identity, std::uint32_t callId) {
-    for (NetworkBehaviour* behaviour : identity.GetGameObject().GetComponents<NetworkBehaviour>())
-        if (const RemoteCall* call = behaviour->FindCall(callId)) return call;
+    // Walked in place: this runs for every message received.
+    for (const auto& component : identity.GetGameObject().Components()) {
+        if (component->IsDestroyed()) continue;
+        if (auto* behaviour = dynamic_cast<const NetworkBehaviour*>(component.get()))
+            if (const RemoteCall* call = behaviour->FindCall(callId)) return call;
+    }
     return nullptr;
 }
 

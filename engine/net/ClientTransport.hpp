@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/net/Channel.hpp"
-#include "engine/net/TransportEvent.hpp"
+#include "engine/net/TransportEvents.hpp"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ public:
     virtual ~ClientTransport() = default;
     // Starts connecting; Connected or Error + Disconnected follow from Poll.
     virtual bool Connect(const std::string& address, std::uint16_t port, std::string& error) = 0;
-    virtual void Poll(std::vector<TransportEvent>& events) = 0;
+    virtual void Poll(TransportEvents& events) = 0;
     virtual void Send(Channel channel, std::span<const std::uint8_t> data) = 0;
     // Closes after what was sent so far; no event is reported for it.
     virtual void Disconnect() = 0;

@@ -41,7 +41,7 @@ bool EnetClientTransport::Connect(const std::string& address, std::uint16_t port
     return true;
 }
 
-void EnetClientTransport::Poll(std::vector<TransportEvent>& events) {
+void EnetClientTransport::Poll(TransportEvents& events) {
     if (!host) return;
     ENetEvent event;
     while (peer && enet_host_service(host, &event, 0) > 0) {

@@ -43,7 +43,7 @@ bool EnetServerTransport::Listen(const std::string& address, std::uint16_t wante
     return true;
 }
 
-void EnetServerTransport::Poll(std::vector<TransportEvent>& events) {
+void EnetServerTransport::Poll(TransportEvents& events) {
     if (!host) return;
     ENetEvent event;
     while (host && enet_host_service(host, &event, 0) > 0) {

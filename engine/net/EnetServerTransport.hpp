@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "engine/net/MessageFraming.hpp"
 #include "engine/net/ServerTransport.hpp"
@@ -23,7 +23,7 @@ public:
 
     bool Listen(const std::string& address, std::uint16_t port, std::string& error) override;
     std::uint16_t Port() const override { return port; }
-    void Poll(std::vector<TransportEvent>& events) override;
+    void Poll(TransportEvents& events) override;
     void Send(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> data) override;
     void Disconnect(std::uint32_t peer) override;
     void Drop(std::uint32_t peer) override;
@@ -43,7 +43,7 @@ private:
     };
     void FlushPeer(Peer& peer);
 
-    std::map<std::uint32_t, std::unique_ptr<Peer>> peers;
+    std::unordered_map<std::uint32_t, std::unique_ptr<Peer>> peers;  // looked up per message
     std::uint64_t packetsSent = 0;
 };
 

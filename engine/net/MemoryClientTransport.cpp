@@ -18,7 +18,7 @@ bool MemoryClientTransport::Connect(const std::string& address, std::uint16_t po
     return true;
 }
 
-void MemoryClientTransport::Poll(std::vector<TransportEvent>& events) {
+void MemoryClientTransport::Poll(TransportEvents& events) {
     packets.clear();
     network->Poll(endpoint, packets);
     for (TransportEvent& event : packets) {

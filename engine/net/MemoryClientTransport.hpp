@@ -19,7 +19,7 @@ public:
     ~MemoryClientTransport() override;
 
     bool Connect(const std::string& address, std::uint16_t port, std::string& error) override;
-    void Poll(std::vector<TransportEvent>& events) override;
+    void Poll(TransportEvents& events) override;
     void Send(Channel channel, std::span<const std::uint8_t> data) override;
     void Disconnect() override;
     void Flush() override;

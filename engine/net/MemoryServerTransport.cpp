@@ -15,7 +15,7 @@ bool MemoryServerTransport::Listen(const std::string& address, std::uint16_t wan
     return network->Listen(endpoint, address, port, error);
 }
 
-void MemoryServerTransport::Poll(std::vector<TransportEvent>& events) {
+void MemoryServerTransport::Poll(TransportEvents& events) {
     packets.clear();
     network->Poll(endpoint, packets);
     for (TransportEvent& event : packets) {

@@ -18,7 +18,7 @@ public:
 
     bool Listen(const std::string& address, std::uint16_t port, std::string& error) override;
     std::uint16_t Port() const override { return port; }
-    void Poll(std::vector<TransportEvent>& events) override;
+    void Poll(TransportEvents& events) override;
     void Send(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> data) override;
     void Disconnect(std::uint32_t peer) override;
     void Drop(std::uint32_t peer) override;

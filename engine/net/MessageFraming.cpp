@@ -3,13 +3,11 @@
 namespace engine {
 
 bool MessageFraming::Receive(std::uint32_t peer, Channel channel,
-                             std::span<const std::uint8_t> packet,
-                             std::vector<TransportEvent>& events) {
+                             std::span<const std::uint8_t> packet, TransportEvents& events) {
     const bool reliable = channel == Channel::Reliable;
     MessageUnpacker& in = reliable ? reliableIn : unreliableIn;
     in.Append(packet);
-    while (auto message = in.Next())
-        events.push_back(TransportEvent::Data(peer, channel, {message->begin(), message->end()}));
+    while (auto message = in.Next()) events.AddData(peer, channel, *message);
     if (in.Broken()) return false;
     // An unreliable packet holds whole messages only.
     if (!reliable && in.Partial() > 0) {

@@ -8,7 +8,7 @@
 #include "engine/net/Channel.hpp"
 #include "engine/net/MessagePacker.hpp"
 #include "engine/net/MessageUnpacker.hpp"
-#include "engine/net/TransportEvent.hpp"
+#include "engine/net/TransportEvents.hpp"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ public:
     // Appends the messages of a received packet as data events from `peer`. False when the
     // packet breaks the framing; the peer is then no longer understood.
     bool Receive(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> packet,
-                 std::vector<TransportEvent>& events);
+                 TransportEvents& events);
 
 private:
     MessagePacker& Packer(Channel channel) {

@@ -26,11 +26,14 @@ constexpr float kViewerCell = 1250;      // units: about the relay distance
 
 // The world's synchronised objects, in the order they woke: a relayed pose looks for the local
 // character among them rather than through every object of the world. On the server, also the
-// connections' characters by place, gathered once a frame, and the ground for rescues.
+// connections' characters and their player objects by place, each gathered at most once a
+// frame, and the ground for rescues.
 struct Syncs {
     std::vector<MyTransformSync*> all;
     ViewerGrid viewers{kViewerCell};
     std::uint64_t viewersFrame = ~std::uint64_t{0};
+    ViewerGrid players{kViewerCell};
+    std::uint64_t playersFrame = ~std::uint64_t{0};
     std::vector<ConnectionId> near;
     MyTransformSync::GroundHeight ground;
 };
@@ -48,6 +51,22 @@ ViewerGrid& Viewers(World& world) {
         syncs.viewers.Add(owner, sync->GetTransform().Position());
     }
     return syncs.viewers;
+}
+
+// The connections' player objects by place, for the server route.
+ViewerGrid& Players(World& world) {
+    Syncs& syncs = world.Statics<Syncs>();
+    const std::uint64_t frame = world.GetClock().FrameCount();
+    if (syncs.playersFrame == frame) return syncs.players;
+    syncs.playersFrame = frame;
+    syncs.players.Clear();
+    NetworkServer& server = NetworkServer::Of(world);
+    for (ConnectionId connection : server.Connections()) {
+        const GameObject* player = server.PlayerObject(connection);
+        if (player && !player->IsDestroying())
+            syncs.players.Add(connection, player->GetTransform().Position());
+    }
+    return syncs.players;
 }
 }  // namespace
 
@@ -121,13 +140,11 @@ void MyTransformSync::SendPositionRotation() {
     if (!PoseChanged(lastPosition, lastRotation, position, rotation)) return;
     lastPosition = position;
     lastRotation = rotation;
-    NetworkServer& server = NetworkServer::Of(world);
-    for (ConnectionId connection : server.Connections()) {
-        GameObject* player = server.PlayerObject(connection);
-        if (!player || player->IsDestroying()) continue;
-        if (glm::length(player->GetTransform().Position() - position) >= maxDistance) continue;
+    std::vector<ConnectionId>& near = world.Statics<Syncs>().near;
+    near.clear();
+    Players(world).Near(position, maxDistance, near);
+    for (ConnectionId connection : near)
         SendTarget(connection, &MyTransformSync::TargetUpdatePositionRotation, position, rotation);
-    }
 }
 
 void MyTransformSync::TargetUpdatePositionRotation(const Vec3& position, const Quat& rotation) {

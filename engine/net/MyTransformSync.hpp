@@ -51,7 +51,8 @@ public:
                             const Vec3& toPosition, const Quat& toRotation);
 
     // Server: sends the current pose, if it changed since the last send, to every connection
-    // whose player object is nearer than `maxDistance`.
+    // whose player object is nearer than `maxDistance` (found through a grid of the player
+    // objects, gathered once a frame).
     void SendPositionRotation();
 
     void TargetUpdatePositionRotation(const Vec3& position, const Quat& rotation);

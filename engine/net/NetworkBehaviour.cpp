@@ -13,7 +13,10 @@
 namespace engine {
 
 NetworkIdentity* NetworkBehaviour::NetIdentity() const {
-    return GetGameObject().GetComponent<NetworkIdentity>();
+    if (NetworkIdentity* known = knownIdentity.Get(); known && !known->IsDestroyed()) return known;
+    NetworkIdentity* found = GetGameObject().GetComponent<NetworkIdentity>();
+    knownIdentity = found;
+    return found;
 }
 
 std::uint32_t NetworkBehaviour::NetId() const {

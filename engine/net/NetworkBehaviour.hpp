@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/net/CallBudget.hpp"
 #include "engine/net/Channel.hpp"
 #include "engine/net/ConnectionId.hpp"
@@ -147,6 +148,8 @@ private:
 
     mutable std::vector<RemoteCall> calls;
     mutable int keyedInstance = 0;
+    // The object's identity, found once: every call and role check asks for it.
+    mutable Ref<NetworkIdentity> knownIdentity;
 };
 
 template <class C, class... P>

@@ -91,7 +91,7 @@ private:
     std::map<std::uint32_t, NetworkIdentity*> spawned;  // entries leave when their object goes
     std::map<std::uint32_t, NetworkIdentity*> sceneObjects;
     std::map<std::uint32_t, PendingScene> pendingScene;  // by net id
-    std::vector<TransportEvent> events;
+    TransportEvents events;
 };
 
 }  // namespace engine

@@ -156,7 +156,7 @@ private:
     std::map<std::uint32_t, NetworkIdentity*> sceneObjects;
     ConnectionId nextConnection = 1;
     std::uint32_t nextNetId = 2;  // 0 and 1 are the game's sentinels
-    std::vector<TransportEvent> events;
+    TransportEvents events;
     NetWriter message;  // every outgoing message is encoded here, once
 };
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/net/Channel.hpp"
-#include "engine/net/TransportEvent.hpp"
+#include "engine/net/TransportEvents.hpp"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ public:
     virtual bool Listen(const std::string& address, std::uint16_t port, std::string& error) = 0;
     // The port actually listened on (useful when 0 asked for any free port).
     virtual std::uint16_t Port() const = 0;
-    virtual void Poll(std::vector<TransportEvent>& events) = 0;
+    virtual void Poll(TransportEvents& events) = 0;
     virtual void Send(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> data) = 0;
     // Closes after what was sent to the peer so far; no event is reported for it.
     virtual void Disconnect(std::uint32_t peer) = 0;

@@ -57,7 +57,7 @@ void RawClient::Send(std::span<const std::uint8_t> bytes, Channel channel) {
     transport.Flush();
 }
 
-const std::vector<TransportEvent>& RawClient::Poll() {
+const TransportEvents& RawClient::Poll() {
     transport.Poll(events);
     return events;
 }
@@ -79,7 +79,7 @@ void RawServer::Send(std::uint32_t peer, std::span<const std::uint8_t> bytes, Ch
     transport.Flush();
 }
 
-const std::vector<TransportEvent>& RawServer::Poll() {
+const TransportEvents& RawServer::Poll() {
     transport.Poll(events);
     return events;
 }

@@ -33,12 +33,12 @@ public:
     void Connect(std::uint16_t port, const std::string& address = "127.0.0.1");
     void Send(std::span<const std::uint8_t> bytes, Channel channel = Channel::Reliable);
     // Everything that arrived so far.
-    const std::vector<TransportEvent>& Poll();
+    const TransportEvents& Poll();
     bool Disconnected();
 
 private:
     MemoryClientTransport transport;
-    std::vector<TransportEvent> events;
+    TransportEvents events;
 };
 
 // A hand-driven server endpoint on an in-memory wire.
@@ -47,13 +47,13 @@ public:
     RawServer(std::shared_ptr<MemoryNetwork> network, std::uint16_t port);
     void Send(std::uint32_t peer, std::span<const std::uint8_t> bytes,
               Channel channel = Channel::Reliable);
-    const std::vector<TransportEvent>& Poll();
+    const TransportEvents& Poll();
     // The peer number of the first client that connected (0 before one did).
     std::uint32_t FirstPeer();
 
 private:
     MemoryServerTransport transport;
-    std::vector<TransportEvent> events;
+    TransportEvents events;
 };
 
 }  // namespace engine::test

@@ -46,7 +46,7 @@ public:
         helloBytes = hello.Take();
     }
     void Poll() {
-        std::vector<engine::TransportEvent> events;
+        engine::TransportEvents events;
         wire.Poll(events);
         for (auto& event : events) {
             if (event.type == engine::TransportEvent::Type::Connected) {

@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace engine;
     MessageFraming framing;
-    std::vector<TransportEvent> events;
+    TransportEvents events;
     // The first byte of each piece picks the channel and the piece's length.
     for (std::size_t at = 0; at < size;) {
         const Channel channel = data[at] & 1 ? Channel::Reliable : Channel::Unreliable;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     MessageFraming again, receiver;
     for (const TransportEvent& event : events) again.Add(event.channel, event.data);
-    std::vector<TransportEvent> echoed;
+    TransportEvents echoed;
     again.Flush([&](Channel channel, std::span<const std::uint8_t> packet) {
         if (!receiver.Receive(1, channel, packet, echoed)) std::abort();
     });

@@ -35,7 +35,7 @@ public:
     CountingTransport(std::shared_ptr<engine::MemoryNetwork> network,
                       std::shared_ptr<std::size_t> received)
         : MemoryClientTransport(std::move(network)), received(std::move(received)) {}
-    void Poll(std::vector<engine::TransportEvent>& events) override {
+    void Poll(engine::TransportEvents& events) override {
         const std::size_t before = events.size();
         MemoryClientTransport::Poll(events);
         *received += events.size() - before;

@@ -96,7 +96,7 @@ struct TransportPair {
     std::unique_ptr<ClientTransport> client;
     bool enet = false;
 
-    void Poll(std::vector<TransportEvent>& atServer, std::vector<TransportEvent>& atClient) {
+    void Poll(TransportEvents& atServer, TransportEvents& atClient) {
         server->Poll(atServer);
         client->Poll(atClient);
         if (enet) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -113,7 +113,7 @@ TransportPair Enet() {
     return {std::make_unique<EnetServerTransport>(), std::make_unique<EnetClientTransport>(), true};
 }
 
-std::vector<Bytes> DataOf(const std::vector<TransportEvent>& events, Channel channel) {
+std::vector<Bytes> DataOf(const TransportEvents& events, Channel channel) {
     std::vector<Bytes> data;
     for (const TransportEvent& e : events)
         if (e.type == TransportEvent::Type::Data && e.channel == channel) data.push_back(e.data);
@@ -129,7 +129,7 @@ TEST(Coalescing, OneFramesMessagesTravelAsFewPacketsOverEitherTransport) {
         std::string error;
         ASSERT_TRUE(pair.server->Listen("127.0.0.1", 0, error)) << error;
         ASSERT_TRUE(pair.client->Connect("127.0.0.1", pair.server->Port(), error)) << error;
-        std::vector<TransportEvent> atServer, atClient;
+        TransportEvents atServer, atClient;
         for (int i = 0; i < 2000 && (atServer.empty() || atClient.empty()); ++i)
             pair.Poll(atServer, atClient);
         ASSERT_FALSE(atServer.empty());

@@ -16,21 +16,21 @@ struct Wire {
         std::string error;
         server.Listen("127.0.0.1", 5000, error);
         client.Connect("127.0.0.1", 5000, error);
-        std::vector<TransportEvent> events;
+        TransportEvents events;
         server.Poll(events);
         peer = events.at(0).peer;
         client.Poll(events);
     }
     // What arrived after the other end's frame ended.
-    std::vector<TransportEvent> ServerEvents() {
+    TransportEvents ServerEvents() {
         client.Flush();
-        std::vector<TransportEvent> events;
+        TransportEvents events;
         server.Poll(events);
         return events;
     }
-    std::vector<TransportEvent> ClientEvents() {
+    TransportEvents ClientEvents() {
         server.Flush();
-        std::vector<TransportEvent> events;
+        TransportEvents events;
         client.Poll(events);
         return events;
     }
@@ -82,7 +82,7 @@ TEST(MemoryNetwork, ConnectingToNothingFails) {
     MemoryClientTransport client(network);
     std::string error;
     client.Connect("127.0.0.1", 1234, error);
-    std::vector<TransportEvent> events;
+    TransportEvents events;
     client.Poll(events);
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].type, Type::Error);
