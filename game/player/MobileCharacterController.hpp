@@ -181,7 +181,6 @@ public:
     void CmdHitObject(std::uint32_t objectId, std::int32_t targetWeapon);
     void CmdHitLootBox2(std::uint32_t targetId, std::int32_t _damage);
 
-    int dmgByPunch = 2;          // damage of a swing with the empty hand
     float currentItemRange = 0;  // range of the held item for the current swing
 
     // The swing on the owner's phone. HitGather is the animation event at the impact frame of

@@ -611,10 +611,8 @@ TEST(GameServerAttackTable, HandshakesHeldFromOneAddressLeaveRoomForOthers) {
 // Every command a client can send has a row above.
 TEST(GameServerAttackTable, EveryClientCommandHasARow) {
     std::set<std::string> covered;
-    for (const auto* table :
-         {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory, &kContainers, &kConnection}) {
-        &kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory, &kSocial, &kConnection
-    })
+    for (const auto* table : {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory,
+                              &kContainers, &kSocial, &kConnection})
         for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
     HostileServer w;
     std::set<std::string> commands;

@@ -90,8 +90,9 @@ TEST(FlightVisualsTest, AChatLineReachesOnlyPhonesWithACharacter) {
     }
     Hub(nodes.Server()).SendMessageToClients("Player1", "hello");
     nodes.Cluster().Advance(0.2);
-    EXPECT_EQ(nodes.Body(0)->GetComponent<ChatManager>()->lines,
-              std::vector<std::string>{"Player1: hello"});
+    const auto& shown = nodes.Body(0)->GetComponent<ChatManager>()->lines;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].ends_with("<color=yellow>Player1</color>: hello")) << shown[0];
     EXPECT_TRUE(nodes.Body(1)->GetComponent<ChatManager>()->lines.empty());
 }
 

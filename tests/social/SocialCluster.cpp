@@ -17,7 +17,7 @@ public:
                       std::size_t index)
         : MemoryClientTransport(std::move(network)), counts(std::move(counts)), index(index) {}
 
-    void Poll(std::vector<engine::TransportEvent>& events) override {
+    void Poll(engine::TransportEvents& events) override {
         const std::size_t before = events.size();
         MemoryClientTransport::Poll(events);
         for (std::size_t i = before; i < events.size(); ++i) {
