@@ -93,8 +93,9 @@ std::string Preferences::GetString(std::string_view key, std::string fallback) c
 
 bool Preferences::Save() {
     nlohmann::json document = nlohmann::json::object();
-    for (const auto& [key, value] : values)
-        std::visit([&document, &key](const auto& held) { document[key] = held; }, value);
+    for (const auto& entry : values)
+        std::visit([&document, &entry](const auto& held) { document[entry.first] = held; },
+                   entry.second);
     std::string text = document.dump(2) + "\n";
 
     std::error_code error;
