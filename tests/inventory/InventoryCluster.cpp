@@ -1,50 +1,18 @@
 #include "tests/inventory/InventoryCluster.hpp"
 
-#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/ComponentTypes.hpp"
-#include "engine/core/ReadFileText.hpp"
-#include "engine/physics/PhysicsComponents.hpp"
-#include "game/core/ClientInfo.hpp"
-#include "game/core/CoreComponents.hpp"
+#include "engine/physics/SphereCollider.hpp"
+#include "game/connection/PlayerManager.hpp"
 #include "game/core/HUDMessage.hpp"
-#include "game/items/inventory/InventoryComponents.hpp"
 #include "game/items/inventory/Item.hpp"
 #include "game/world/GameManager.hpp"
-#include "tests/cluster/TestCatalogue.hpp"
+#include "game/world/tables/WorldContent.hpp"
+#include "tests/join/GameCatalogue.hpp"
 
 namespace game::test {
-namespace {
-
-nlohmann::json ReadJson(const std::string& path) {
-    const std::optional<std::string> text =
-        engine::ReadFileText(std::string(FH_SOURCE_DIR) + "/" + path);
-    if (!text) throw std::runtime_error("cannot read " + path);
-    return nlohmann::json::parse(*text);
-}
-
-std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
-    static const auto catalogue = [] {
-        nlohmann::json templates = ReadJson("tests/inventory/TestCharacter.json");
-        const nlohmann::json worldItems = ReadJson("data/templates/streaming/WorldItems.json");
-        for (const auto& worldItem : worldItems["templates"])
-            templates["templates"].push_back(worldItem);
-        return engine::test::TestCatalogue(
-            [](engine::ComponentTypes& types) {
-                engine::RegisterPhysicsComponents(types);
-                RegisterCoreComponents(types);
-                RegisterInventoryComponents(types);
-                types.Register<ItemStreamer>("ItemStreamer");
-            },
-            templates);
-    }();
-    return catalogue;
-}
-
-}  // namespace
 
 void PrintTo(const Stack& stack, std::ostream* out) {
     *out << (stack.item.empty() ? "empty"
@@ -65,47 +33,45 @@ std::shared_ptr<const GameTables> AuthoredTables() {
 }
 
 InventoryCluster::InventoryCluster(std::size_t clients, double frame) {
-    engine::test::ClusterOptions options;
-    options.clients = clients;
-    options.frame = frame;
-    options.catalogue = Catalogue();
-    cluster = std::make_unique<engine::test::TestCluster>(options);
-    auto addManager = [&](engine::World& world) {
-        auto& manager = world.CreateObject("GameManager").AddComponent<GameManager>();
-        manager.SetTables(AuthoredTables());
-        manager.SetSpawner(&spawner);
-    };
-    addManager(Server());
+    join = std::make_unique<JoinCluster>(
+        // A skin icon of the tests' own: no shipped skin is needed to show one.
+        clients,
+        GameCatalogue(nlohmann::json::parse(R"({"templates": [{"key": "TestSkinIcon"}]})")),
+        JoinCluster::ServerWorld::Managers,
+        [frame](engine::test::ClusterOptions& options) { options.frame = frame; },
+        [this](engine::World& world) { Prepare(world); });
     for (std::size_t i = 0; i < clients; ++i) {
-        addManager(Phone(i));
-        Phone(i).CreateObject("HUDMessage").AddComponent<HUDMessage>();
+        if (!join->ServerManager(i) || !join->ServerManager(i)->character)
+            throw std::runtime_error("a player did not take over a character");
+        characterIds.push_back(join->BodyId(static_cast<int>(i)));
     }
-    streaming = std::make_unique<TestItemStreaming>(Server(), StreamRadius);
-
-    for (std::size_t i = 0; i < clients; ++i) {
-        engine::GameObject* character = cluster->ServerNet().Spawn(
-            "InventoryCharacter", engine::Vec3(100.0f * static_cast<float>(i), 0, 0),
-            engine::Identity(), {.owner = cluster->ConnectionOf(i)});
-        if (!character) throw std::runtime_error("the test character did not spawn");
-        character->GetComponent<ClientInfo>()->PlayerId = "account" + std::to_string(i);
-        characterIds.push_back(character->GetComponent<engine::NetworkIdentity>()->NetId());
-    }
-    cluster->AdvanceUntil([&] {
-        for (std::size_t i = 0; i < clients; ++i)
-            if (!cluster->ClientNet(i).Find(characterIds[i])) return false;
-        return true;
-    });
+    // The tests' slot positions and distances are the shipped ones.
+    if (Stacks(ServerInventory()).size() != SlotCount)
+        throw std::runtime_error("the shipped character's slots changed");
+    const auto* volume =
+        join->ServerManager(0)->GetGameObject().GetComponent<engine::SphereCollider>();
+    if (!volume || volume->Radius() != StreamRadius)
+        throw std::runtime_error("the player object's streaming volume changed");
+    for (std::size_t i = 0; i < clients; ++i)
+        MoveCharacter(engine::Vec3(FarApart * static_cast<float>(i), 0, 0), i);
     Settle();
+}
+
+void InventoryCluster::Prepare(engine::World& world) {
+    world.Statics<WorldContent>() = {AuthoredTables(), &spawner, nullptr};
+    world.CreateObject("GameManager").AddComponent<GameManager>();
+    if (world.GetRole() == engine::World::Role::Client && !HUDMessage::Instance(world))
+        world.CreateObject("HUDMessage").AddComponent<HUDMessage>();
 }
 
 InventoryCluster::~InventoryCluster() = default;
 
 engine::GameObject& InventoryCluster::ServerCharacter(std::size_t i) {
-    return cluster->ServerNet().Find(CharacterId(i))->GetGameObject();
+    return *join->ServerManager(i)->character.Get();
 }
 
 engine::GameObject& InventoryCluster::PhoneCharacter(std::size_t i) {
-    return cluster->ClientNet(i).Find(CharacterId(i))->GetGameObject();
+    return *join->ClientManager(i)->character.Get();
 }
 
 InventoryManager& InventoryCluster::ServerInventory(std::size_t i) {
@@ -135,8 +101,17 @@ const Inventory_Script& InventoryCluster::ItemNamed(const std::string& name) con
 }
 
 std::vector<Stack> InventoryCluster::FullOfOthers() {
-    return {{"Stones", 5},  {"Apple", 2}, {"Rock", 1, 50},
-            {"Bandage", 1}, {"Cloth", 9}, {"Scrap", 3}};
+    const std::vector<Stack> kinds = {{"Stones", 5},  {"Apple", 2}, {"Rock", 1, 50},
+                                      {"Bandage", 1}, {"Cloth", 9}, {"Scrap", 3}};
+    std::vector<Stack> stacks;
+    for (int s = 0; s < OrdinarySlots; ++s) stacks.push_back(kinds[s % kinds.size()]);
+    return stacks;
+}
+
+std::vector<Stack> InventoryCluster::Wearing(const Stack& head, std::vector<Stack> stacks) {
+    stacks = Padded(std::move(stacks));
+    stacks[HeadSlot] = head;
+    return stacks;
 }
 
 void InventoryCluster::SetSlots(const std::vector<Stack>& stacks, std::size_t i) {

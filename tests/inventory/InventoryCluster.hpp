@@ -18,7 +18,7 @@
 #include "game/world/tables/NetworkSpawner.hpp"
 #include "tests/cluster/RawPeer.hpp"
 #include "tests/cluster/TestCluster.hpp"
-#include "tests/inventory/TestItemStreaming.hpp"
+#include "tests/join/JoinCluster.hpp"
 
 namespace game::test {
 
@@ -34,24 +34,25 @@ struct Stack {
 };
 void PrintTo(const Stack& stack, std::ostream* out);
 
-// A server and phones over the in-memory wire, each phone with its own character (the test
-// template: six ordinary slots, then head, body-armour, leg-armour and feet slots, and a
-// pick-up volume of radius 2), the authored item table and world item templates, and the test
-// streaming (radius 30).
+// A server and phones over the in-memory wire on the game's templates, each phone joined with
+// its own shipped character (thirty ordinary slots, then head, body-armour, leg-armour and feet
+// slots, and a pick-up volume of radius 2) and streaming world items through its player object's
+// volume (radius 120). Phone i's character stands at (i * FarApart, 0, 0).
 class InventoryCluster {
 public:
-    static constexpr int OrdinarySlots = 6;
-    static constexpr int HeadSlot = 6, BodyArmorSlot = 7, LegArmorSlot = 8, FeetSlot = 9;
-    static constexpr int SlotCount = 10;
-    static constexpr float StreamRadius = 30;
+    static constexpr int OrdinarySlots = 30;
+    static constexpr int HeadSlot = 30, BodyArmorSlot = 31, LegArmorSlot = 32, FeetSlot = 33;
+    static constexpr int SlotCount = 34;
+    static constexpr float StreamRadius = 120;
+    static constexpr float FarApart = 3 * StreamRadius;
 
     // `frame`: the length of one simulated frame; long waits use longer frames.
     explicit InventoryCluster(std::size_t clients = 1, double frame = 1.0 / 60);
     ~InventoryCluster();
 
-    engine::test::TestCluster& Cluster() { return *cluster; }
-    engine::World& Server() { return cluster->Server(); }
-    engine::World& Phone(std::size_t i) { return cluster->Client(i); }
+    engine::test::TestCluster& Cluster() { return join->Cluster(); }
+    engine::World& Server() { return Cluster().Server(); }
+    engine::World& Phone(std::size_t i) { return Cluster().Client(i); }
     // The notices a phone shows now, oldest first.
     static std::vector<std::string> Notices(engine::World& phone);
 
@@ -67,6 +68,8 @@ public:
     const Inventory_Script& ItemNamed(const std::string& name) const;
     // Every ordinary slot taken by a stack of an item the tests do not add.
     static std::vector<Stack> FullOfOthers();
+    // A whole inventory: `stacks` in the first ordinary slots, `head` worn.
+    static std::vector<Stack> Wearing(const Stack& head, std::vector<Stack> stacks = {});
     // Sets the server's slots directly (no push) from stacks, the rest left empty.
     void SetSlots(const std::vector<Stack>& stacks, std::size_t i = 0);
     // Stacks for the first slots, the rest empty: a whole inventory to compare with.
@@ -78,12 +81,12 @@ public:
     // World items lying on the server.
     std::vector<class Item*> ServerWorldItems();
     // Lets messages travel both ways.
-    void Settle(double seconds = 0.1) { cluster->Advance(seconds); }
+    void Settle(double seconds = 0.1) { Cluster().Advance(seconds); }
 
     // A command of component type C from phone i, with hand-written arguments.
     template <class C>
     void SendRaw(const std::string& call, const engine::NetWriter& arguments, std::size_t i = 0) {
-        engine::ClientTransport& wire = *cluster->ClientNet(i).Transport();
+        engine::ClientTransport& wire = *Cluster().ClientNet(i).Transport();
         wire.Send(
             engine::Channel::Reliable,
             engine::test::raw::Call(engine::MessageType::Command, CharacterId(i),
@@ -97,9 +100,10 @@ private:
         void SpawnOnNetwork(const SpawnOrder&) override {}
     };
 
+    void Prepare(engine::World& world);
+
     NoSpawner spawner;
-    std::unique_ptr<engine::test::TestCluster> cluster;
-    std::unique_ptr<TestItemStreaming> streaming;
+    std::unique_ptr<JoinCluster> join;
     std::vector<std::uint32_t> characterIds;
 };
 

@@ -18,6 +18,13 @@ using IC = InventoryCluster;
 
 enum class Op { Add, Deduct, Exchange, Split };
 
+// The hot bar holding `hotBar` (empty slots kept empty), every backpack slot taken by scrap.
+std::vector<Stack> WithFullBackpack(std::vector<Stack> hotBar) {
+    hotBar.resize(IC::OrdinarySlots);
+    for (int s = 6; s < IC::OrdinarySlots; ++s) hotBar[static_cast<std::size_t>(s)] = {"Scrap", 3};
+    return hotBar;
+}
+
 struct Case {
     const char* name;
     std::vector<Stack> before;
@@ -34,12 +41,17 @@ struct Case {
 const Case Cases[] = {
     // The stack takes only the room it had: 400 + 1250 fills three stacks and leaves 150.
     {"AddTopsUpTheStackFillsEmptySlotsAndDropsTheRest",
-     {{"Cloth", 400}, {"Wood", 1}, {"Stones", 1}, {"Apple", 1}},
+     WithFullBackpack({{"Cloth", 400}, {"Wood", 1}, {"Stones", 1}, {"Apple", 1}}),
      Op::Add,
      "Cloth",
      1250,
      0,
-     {{"Cloth", 500}, {"Wood", 1}, {"Stones", 1}, {"Apple", 1}, {"Cloth", 500}, {"Cloth", 500}},
+     WithFullBackpack({{"Cloth", 500},
+                       {"Wood", 1},
+                       {"Stones", 1},
+                       {"Apple", 1},
+                       {"Cloth", 500},
+                       {"Cloth", 500}}),
      {"+Cloth(1250)"},
      Stack{"Cloth", 150},
      150},
@@ -62,12 +74,22 @@ const Case Cases[] = {
      Stack{"Wood", 300},
      300},
     {"AddThatPartlyFitsDropsTheRest",
-     {{"Stones", 5}, {"Apple", 2}, {"Rock", 1, 50}, {"Bandage", 1}, {"Cloth", 450}, {"Scrap", 3}},
+     WithFullBackpack({{"Stones", 5},
+                       {"Apple", 2},
+                       {"Rock", 1, 50},
+                       {"Bandage", 1},
+                       {"Cloth", 450},
+                       {"Scrap", 3}}),
      Op::Add,
      "Cloth",
      100,
      0,
-     {{"Stones", 5}, {"Apple", 2}, {"Rock", 1, 50}, {"Bandage", 1}, {"Cloth", 500}, {"Scrap", 3}},
+     WithFullBackpack({{"Stones", 5},
+                       {"Apple", 2},
+                       {"Rock", 1, 50},
+                       {"Bandage", 1},
+                       {"Cloth", 500},
+                       {"Scrap", 3}}),
      {"+Cloth(100)"},
      Stack{"Cloth", 50},
      50},
@@ -201,7 +223,7 @@ const Case Cases[] = {
      "",
      0,
      IC::HeadSlot,
-     IC::Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Wearing({"Cloth Hood", 1}),
      {}},
     {"AHoodDoesNotGoIntoTheBodyArmourSlot",
      {{"Cloth Hood", 1}},
@@ -220,7 +242,7 @@ const Case Cases[] = {
      {{"Wood", 1}},
      {}},
     {"AWornHoodComesOffOntoAnEmptySlot",
-     IC::Padded({{}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Wearing({"Cloth Hood", 1}),
      Op::Exchange,
      "",
      IC::HeadSlot,
@@ -228,20 +250,20 @@ const Case Cases[] = {
      {{}, {}, {"Cloth Hood", 1}},
      {}},
     {"AWornHoodDoesNotSwapWithWood",
-     IC::Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Wearing({"Cloth Hood", 1}, {{"Wood", 5}}),
      Op::Exchange,
      "",
      IC::HeadSlot,
      0,
-     IC::Padded({{"Wood", 5}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Wearing({"Cloth Hood", 1}, {{"Wood", 5}}),
      {}},
     {"AHoodSwapsWithTheWornOne",
-     IC::Padded({{"Metal Facemask", 1}, {}, {}, {}, {}, {}, {"Cloth Hood", 1}}),
+     IC::Wearing({"Cloth Hood", 1}, {{"Metal Facemask", 1}}),
      Op::Exchange,
      "",
      0,
      IC::HeadSlot,
-     IC::Padded({{"Cloth Hood", 1}, {}, {}, {}, {}, {}, {"Metal Facemask", 1}}),
+     IC::Wearing({"Metal Facemask", 1}, {{"Cloth Hood", 1}}),
      {}},
 
     {"SplitOfTheWholeStackDoesNothing", {{"Wood", 5}}, Op::Split, "", 5, 0, {{"Wood", 5}}, {}},
@@ -286,11 +308,12 @@ class InventoryOperation : public ::testing::TestWithParam<Case> {};
 TEST_P(InventoryOperation, ChangesTheServerAndTheOwnersCopyAlike) {
     const Case& c = GetParam();
     InventoryCluster ic;
-    const engine::Vec3 feet(12, 3, -4);
-    ic.MoveCharacter(feet);
+    ic.MoveCharacter(engine::Vec3(12, 3, -4));
     ic.SetSlots(c.before);
     ic.ServerInventory().InventoryOneUpdate();
     ic.Settle();
+    // The shipped character settles under its own controller: its feet are where it stands now.
+    const engine::Vec3 feet = ic.ServerCharacter().GetTransform().Position();
     const std::size_t noticesBefore = InventoryCluster::Notices(ic.Phone(0)).size();
 
     switch (c.op) {

@@ -114,7 +114,7 @@ TEST_F(PickUp, AnItemOutOfReachIsNotListedAndTheServerRefusesIt) {
 TEST_F(PickUp, OnlyItemsThePlayerStreamsAndRealAmountsAreAccepted) {
     ic.MoveCharacter(engine::Vec3(1, 0, 0), 1);
     Item& wood = Drop("Wood", 50, engine::Vec3(0, 0, 0));
-    ic.MoveCharacter(engine::Vec3(100, 0, 0), 1);
+    ic.MoveCharacter(engine::Vec3(IC::FarApart, 0, 0), 1);
     ic.Settle();
     ASSERT_EQ(CopyOn(1, wood), nullptr);
     // Player 1 is back in reach on the server without having streamed the item again.

@@ -29,7 +29,9 @@ std::string Account(int index) {
 JoinCluster::JoinCluster(std::size_t clients,
                          std::shared_ptr<const engine::AssetCatalogue> catalogue,
                          ServerWorld serverWorld,
-                         const std::function<void(engine::test::ClusterOptions&)>& adjust) {
+                         const std::function<void(engine::test::ClusterOptions&)>& adjust,
+                         std::function<void(engine::World&)> prepare)
+    : prepare(std::move(prepare)) {
     engine::test::ClusterOptions options;
     options.clients = clients;
     options.catalogue = catalogue ? std::move(catalogue) : GameCatalogue();
@@ -43,6 +45,7 @@ JoinCluster::JoinCluster(std::size_t clients,
         LoadShippedServerWorld();
     else
         MakeSceneManagers(Server());
+    if (this->prepare) this->prepare(Server());
     for (std::size_t i = 0; i < clients; ++i) PrepareClient(i, static_cast<int>(i));
     cluster->ConnectAll();
     for (std::size_t i = 0; i < clients; ++i) WaitForCharacter(i);
@@ -66,6 +69,7 @@ void JoinCluster::PrepareClient(std::size_t index, int account, const std::strin
     auto& loading = world.CreateObject("LoadingSceneManager").AddComponent<LoadingSceneManager>();
     loading.myNickName = "Player" + std::to_string(account);
     SignedInUser::Of(world).userId = claimedUserId.empty() ? Account(account) : claimedUserId;
+    if (prepare) prepare(world);
 }
 
 GameMultiplayerManager& JoinCluster::Hub() {

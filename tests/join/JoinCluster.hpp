@@ -25,11 +25,13 @@ public:
     // server program loads it.
     enum class ServerWorld { Managers, Shipped };
 
-    // `adjust` may change the cluster's options before it starts.
+    // `adjust` may change the cluster's options before it starts; `prepare` adds to every world
+    // (the server's and each client's, also those that join later) before it connects.
     explicit JoinCluster(std::size_t clients = 1,
                          std::shared_ptr<const engine::AssetCatalogue> catalogue = nullptr,
                          ServerWorld serverWorld = ServerWorld::Managers,
-                         const std::function<void(engine::test::ClusterOptions&)>& adjust = {});
+                         const std::function<void(engine::test::ClusterOptions&)>& adjust = {},
+                         std::function<void(engine::World&)> prepare = {});
 
     engine::test::TestCluster& Cluster() { return *cluster; }
     engine::World& Server() { return cluster->Server(); }
@@ -60,6 +62,7 @@ private:
 
     std::unique_ptr<NetworkServerSpawner> spawner;  // outlives the server world
     std::unique_ptr<engine::test::TestCluster> cluster;
+    std::function<void(engine::World&)> prepare;
     double frame = 1.0 / 60;
 };
 
