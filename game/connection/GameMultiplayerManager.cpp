@@ -12,12 +12,11 @@
 #include "engine/net/NetworkIdentity.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
-#include "game/connection/NetIdOf.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/SceneName.hpp"
 #include "game/containers/MainOpener.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
-#include "game/player/SleepingBagInfo.hpp"
+#include "game/player/RevivalPoints.hpp"
 #include "game/ui/DeathPanelScript.hpp"
 #include "game/ui/EnemyNameTag.hpp"
 
@@ -118,22 +117,8 @@ void GameMultiplayerManager::ReCalcSleepBags(engine::ConnectionId connection,
             GetWorld(),
             "void GameMultiplayerManager::ReCalcSleepBags(ConnectionId, const PlayerInfo&)"))
         return;
-    std::vector<std::shared_ptr<SleepingBagInfoForClient>> points;
-    for (const auto& bag : targetPI.sleepingBagsHashList) {
-        engine::GameObject* object = bag.Get();
-        if (!object || object->IsDestroying()) continue;
-        auto point = std::make_shared<SleepingBagInfoForClient>();
-        point->targetPos = object->GetTransform().Position();
-        point->_sbNetId = NetIdOf(*object);
-        const auto* info = object->GetComponent<SleepingBagInfo>();
-        if (info && info->coolDownTime >= 1) {
-            point->_isOnCoolDown = true;
-            point->_coolDownTime = info->coolDownTime;
-        }
-        points.push_back(std::move(point));
-    }
     SendTarget(connection, &GameMultiplayerManager::TargetOpenNewDeathPanel,
-               SleepingBagList(std::move(points)), targetPI.deathData->causeOfDeath);
+               RevivalPoints::Of(targetPI.sleepingBagsHashList), targetPI.deathData->causeOfDeath);
 }
 
 void GameMultiplayerManager::CallStartCDonSleepingBag(int playerIndex,
@@ -142,13 +127,8 @@ void GameMultiplayerManager::CallStartCDonSleepingBag(int playerIndex,
             GetWorld(), "void GameMultiplayerManager::CallStartCDonSleepingBag(int, uint32_t)"))
         return;
     const std::shared_ptr<PlayerInfo> record = ByIndex(playerIndex);
-    if (!record || targetSBNetId == 0) return;
-    for (const auto& bag : record->sleepingBagsHashList) {
-        engine::GameObject* object = bag.Get();
-        if (!object || object->IsDestroying() || NetIdOf(*object) != targetSBNetId) continue;
-        if (auto* info = object->GetComponent<SleepingBagInfo>()) info->StartCoolDown();
-        return;
-    }
+    if (!record) return;
+    RevivalPoints::StartCoolDown(record->sleepingBagsHashList, targetSBNetId);
 }
 
 void GameMultiplayerManager::TargetOpenNewDeathPanel(const SleepingBagList& _sleepingBagInfosNet,

@@ -23,6 +23,7 @@ void LoadingSceneManager::Configure(const engine::FieldReader& fields) {
 
 void LoadingSceneManager::OnAwake() {
     OwnNickName::Install(*this, *this);
+    LoadingWait::Install(*this, *this);
     engine::GameObject& self = GetGameObject();
     auto child = [&](const std::string& path) -> engine::GameObject* {
         return path.empty() ? nullptr : self.FindChild(path);
@@ -38,6 +39,10 @@ void LoadingSceneManager::OnAwake() {
     // The advert component travels with the manager; a bare manager gets one.
     interAd = self.GetComponent<InterAd>();
     if (!interAd) interAd = &self.AddComponent<InterAd>();
+}
+
+void LoadingSceneManager::ShowLoadingWait(bool shown) {
+    if (engine::GameObject* wait = BasicLoadingWait.Get()) wait->SetActive(shown);
 }
 
 int LoadingSceneManager::ProgressPercent(float progress) {

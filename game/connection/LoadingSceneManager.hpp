@@ -8,6 +8,7 @@
 #include "engine/core/RoutineHandle.hpp"
 #include "engine/core/SingletonPersistent.hpp"
 #include "game/connection/SceneName.hpp"
+#include "game/core/LoadingWait.hpp"
 #include "game/core/OwnNickName.hpp"
 
 namespace engine {
@@ -27,9 +28,11 @@ class InterAd;
 //    "BasicLoadingWait": "Canvas/Wait", "sceneAddress": "Map1"}
 // (child paths under the manager's object).
 class LoadingSceneManager : public engine::SingletonPersistent<LoadingSceneManager>,
-                            public OwnNickName {
+                            public OwnNickName,
+                            public LoadingWait {
 public:
     const std::string& MyNickName() const override { return myNickName; }
+    void ShowLoadingWait(bool shown) override;
     void Configure(const engine::FieldReader& fields) override;
 
     // Panel on, "Loading... 0%", then the scene replaces the current one with the percentage

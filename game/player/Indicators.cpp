@@ -16,6 +16,16 @@ Indicators::Indicators() {
     RegisterCommand("CmdGetMyIndicatorsValue", &Indicators::CmdGetMyIndicatorsValue,
                     engine::CallBudget::Calls(1, 4));
     RegisterTargetRpc("TargetSendIndicatorsValue", &Indicators::TargetSendIndicatorsValue);
+    // The second revival route. Full health on request and a kill line from any client are not
+    // offered.
+    RegisterCommand("CmdCallStartCDonSleepingBag", &Indicators::CmdCallStartCDonSleepingBag,
+                    engine::CallBudget::Calls(1, 2));
+    RegisterCommand("CmdGetRevivalPoints", &Indicators::CmdGetRevivalPoints,
+                    engine::CallBudget::Query(1));
+    RegisterClientRpc("RpcNewKillInfo", &Indicators::RpcNewKillInfo);
+    RegisterClientRpc("RpcSomeoneLive", &Indicators::RpcSomeoneLive);
+    RegisterTargetRpc("TargetLIVE", &Indicators::TargetLIVE);
+    RegisterTargetRpc("TargetGetRevivalPoints", &Indicators::TargetGetRevivalPoints);
 }
 
 void Indicators::TakeMeFromPlayerInfoList() {

@@ -428,6 +428,17 @@ const std::vector<Attack> kHeldItem = {
          Repeat<Indicators>(w, Body(w), "CmdGetMyIndicatorsValue", {}, 1000);
          EXPECT_LT(SentWhile(w, A, 2), 100u);
      }},
+    {"RevivalRouteRequests",
+     {"CmdCallStartCDonSleepingBag", "CmdGetRevivalPoints"},
+     [](HostileServer& w) {
+         // On its own character and on the observer's.
+         for (std::uint32_t body : {Body(w), Body(w, O)}) {
+             for (std::uint32_t bag : {0u, 1u, Body(w), Body(w, O), Player(w), 999999u})
+                 Repeat<Indicators>(w, body, "CmdCallStartCDonSleepingBag", Args(bag));
+             Repeat<Indicators>(w, body, "CmdGetRevivalPoints", {}, 1000);
+         }
+         EXPECT_LT(SentWhile(w, A, 2), 100u);
+     }},
 };
 INSTANTIATE_TEST_SUITE_P(HeldItem, GameServerAttacks, ::testing::ValuesIn(kHeldItem), RowName);
 
