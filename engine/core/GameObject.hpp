@@ -78,6 +78,13 @@ public:
     // Hierarchy -------------------------------------------------------------
     // A direct child by name, or a path of names separated by '/'.
     GameObject* FindChild(std::string_view path) const;
+    // The T on the child at `path`; null for an empty path, no such child or no T on it. Lets a
+    // component bind the controls its template names by child path.
+    template <class T>
+    T* FindChildComponent(std::string_view path) const {
+        GameObject* child = path.empty() ? nullptr : FindChild(path);
+        return child ? child->GetComponent<T>() : nullptr;
+    }
     GameObject* Child(std::size_t index) const { return transform.Child(index); }
     std::size_t ChildCount() const { return transform.ChildCount(); }
     GameObject* Parent() const { return transform.Parent(); }

@@ -1,9 +1,5 @@
 #include "engine/platform/Preferences.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -12,22 +8,11 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/WholeFileWrite.hpp"
 
 namespace engine {
 
 namespace {
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 struct InstalledPreferences {
     std::shared_ptr<Preferences> preferences;
 };
@@ -116,14 +101,7 @@ bool Preferences::Save() {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
     auto temporary = file;
     temporary += ".tmp";
-    bool ok = false;
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd >= 0) {
-        ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-        ok = (::close(fd) == 0) && ok;
-        if (ok) ok = ::rename(temporary.c_str(), file.c_str()) == 0;
-        if (!ok) ::unlink(temporary.c_str());
-    }
+    const bool ok = WriteWholeFile(file, temporary, text, 0644);
     if (!ok) log.Warning("Preferences could not be saved to " + file.string());
     return ok;
 }

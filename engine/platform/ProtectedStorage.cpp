@@ -8,24 +8,13 @@
 #include <system_error>
 
 #include "engine/core/World.hpp"
+#include "engine/platform/WholeFileWrite.hpp"
 
 namespace engine {
 
 namespace {
 constexpr std::size_t kMaxNameLength = 64;
 constexpr std::size_t kMaxValueLength = 1 << 20;
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 struct InstalledStorage {
     std::shared_ptr<ProtectedStorage> storage;
@@ -83,13 +72,7 @@ bool ProtectedStorage::Write(std::string_view name, std::string_view value) {
     std::string temporaryName = ".";
     temporaryName.append(name).append(".tmp");
     auto temporary = folder / temporaryName;
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return false;
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, value) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return WriteWholeFile(target, temporary, value, 0600);
 }
 
 bool ProtectedStorage::Erase(std::string_view name) {

@@ -42,18 +42,10 @@ void ServerRecordWriter::Configure(const engine::FieldReader& fields) {
 
 void ServerRecordWriter::Awake() {
     engine::GameObject& self = GetGameObject();
-    auto child = [&](const std::string& path) -> engine::GameObject* {
-        return path.empty() ? nullptr : self.FindChild(path);
+    auto input = [&](const std::string& path) {
+        return self.FindChildComponent<engine::InputField>(path);
     };
-    auto input = [&](const std::string& path) -> engine::InputField* {
-        engine::GameObject* found = child(path);
-        return found ? found->GetComponent<engine::InputField>() : nullptr;
-    };
-    auto button = [&](const std::string& path) -> engine::Button* {
-        engine::GameObject* found = child(path);
-        return found ? found->GetComponent<engine::Button>() : nullptr;
-    };
-    form = child(formPath);
+    form = formPath.empty() ? nullptr : self.FindChild(formPath);
     serverNameInput = input(namePath);
     serverIPInput = input(addressPath);
     serverPortInput = input(portPath);
@@ -61,11 +53,11 @@ void ServerRecordWriter::Awake() {
     deviceIdInput = input(devicePath);
     banReasonInput = input(reasonPath);
     engine::Ref<ServerRecordWriter> me(this);
-    if (engine::Button* write = button(writePath))
+    if (auto* write = self.FindChildComponent<engine::Button>(writePath))
         write->onClick.AddListener([me] {
             if (me) me->WriteServerData();
         });
-    if (engine::Button* ban = button(banPath))
+    if (auto* ban = self.FindChildComponent<engine::Button>(banPath))
         ban->onClick.AddListener([me] {
             if (me) me->AddBlockedDevice(Text(me->deviceIdInput), Text(me->banReasonInput));
         });

@@ -1,5 +1,6 @@
 // The hub's teams: in server memory only, each operation one Russian line on the console.
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -24,6 +25,9 @@ std::string Peer(const std::string& text) {
 }  // namespace
 
 void GameMultiplayerManager::TeamLine(const std::string& line) {
+    // The operator's console reads team changes on standard output; the log keeps them too.
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
     GetWorld().GetLog().Info(line);
 }
 

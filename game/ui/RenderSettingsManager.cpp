@@ -12,17 +12,6 @@
 
 namespace game {
 
-namespace {
-
-template <class T>
-T* Find(engine::GameObject& self, const std::string& path) {
-    if (path.empty()) return nullptr;
-    engine::GameObject* object = self.FindChild(path);
-    return object ? object->GetComponent<T>() : nullptr;
-}
-
-}  // namespace
-
 void RenderSettingsManager::Configure(const engine::FieldReader& fields) {
     fields.Read("renderScaleSlider", renderScaleSliderPath);
     fields.Read("renderScaleText", renderScaleTextPath);
@@ -32,12 +21,12 @@ void RenderSettingsManager::Configure(const engine::FieldReader& fields) {
 
 void RenderSettingsManager::Awake() {
     engine::GameObject& self = GetGameObject();
-    renderScaleText = Find<engine::Text>(self, renderScaleTextPath);
-    shadowDistanceText = Find<engine::Text>(self, shadowDistanceTextPath);
-    if (auto* slider = Find<engine::Slider>(self, renderScaleSliderPath))
+    renderScaleText = self.FindChildComponent<engine::Text>(renderScaleTextPath);
+    shadowDistanceText = self.FindChildComponent<engine::Text>(shadowDistanceTextPath);
+    if (auto* slider = self.FindChildComponent<engine::Slider>(renderScaleSliderPath))
         slider->onValueChanged.AddListener(
             [this](float value) { OnRenderScaleSliderChanged(value); });
-    if (auto* slider = Find<engine::Slider>(self, shadowDistanceSliderPath))
+    if (auto* slider = self.FindChildComponent<engine::Slider>(shadowDistanceSliderPath))
         slider->onValueChanged.AddListener(
             [this](float value) { OnShadowDistanceSliderChanged(value); });
     SetPipelineAsset();

@@ -49,14 +49,11 @@ void AuthManager::Awake() {
     auto child = [&](const std::string& path) -> engine::GameObject* {
         return path.empty() ? nullptr : self.FindChild(path);
     };
-    auto input = [&](const std::string& path) -> engine::InputField* {
-        engine::GameObject* found = child(path);
-        return found ? found->GetComponent<engine::InputField>() : nullptr;
+    auto input = [&](const std::string& path) {
+        return self.FindChildComponent<engine::InputField>(path);
     };
     auto bind = [&](const std::string& path, void (AuthManager::*method)()) {
-        engine::GameObject* found = child(path);
-        auto* button = found ? found->GetComponent<engine::Button>() : nullptr;
-        if (button)
+        if (auto* button = self.FindChildComponent<engine::Button>(path))
             button->onClick.AddListener([self = engine::Ref<AuthManager>(this), method] {
                 if (self) (self.Get()->*method)();
             });
@@ -64,8 +61,7 @@ void AuthManager::Awake() {
     emailInput = input(emailPath);
     passwordInput = input(passwordPath);
     confirmPasswordInput = input(confirmPath);
-    if (engine::GameObject* found = child(togglePath))
-        rememberMeToggle = found->GetComponent<engine::Toggle>();
+    rememberMeToggle = self.FindChildComponent<engine::Toggle>(togglePath);
     errorMassageText = child(errorPath);
     authPanel = child(authPath);
     regPanel = child(regPath);
