@@ -138,6 +138,11 @@ void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
         };
     };
 
+    // What a client's connectivity probe fetches: an answer without a sign-in or a record.
+    server.Get("/v1/ping", [](const httplib::Request&, httplib::Response& response) {
+        SendJson(response, 200, {{"ok", true}});
+    });
+
     const char* dbRoute = R"(/v1/db(/.*)?)";
     server.Get(dbRoute, [this](const httplib::Request& request, httplib::Response& response) {
         Guarded(response, [&] {

@@ -21,6 +21,7 @@ namespace backend {
 //   POST   /v1/auth/provider {"token"}   /v1/auth/refresh {"refreshToken"}
 //   POST   /v1/auth/signout {"refreshToken"}   GET /v1/auth/user
 //   POST   /v1/call/<operation>   body: the arguments; answers {"result": ...}
+//   GET    /v1/ping   {"ok": true}, without a sign-in (the clients' connectivity probe)
 // Credentials travel in "Authorization: Bearer <session token>", "Service <key>" or
 // "Record <key>" (a game server's key for its own record).
 class HttpApi {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -88,8 +89,17 @@ void Log::Write(Level level, std::string_view text) {
         std::fprintf(stderr, "%s[%s] %.*s\n", prefix.c_str(), LevelName(level),
                      static_cast<int>(text.size()), text.data());
     Entry entry{level, std::string(text)};
-    for (const auto& sink : sinks) sink(entry);
+    for (const auto& slot : sinks) slot.sink(entry);
     if (capture) entries.push_back(std::move(entry));
+}
+
+std::size_t Log::AddSink(Sink sink) {
+    sinks.push_back({nextSinkId, std::move(sink)});
+    return nextSinkId++;
+}
+
+void Log::RemoveSink(std::size_t id) {
+    std::erase_if(sinks, [id](const SinkSlot& slot) { return slot.id == id; });
 }
 
 std::size_t Log::Count(std::string_view fragment) const {

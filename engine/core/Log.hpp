@@ -23,7 +23,9 @@ public:
     void SetEcho(bool value) { echo = value; }
     void SetCapture(bool value) { capture = value; }
     void SetMinimumEchoLevel(Level level) { minimumEchoLevel = level; }
-    void AddSink(Sink sink) { sinks.push_back(std::move(sink)); }
+    // Returns the id that removes the sink again (a console that closes detaches its sink).
+    std::size_t AddSink(Sink sink);
+    void RemoveSink(std::size_t id);
 
     // Text a peer sent (a version text, a nickname, a cause of death), fit for a log line: cut
     // to `maxBytes` (at a character boundary, marked "..."), with control characters and bytes
@@ -49,7 +51,12 @@ private:
     bool capture = false;
     Level minimumEchoLevel = Level::Info;
     std::vector<Entry> entries;
-    std::vector<Sink> sinks;
+    struct SinkSlot {
+        std::size_t id;
+        Sink sink;
+    };
+    std::vector<SinkSlot> sinks;
+    std::size_t nextSinkId = 1;
 };
 
 }  // namespace engine

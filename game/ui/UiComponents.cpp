@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/ui/AutoDestroyTextAfterAnim.hpp"
+#include "game/ui/ButtonClickSound.hpp"
 #include "game/ui/ConfiguringSettingsButton.hpp"
 #include "game/ui/DeathManager.hpp"
 #include "game/ui/DeathPanelScript.hpp"
@@ -10,8 +11,11 @@
 #include "game/ui/FORTESTINLOBBY.hpp"
 #include "game/ui/FPSDisplay.hpp"
 #include "game/ui/FullMapMarker.hpp"
+#include "game/ui/InternetQualityChecker.hpp"
+#include "game/ui/LogOutput.hpp"
 #include "game/ui/MapController.hpp"
 #include "game/ui/MediaLinks.hpp"
+#include "game/ui/OutlineText.hpp"
 #include "game/ui/RenderSettingsManager.hpp"
 #include "game/ui/ScreenScaleResolution.hpp"
 #include "game/ui/SettingsCanvas.hpp"
@@ -33,6 +37,10 @@ void RegisterUiComponents(engine::ComponentTypes& types) {
     types.Register<DeathManager>("DeathManager");
     types.Register<SystemManager>("SystemManager");
     types.Register<MediaLinks>("MediaLinks");
+    types.Register<InternetQualityChecker>("InternetQualityChecker");
+    types.Register<ButtonClickSound>("ButtonClickSound");
+    types.Register<OutlineText>("OutlineText");
+    types.Register<LogOutput>("LogOutput");
     types.Register<TeamPanelScript>("TeamPanelScript");
     types.Register<FullMapMarker>("FullMapMarker");
     types.Register<EnemyNameTag>("EnemyNameTag");

@@ -93,6 +93,13 @@ TEST_F(ServiceHttpTest, BadInputGetsAClearErrorAndWritesNothing) {
     EXPECT_EQ(open.body["exists"], false);
 }
 
+// What the clients' connectivity probe fetches.
+TEST_F(ServiceHttpTest, ThePingAnswersWithoutASignIn) {
+    auto answer = http->Send("GET", "/v1/ping");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body["ok"], true);
+}
+
 TEST_F(ServiceHttpTest, TheServiceCredentialReadsEverythingAndWritesNothing) {
     auto grant = http->SignUp("ann@example.com");
     std::string path = "/v1/db/users/" + grant["uid"].get<std::string>();

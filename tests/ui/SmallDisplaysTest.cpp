@@ -1,18 +1,26 @@
-// The small displays: the frame-rate label, the disconnect action, the self-removing text and
-// the lobby's switch.
+// The small displays: the frame-rate label, the disconnect action, the self-removing text, the
+// lobby's switch, the log console, text outlines and the click of buttons.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.hpp"
 #include "engine/platform/Device.hpp"
 #include "engine/platform/UrlOpener.hpp"
+#include "engine/present/Presentation.hpp"
+#include "engine/present/audio/NullAudio.hpp"
+#include "engine/present/render/Camera.hpp"
+#include "engine/present/ui/Button.hpp"
 #include "engine/present/ui/Image.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/ui/AutoDestroyTextAfterAnim.hpp"
+#include "game/ui/ButtonClickSound.hpp"
 #include "game/ui/Disconecter.hpp"
 #include "game/ui/FORTESTINLOBBY.hpp"
 #include "game/ui/FPSDisplay.hpp"
+#include "game/ui/LogOutput.hpp"
 #include "game/ui/MediaLinks.hpp"
+#include "game/ui/OutlineText.hpp"
 #include "game/ui/SystemManager.hpp"
+#include "tests/present/UiFixture.hpp"
 
 namespace game {
 namespace {
@@ -146,6 +154,76 @@ TEST(SmallDisplays, TheBatteryIconFollowsTheLevelEveryMinute) {
     EXPECT_EQ(icon.sprite, "B0");
     client.world.Run(1.5, 0.5);
     EXPECT_EQ(icon.sprite, "B2");
+}
+
+TEST(SmallDisplays, TheLogConsoleKeepsTheLastLinesWhileEnabled) {
+    Client client;
+    engine::Log& log = client.world.GetLog();
+    engine::GameObject& object = client.world.CreateObject("Console");
+    auto& label = object.AddComponent<engine::Text>();
+    auto& console = object.AddComponent<LogOutput>();
+    console.maxLines = 3;
+    log.Info("one");
+    log.Error("two");
+    EXPECT_EQ(label.text, "one\ntwo\n");
+    log.Debug("three\nfour");  // a line of two lines counts as two
+    log.Info("five");
+    EXPECT_EQ(label.text, "three\nfour\nfive\n");
+
+    console.SetEnabled(false);
+    log.Info("unseen");
+    EXPECT_EQ(label.text, "three\nfour\nfive\n");
+    console.SetEnabled(true);
+    log.Info("six");
+    EXPECT_EQ(label.text, "four\nfive\nsix\n");
+
+    // A console that is gone is off the log (a sink left behind would write to freed memory).
+    client.world.Destroy(&object);
+    client.world.Step(0.02);
+    log.Info("after");
+    EXPECT_TRUE(log.Contains("after"));
+}
+
+TEST(SmallDisplays, TheOutlineIsSetAtStartAndOnEveryEnable) {
+    Client client;
+    engine::GameObject& object = client.world.CreateObject("Title");
+    auto& label = object.AddComponent<engine::Text>();
+    label.fontSize = 20;
+    auto& outline = object.AddComponent<OutlineText>();
+    client.world.Step(0.02);
+    EXPECT_TRUE(label.outline);
+    EXPECT_EQ(label.outlineColor.a, 1);
+    EXPECT_EQ(label.outlineColor.r, 0);
+    EXPECT_FLOAT_EQ(label.outlineDistance, 2);  // 0.1 of the font size
+
+    label.outline = false;
+    outline.outlineWidth = 0.2f;
+    outline.SetEnabled(false);
+    outline.SetEnabled(true);
+    EXPECT_TRUE(label.outline);
+    EXPECT_FLOAT_EQ(label.outlineDistance, 4);
+}
+
+TEST(SmallDisplays, ATouchOnAButtonClicksOnceAtTheCamera) {
+    engine::test::UiFixture f;
+    ASSERT_TRUE(f.presentation.Start(
+        {.headless = true, .dataFolder = std::filesystem::path(FH_SOURCE_DIR) / "data"}));
+    engine::GameObject& camera = f.world.CreateObject("Main Camera");
+    camera.AddComponent<engine::Camera>();
+    camera.GetTransform().SetPosition({3, 4, 5});
+    f.Panel("Play", {0, 0, 200, 100}).AddComponent<engine::Button>();
+    f.Panel("Backdrop", {400, 0, 200, 100});
+    auto& click = f.world.CreateObject("Click").AddComponent<ButtonClickSound>();
+    EXPECT_EQ(ButtonClickSound::Instance(f.world), &click);
+
+    engine::NullAudio& audio = *f.presentation.GetAudio().Recorder();
+    f.Tap({100, 50});   // the button
+    f.Tap({500, 50});   // a picture, no button
+    f.Tap({800, 600});  // nothing of the UI
+    ASSERT_EQ(audio.CountPlayed("ButtonClick"), 1u);
+    const engine::NullAudio::Played& played = audio.PlayedSounds().at(0);
+    EXPECT_FLOAT_EQ(played.volume, 0.2f);
+    EXPECT_EQ(played.position, engine::Vec3(3, 4, 5));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/player/MobileCharacterController.hpp"
 #include "game/player/ScriptsSettings.hpp"
 #include "game/terrain/GrassList.hpp"
+#include "game/ui/InternetQualityChecker.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
 #include "game/world/nodes/NodeTables.hpp"
 #include "game/world/tables/WorldContent.hpp"
@@ -121,6 +122,7 @@ bool ClientProgram::Start() {
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.clientOptions.buildVersion = kBuildVersion;
     manager.clientOptions.dataHash = data.dataHash;
+    InternetQualityChecker::UseProbeAddress(world, settings.probeUrl);
     MainMenu::UseSettings(world, {.jsonDataURL = settings.versionUrl,
                                   .applicationVersion = kBuildVersion,
                                   .openLobby = [this] { LoadingSceneManager::OpenLobby(world); }});
