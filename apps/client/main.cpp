@@ -1,6 +1,7 @@
 // farhollow: the client. A window where a display exists; `--headless --bot` plays by itself.
 //   farhollow [--headless] [--bot] [--dev-account NAME] [--backend HOST:PORT] [--data DIR]
-//             [--protected DIR] [--preferences FILE] [--version-url URL] [--screenshot FILE]
+//             [--protected DIR] [--preferences FILE] [--version-url URL] [--store URL]
+//             [--screenshot FILE]
 #include <atomic>
 #include <csignal>
 #include <string>
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
                    "write a screenshot here once the player is in the world");
     app.add_option("--version-url", settings.versionUrl,
                    "the version record's address (none: no check)");
+    app.add_option("--store", settings.storeUrl,
+                   "the purchase store's address, http://HOST:PORT (none: no purchases)");
     if (auto status = engine::CommandLine::Parse(app, argc, argv)) return *status;
 
     std::signal(SIGINT, RequestStop);

@@ -16,6 +16,7 @@
 #include "engine/present/render/FollowView.hpp"
 #include "engine/present/ui/Canvas.hpp"
 #include "game/accounts/BackendAccess.hpp"
+#include "game/accounts/PurchaseStore.hpp"
 #include "game/accounts/signin/DevSignIn.hpp"
 #include "game/app/BuildInfo.hpp"
 #include "game/app/client/ScreenshotTaker.hpp"
@@ -121,6 +122,7 @@ bool ClientProgram::Start() {
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();
     manager.clientOptions.buildVersion = kBuildVersion;
     manager.clientOptions.dataHash = data.dataHash;
+    PurchaseStore::Use(world, settings.storeUrl);
     MainMenu::UseSettings(world, {.jsonDataURL = settings.versionUrl,
                                   .applicationVersion = kBuildVersion,
                                   .openLobby = [this] { LoadingSceneManager::OpenLobby(world); }});

@@ -19,6 +19,7 @@ struct ClientSettings {
     // empty: "preferences.json" beside the protected folder.
     std::filesystem::path preferencesFile;
     std::string versionUrl;                // the version record's address; empty: no check
+    std::string storeUrl;                  // the purchase store ("http://HOST:PORT"); empty: none
     std::filesystem::path screenshotFile;  // written once the player is in the world
     double framesPerSecond = 60;
 };
