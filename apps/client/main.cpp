@@ -1,6 +1,7 @@
 // farhollow: the client. A window where a display exists; `--headless --bot` plays by itself.
 //   farhollow [--headless] [--bot] [--dev-account NAME] [--backend HOST:PORT] [--data DIR]
 //             [--protected DIR] [--preferences FILE] [--version-url URL] [--probe-url URL]
+//             [--store URL]
 //             [--screenshot FILE]
 #include <atomic>
 #include <csignal>
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
                    "the version record's address (none: no check)");
     app.add_option("--probe-url", settings.probeUrl,
                    "the connectivity probe's address (none: no probe)");
+    app.add_option("--store", settings.storeUrl,
+                   "the purchase store's address, http://HOST:PORT (none: no purchases)");
     if (auto status = engine::CommandLine::Parse(app, argc, argv)) return *status;
 
     std::signal(SIGINT, RequestStop);

@@ -52,26 +52,37 @@ HttpClient& HttpClient::Of(World& world) {
 }
 
 void HttpClient::Get(const std::string& url, std::chrono::milliseconds timeout,
-                     const Lifetime& ownerObject, Completion done) {
+                     const Lifetime& owner, Completion done) {
+    Send(url, std::nullopt, timeout, owner, std::move(done));
+}
+
+void HttpClient::Post(const std::string& url, std::string body, std::chrono::milliseconds timeout,
+                      const Lifetime& owner, Completion done) {
+    Send(url, std::move(body), timeout, owner, std::move(done));
+}
+
+void HttpClient::Send(const std::string& url, std::optional<std::string> body,
+                      std::chrono::milliseconds timeout, const Lifetime& ownerObject,
+                      Completion done) {
     std::weak_ptr<const void> owner = ownerObject.LifeToken();
     std::lock_guard lock(mutex);
     Reap();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread(
-        [this, url, timeout, owner = std::move(owner), done = std::move(done), finished] {
-            HttpResponse response = Fetch(url, timeout, closing);
-            // The world outlives this client (a per-world static), so posting is safe until then.
-            if (!closing)
-                world.Post([owner, done, response = std::move(response)] {
-                    if (!owner.expired()) done(response);
-                });
-            *finished = true;
-        });
+    std::thread thread([this, url, body = std::move(body), timeout, owner = std::move(owner),
+                        done = std::move(done), finished] {
+        HttpResponse response = Fetch(url, body, timeout, closing);
+        // The world outlives this client (a per-world static), so posting is safe until then.
+        if (!closing)
+            world.Post([owner, done, response = std::move(response)] {
+                if (!owner.expired()) done(response);
+            });
+        *finished = true;
+    });
     requests.push_back({std::move(thread), std::move(finished)});
 }
 
-HttpResponse HttpClient::Fetch(const std::string& url, std::chrono::milliseconds timeout,
-                               const std::atomic<bool>& abort) {
+HttpResponse HttpClient::Fetch(const std::string& url, const std::optional<std::string>& body,
+                               std::chrono::milliseconds timeout, const std::atomic<bool>& abort) {
     InitCurlOnce();
     HttpResponse response;
     CURL* curl = curl_easy_init();
@@ -93,7 +104,15 @@ HttpResponse HttpClient::Fetch(const std::string& url, std::chrono::milliseconds
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
+    curl_slist* headers = nullptr;
+    if (body) {
+        headers = curl_slist_append(headers, "Content-Type: application/json");
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(body->size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
+    }
     CURLcode code = curl_easy_perform(curl);
+    curl_slist_free_all(headers);
     if (code == CURLE_OK) {
         response.ok = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);

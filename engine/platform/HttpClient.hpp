@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,9 +17,9 @@ namespace engine {
 
 class World;
 
-// Plain HTTP(S) GET requests of one world, each on a thread of its own; the completion runs on
-// the world's main loop, and not at all when its owner is gone by then. Only http and https
-// addresses are fetched. Requests still running when the client goes are aborted.
+// Plain HTTP(S) GET and JSON POST requests of one world, each on a thread of its own; the
+// completion runs on the world's main loop, and not at all when its owner is gone by then. Only
+// http and https addresses are fetched. Requests still running when the client goes are aborted.
 class HttpClient {
 public:
     using Completion = std::function<void(const HttpResponse&)>;
@@ -32,11 +33,17 @@ public:
     // `timeout` bounds the whole request (connecting included).
     void Get(const std::string& url, std::chrono::milliseconds timeout, const Lifetime& owner,
              Completion done);
+    // Sends `body` as application/json.
+    void Post(const std::string& url, std::string body, std::chrono::milliseconds timeout,
+              const Lifetime& owner, Completion done);
 
 private:
+    // A request on a thread of its own; a POST when `body` is set.
+    void Send(const std::string& url, std::optional<std::string> body,
+              std::chrono::milliseconds timeout, const Lifetime& owner, Completion done);
     // The synchronous form the threads run; `abort` is polled while waiting.
-    static HttpResponse Fetch(const std::string& url, std::chrono::milliseconds timeout,
-                              const std::atomic<bool>& abort);
+    static HttpResponse Fetch(const std::string& url, const std::optional<std::string>& body,
+                              std::chrono::milliseconds timeout, const std::atomic<bool>& abort);
 
     struct Request {
         std::thread thread;

@@ -5,8 +5,10 @@
 #include "backend/client/BackendClient.hpp"
 #include "engine/assets/FieldReader.hpp"
 #include "engine/assets/SceneLoader.hpp"
+#include "engine/present/ui/Button.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/accounts/BackendAccess.hpp"
+#include "game/accounts/PurchaseStore.hpp"
 #include "game/accounts/RecordNumber.hpp"
 #include "game/accounts/SignedInUser.hpp"
 
@@ -41,6 +43,9 @@ void DatabaseManager::Configure(const engine::FieldReader& fields) {
     fields.Read("bar", barPath);
     fields.Read("baseBalanceText", basePath);
     fields.Read("donateBalanceText", donatePath);
+    fields.Read("donateButtons", donateButtonPaths);
+    if (donateButtonPaths.size() > kProducts.size())
+        fields.Fail("donateButtons", "more buttons than donation products");
 }
 
 void DatabaseManager::OnAwake() {
@@ -53,6 +58,15 @@ void DatabaseManager::OnAwake() {
         baseBalanceText = found->GetComponent<engine::Text>();
     if (engine::GameObject* found = child(donatePath))
         donateBalanceText = found->GetComponent<engine::Text>();
+    engine::Ref<DatabaseManager> me(this);
+    for (std::size_t i = 0; i < donateButtonPaths.size(); ++i) {
+        engine::GameObject* found = child(donateButtonPaths[i]);
+        engine::Button* button = found ? found->GetComponent<engine::Button>() : nullptr;
+        if (button)
+            button->onClick.AddListener([me, product = std::string(kProducts[i].id)] {
+                if (me) me->Purchase(product);
+            });
+    }
 }
 
 void DatabaseManager::Start() {
@@ -118,6 +132,14 @@ void DatabaseManager::OnPurchaseCompleted(const std::string& product, const std:
     if (CoinsFor(product) == 0) return;
     // The backend checks the receipt and takes the amount from its own table.
     AddCoinsToDonateBalance("grant.donation", {{"productId", product}, {"receipt", receipt}});
+}
+
+void DatabaseManager::Purchase(const std::string& product) {
+    PurchaseStore::Purchase(GetWorld(), product, *this,
+                            [me = engine::Ref<DatabaseManager>(this)](const std::string& bought,
+                                                                      const std::string& receipt) {
+                                if (me) me->OnPurchaseCompleted(bought, receipt);
+                            });
 }
 
 void DatabaseManager::test1() {

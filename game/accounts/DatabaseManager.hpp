@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "backend/client/BackendError.hpp"
 #include "backend/client/ListenerEvent.hpp"
@@ -16,9 +17,10 @@ namespace game {
 
 // The lobby's balance bar: the player's base and donation coins, kept up to date by listeners,
 // and the way store purchases and advert rewards become coins (the backend grants them).
-// Kept for the whole run; the bar shows only in the lobby.
+// Kept for the whole run; the bar shows only in the lobby. The donation buttons buy the table's
+// products in its order (80, 440, 960 and 2200 coins) from the store.
 //   {"type": "DatabaseManager", "bar": "Bar", "baseBalanceText": "Bar/Base",
-//    "donateBalanceText": "Bar/Donate"}
+//    "donateBalanceText": "Bar/Donate", "donateButtons": ["Bar/Buy1", ...]}
 class DatabaseManager : public engine::SingletonPersistent<DatabaseManager> {
 public:
     static constexpr const char* kLobbyScene = "LobbyScene";
@@ -38,6 +40,8 @@ public:
 
     // The store's purchase-completed event, with the store's receipt for it.
     void OnPurchaseCompleted(const std::string& product, const std::string& receipt);
+    // A donation button: buys `product` from the store, whose receipt completes the purchase.
+    void Purchase(const std::string& product);
     // The rewarded advert's reward.
     void test1();
     void SubscribeToDataChanges(const std::string& userId);
@@ -53,6 +57,7 @@ private:
     void OnBalanceChanged(const backend::ListenerEvent& event, engine::Ref<engine::Text> label);
 
     std::string barPath, basePath, donatePath;
+    std::vector<std::string> donateButtonPaths;
 };
 
 }  // namespace game

@@ -33,6 +33,7 @@ protected:
         const int base = 20000 + getpid() % 20000;
         backendPort = std::to_string(base);
         serverPort = std::to_string(base + 1);
+        storePort = std::to_string(base + 2);
     }
     void TearDown() override {
         bots.clear();
@@ -109,7 +110,7 @@ protected:
     }
 
     std::filesystem::path folder;
-    std::string backendPort, serverPort;
+    std::string backendPort, serverPort, storePort;
     std::unique_ptr<ProgramProcess> backend, server;
     std::vector<std::unique_ptr<ProgramProcess>> bots;
 };
@@ -225,6 +226,7 @@ protected:
         script = std::make_unique<ProgramProcess>(
             std::vector<std::string>{"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
                                      "FH_BACKEND_PORT=" + backend, "FH_SERVER_PORT=" + server,
+                                     "FH_STORE_PORT=" + storePort,
                                      (folder / "tree" / "scripts" / "run-game").string()},
             folder / "run.log");
         return script->WaitForExit(seconds(90));
@@ -273,7 +275,7 @@ TEST_F(RunScript, RefusesPortZeroAndABusyBackendPortBeforeStartingAnything) {
     EXPECT_FALSE(std::filesystem::exists(folder / "tree" / "var"));
 }
 
-// The game server cannot listen: the script stops the backend and the client and ends with
+// The game server cannot listen: the script stops the others and ends with
 // the server's failure.
 TEST_F(RunScript, AProgramThatEndsAtStartStopsTheOthers) {
     Taken busy(SOCK_DGRAM, serverPort);
@@ -283,7 +285,8 @@ TEST_F(RunScript, AProgramThatEndsAtStartStopsTheOthers) {
     EXPECT_NE(*status, 0);
     EXPECT_NE(script->Output().find("run: farhollow-server ended"), std::string::npos)
         << script->Output();
-    EXPECT_FALSE(TcpAnswers(backendPort));  // the backend is gone with it
+    EXPECT_FALSE(TcpAnswers(backendPort));  // the backend and the store are gone with it
+    EXPECT_FALSE(TcpAnswers(storePort));
 }
 
 }  // namespace

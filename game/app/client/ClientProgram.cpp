@@ -16,6 +16,7 @@
 #include "engine/present/render/FollowView.hpp"
 #include "engine/present/ui/Canvas.hpp"
 #include "game/accounts/BackendAccess.hpp"
+#include "game/accounts/PurchaseStore.hpp"
 #include "game/accounts/signin/DevSignIn.hpp"
 #include "game/app/BuildInfo.hpp"
 #include "game/app/client/ScreenshotTaker.hpp"
@@ -123,6 +124,7 @@ bool ClientProgram::Start() {
     manager.clientOptions.buildVersion = kBuildVersion;
     manager.clientOptions.dataHash = data.dataHash;
     InternetQualityChecker::UseProbeAddress(world, settings.probeUrl);
+    PurchaseStore::Use(world, settings.storeUrl);
     MainMenu::UseSettings(world, {.jsonDataURL = settings.versionUrl,
                                   .applicationVersion = kBuildVersion,
                                   .openLobby = [this] { LoadingSceneManager::OpenLobby(world); }});

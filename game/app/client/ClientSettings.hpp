@@ -20,6 +20,7 @@ struct ClientSettings {
     std::filesystem::path preferencesFile;
     std::string versionUrl;                // the version record's address; empty: no check
     std::string probeUrl;                  // the connectivity probe's address; empty: no probe
+    std::string storeUrl;                  // the purchase store ("http://HOST:PORT"); empty: none
     std::filesystem::path screenshotFile;  // written once the player is in the world
     double framesPerSecond = 60;
 };

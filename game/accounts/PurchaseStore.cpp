@@ -1,0 +1,37 @@
+#include "game/accounts/PurchaseStore.hpp"
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.hpp"
+#include "engine/platform/HttpClient.hpp"
+
+namespace game {
+
+namespace {
+constexpr std::chrono::seconds kTimeout{15};
+}
+
+void PurchaseStore::Use(engine::World& world, const std::string& address) {
+    world.Statics<PurchaseStore>().address = address;
+}
+
+void PurchaseStore::Purchase(engine::World& world, const std::string& product,
+                             const engine::Lifetime& owner, Completed done) {
+    const std::string& address = world.Statics<PurchaseStore>().address;
+    if (address.empty()) return world.GetLog().Error("Purchase failed: no store");
+    engine::HttpClient::Of(world).Post(
+        address + "/purchase", nlohmann::json{{"productId", product}}.dump(), kTimeout, owner,
+        [&world, product, done = std::move(done)](const engine::HttpResponse& response) {
+            const auto body = nlohmann::json::parse(response.body, nullptr, false);
+            if (!response.Succeeded() || !body.is_object() ||
+                body.value("productId", std::string()) != product || !body.contains("receipt") ||
+                !body["receipt"].is_string())
+                return world.GetLog().Error(
+                    "Purchase failed: " +
+                    (response.ok ? "status " + std::to_string(response.status) : response.error));
+            done(product, body["receipt"].get<std::string>());
+        });
+}
+
+}  // namespace game
