@@ -9,12 +9,14 @@
 
 namespace engine {
 class GameObject;
-}
+class World;
+}  // namespace engine
 
 namespace game {
 
 // The kill feed on the character: each line the server composed for a death shows for 2.5 s.
-// Only the local player's own character has its panels on screen.
+// Only the local player's own character has its panels on screen. A body destroyed while its
+// feed is on screen (a fall, a suicide) leaves the feed at the screen's root until its lines go.
 //   {"type": "KillChatManager", "killMassageTemplate": "KillLine",
 //    "killChatPanel": "PlayerCanvas/KillFeed"}
 class KillChatManager : public engine::Component {
@@ -31,11 +33,21 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
-    engine::Routine RemoveLater(engine::Ref<engine::GameObject> line, std::string text);
+    struct LeftLines;
+
+    void AddLine(const std::string& text, double until);
+    engine::Routine RemoveLater(engine::Ref<engine::GameObject> line, std::string text,
+                                double seconds);
+    static void LeaveBehind(engine::World& world, const LeftLines& left);
 
     std::string killChatPanelPath;
+    // When each line of `killLines` goes, on the world's clock.
+    std::vector<double> lineEnds;
+    // This feed is the one a destroyed body left; it goes with its last line.
+    bool leftBehind = false;
 };
 
 }  // namespace game

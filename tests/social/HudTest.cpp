@@ -8,6 +8,7 @@
 #include "engine/present/ui/Canvas.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/player/KillChatManager.hpp"
+#include "game/player/MobileCharacterController.hpp"
 #include "game/ui/EnemyNameTag.hpp"
 #include "tests/social/SocialCluster.hpp"
 
@@ -30,6 +31,55 @@ TEST(KillFeed, ALineShowsForTwoAndAHalfSeconds) {
     w.Cluster().Advance(0.5);
     EXPECT_TRUE(feed.killLines.empty());
     EXPECT_EQ(feed.killChatPanel->ChildCount(), 0u);
+}
+
+// The lines on the feeds a phone has on screen.
+std::vector<std::string> ShownKillLines(engine::World& phone) {
+    std::vector<std::string> shown;
+    for (KillChatManager* feed : phone.FindObjectsOfType<KillChatManager>(true))
+        if (feed->killChatPanel && feed->killChatPanel->ActiveInHierarchy())
+            shown.insert(shown.end(), feed->killLines.begin(), feed->killLines.end());
+    return shown;
+}
+
+// A death as each phone's screen shows it, from the server's own text: while the line lasts,
+// and after its 2.5 s, also once the victim's body is gone.
+TEST(KillFeed, TheLineShowsOnThePhoneOfTheCharacterThatCarriedIt) {
+    struct Case {
+        const char* what;
+        std::size_t sender, victim;
+        int dmg;
+        const char* cause;
+        std::vector<std::string> shown[3];
+    };
+    const Case cases[] = {
+        {"a punch, its cause forged", 0, 1, 4, "Player2 kill", {{"Player0 kill Player1"}, {}, {}}},
+        {"a fall", 1, 1, 4, "Fall", {{}, {"Fall Player1"}, {}}},
+        {"the suicide button",
+         1,
+         1,
+         4,
+         "unknown force kill",
+         {{}, {"unknown force kill Player1"}, {}}},
+    };
+    for (const Case& c : cases) {
+        SocialCluster w(3);
+        for (std::size_t i = 0; i < 3; ++i) w.MakeLocal(i);
+        w.Join().Record(static_cast<int>(c.victim))->health = 4;
+        w.SendRaw<MobileCharacterController>(c.sender, "CmdIntermediary",
+                                             Args(c.dmg, w.BodyId(c.victim), std::string(c.cause)));
+        w.Cluster().Advance(0.2);
+        ASSERT_EQ(w.Own(c.victim), nullptr) << c.what;
+        w.Cluster().Advance(2.0);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(ShownKillLines(w.Client(i)), c.shown[i]) << c.what << ", phone " << i;
+        w.Cluster().Advance(0.5);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_TRUE(ShownKillLines(w.Client(i)).empty()) << c.what << ", phone " << i;
+            for (engine::GameObject* root : w.Client(i).RootObjects())
+                EXPECT_NE(root->Name(), "KillFeed") << c.what << ", phone " << i;
+        }
+    }
 }
 
 // Phone 0 looks from its camera at the copy of player 1's character.
