@@ -16,6 +16,7 @@
 #include "engine/present/ui/Button.hpp"
 #include "engine/present/ui/RectTransform.hpp"
 #include "engine/present/ui/Text.hpp"
+#include "game/accounts/DatabaseManager.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
@@ -175,6 +176,12 @@ bool MarkerYellow(const engine::Vec3& p) {
 // The character's minimap: the large map image only inside the minimap's mask, the player's
 // arrow scaled and turned with the heading (a quarter turn right points it right).
 TEST_F(Screens, TheMinimapClipsItsMapAndTurnsThePlayersArrow) {
+    // The character stands in the lobby scene here: the lobby's balance bar would cover the
+    // minimap's surroundings, so it goes (in play the two never show together).
+    if (auto* balances = world.FindObjectOfType<DatabaseManager>(true)) {
+        balances->SetEnabled(false);
+        if (balances->bar) balances->bar->SetActive(false);
+    }
     engine::GameObject* body = engine::Assets::Of(world).Instantiate("Character");
     ASSERT_NE(body, nullptr);
     body->FindChild("PlayerCanvas")->SetActive(true);

@@ -130,8 +130,9 @@ TEST(PlayerDamageTest, TheServerBoundsEveryReport) {
             EXPECT_EQ(record.deathData->causeOfDeath.value_or(""), c.death) << c.what;
             EXPECT_EQ(fight.OnServer<GraveLootScript>().size(), 1u) << c.what;
         }
-        if (c.target != Target::Self)
+        if (c.target != Target::Self) {
             EXPECT_FLOAT_EQ(fight.records[Attacker]->health, 30) << c.what;
+        }
         if (hit == Victim && !c.death.empty()) {
             const auto& feed =
                 fight.nodes.Body(Attacker)->GetComponent<KillChatManager>()->killLines;
