@@ -70,7 +70,7 @@ void EnemyNameTag::Update() {
     if (shown && !teammate) shown = glm::length(eye - body) <= MaxDistance && InSight(eye, point);
     tag.SetActive(shown);
     if (!shown) return;
-    text->color = teammate ? engine::Color(0, 1, 0, 1) : engine::Color(1, 1, 1, 1);
+    text->color = teammate ? engine::Color{0, 1, 0, 1} : engine::Color::White();
     if (engine::RectTransform* rect = nameTagRectTransform.Get()) {
         // Screen pixels, from the canvas's bottom-left corner.
         const float scale = rect->ScaleFactor();

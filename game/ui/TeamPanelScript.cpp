@@ -156,7 +156,8 @@ std::shared_ptr<TeamInfoClient> TeamPanelScript::Snapshot(bool& haveTeam) const 
     snapshot->isOwn = team->owner.value_or("") == ActingAccount();
     auto& members = *snapshot->members;
     for (const auto& member : team->members)
-        members.push_back(std::make_shared<MemberInfo>(member->accountId, member->nickName));
+        members.push_back(
+            std::make_shared<MemberInfo>(MemberInfo{member->accountId, member->nickName}));
     return snapshot;
 }
 
@@ -239,8 +240,9 @@ void TeamPanelScript::CmdSendInvitation(std::uint32_t targetNetId) {
     if (distance > InvitationReach) return;
     if (targetPanel->OwnerConnection() == engine::kNoConnection) return;
     teams->PendingInvitations()[targetPanel->ActingAccount()] = ActingAccount();
-    targetPanel->SendTarget(&TeamPanelScript::TargetSendInvitation,
-                            std::make_shared<MemberInfo>(ActingAccount(), record->nickName));
+    targetPanel->SendTarget(
+        &TeamPanelScript::TargetSendInvitation,
+        std::make_shared<MemberInfo>(MemberInfo{ActingAccount(), record->nickName}));
 }
 
 void TeamPanelScript::CmdAcceptInvitation(const std::string& targetTeam) {

@@ -148,7 +148,7 @@ void AuthManager::OnRegistered(const std::string& displayName, const std::string
 }
 
 engine::Routine AuthManager::ReturnToSignIn() {
-    co_await engine::WaitSeconds(kRegistrationNoticeSeconds);
+    co_await engine::WaitSeconds{kRegistrationNoticeSeconds};
     if (successRegInfoPanel) successRegInfoPanel->SetActive(false);
     ShowSignIn();
 }

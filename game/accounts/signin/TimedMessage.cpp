@@ -6,12 +6,10 @@
 
 namespace game {
 
-namespace {
-engine::Routine HideLater(engine::Ref<engine::GameObject> holder) {
-    co_await engine::WaitSeconds(TimedMessage::kSeconds);
+engine::Routine TimedMessage::HideLater(engine::Ref<engine::GameObject> holder) {
+    co_await engine::WaitSeconds{kSeconds};
     if (holder) holder->SetActive(false);
 }
-}  // namespace
 
 void TimedMessage::Show(engine::Component& owner, engine::GameObject* holder,
                         const std::string& text) {

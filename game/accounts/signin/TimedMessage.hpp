@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
 namespace engine {
 class Component;
 class GameObject;
@@ -16,6 +19,9 @@ public:
     static constexpr double kSeconds = 4;
 
     static void Show(engine::Component& owner, engine::GameObject* holder, const std::string& text);
+
+private:
+    static engine::Routine HideLater(engine::Ref<engine::GameObject> holder);
 };
 
 }  // namespace game
