@@ -7,20 +7,12 @@
 
 #include "backend/service/ApiError.hpp"
 #include "backend/shared/Base64Url.hpp"
+#include "backend/shared/DonationProducts.hpp"
 
 namespace backend {
 
 namespace {
 constexpr std::size_t kMaxTransactionIdBytes = 256;
-
-struct Product {
-    const char* id;
-    int coins;
-};
-constexpr std::array<Product, 4> kProducts = {{{"com.quellmark.farhollow.donate1d", 80},
-                                               {"com.quellmark.farhollow.donate5d", 440},
-                                               {"com.quellmark.farhollow.donate10d", 960},
-                                               {"com.quellmark.farhollow.donate20d", 2200}}};
 
 ApiError Refused(const std::string& why) {
     return ApiError(409, ErrorCode::OperationFailed, why);
@@ -52,7 +44,7 @@ std::string ReceiptKey(const std::string& transactionId) {
 }  // namespace
 
 int DonationOperations::CoinsFor(const std::string& productId) {
-    for (const auto& product : kProducts)
+    for (const auto& product : kDonationProducts)
         if (productId == product.id) return product.coins;
     return 0;
 }

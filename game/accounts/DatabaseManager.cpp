@@ -3,6 +3,7 @@
 #include <array>
 
 #include "backend/client/BackendClient.hpp"
+#include "backend/shared/DonationProducts.hpp"
 #include "engine/assets/FieldReader.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/present/ui/Button.hpp"
@@ -14,19 +15,8 @@
 
 namespace game {
 
-namespace {
-struct Product {
-    const char* id;
-    int coins;
-};
-constexpr std::array<Product, 4> kProducts = {{{"com.quellmark.farhollow.donate1d", 80},
-                                               {"com.quellmark.farhollow.donate5d", 440},
-                                               {"com.quellmark.farhollow.donate10d", 960},
-                                               {"com.quellmark.farhollow.donate20d", 2200}}};
-}  // namespace
-
 int DatabaseManager::CoinsFor(const std::string& product) {
-    for (const auto& entry : kProducts)
+    for (const auto& entry : backend::kDonationProducts)
         if (product == entry.id) return entry.coins;
     return 0;
 }
@@ -44,7 +34,7 @@ void DatabaseManager::Configure(const engine::FieldReader& fields) {
     fields.Read("baseBalanceText", basePath);
     fields.Read("donateBalanceText", donatePath);
     fields.Read("donateButtons", donateButtonPaths);
-    if (donateButtonPaths.size() > kProducts.size())
+    if (donateButtonPaths.size() > backend::kDonationProducts.size())
         fields.Fail("donateButtons", "more buttons than donation products");
 }
 
@@ -63,9 +53,10 @@ void DatabaseManager::OnAwake() {
         engine::GameObject* found = child(donateButtonPaths[i]);
         engine::Button* button = found ? found->GetComponent<engine::Button>() : nullptr;
         if (button)
-            button->onClick.AddListener([me, product = std::string(kProducts[i].id)] {
-                if (me) me->Purchase(product);
-            });
+            button->onClick.AddListener(
+                [me, product = std::string(backend::kDonationProducts[i].id)] {
+                    if (me) me->Purchase(product);
+                });
     }
 }
 
