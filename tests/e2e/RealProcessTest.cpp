@@ -30,7 +30,8 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("fh-e2e-" + std::to_string(getpid()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        const int base = 20000 + getpid() % 20000;
+        // Three ports per process, so tests running side by side never share one.
+        const int base = 20000 + (getpid() % 13000) * 3;
         backendPort = std::to_string(base);
         serverPort = std::to_string(base + 1);
         storePort = std::to_string(base + 2);
