@@ -16,11 +16,6 @@ float Fraction(float value, float min, float max) {
     if (max == min) return 0;
     return std::clamp((value - min) / (max - min), 0.0f, 1.0f);
 }
-
-engine::RectTransform* RectAt(engine::GameObject& self, const std::string& path) {
-    engine::GameObject* found = path.empty() ? nullptr : self.FindChild(path);
-    return found ? found->GetComponent<engine::RectTransform>() : nullptr;
-}
 }  // namespace
 
 void FullMapMarker::Configure(const engine::FieldReader& fields) {
@@ -41,9 +36,11 @@ void FullMapMarker::Awake() {
     player = &self;
     if (!paths.mainMiniMapPanel.empty()) mainMiniMapPanel = self.FindChild(paths.mainMiniMapPanel);
     if (!paths.fullMiniMapPanel.empty()) fullMiniMapPanel = self.FindChild(paths.fullMiniMapPanel);
-    fullMapForMask = RectAt(self, paths.fullMapForMask);
-    characterIconOnFullMap = RectAt(self, paths.characterIconOnFullMap);
-    characterIconOnMiniMap = RectAt(self, paths.characterIconOnMiniMap);
+    fullMapForMask = self.FindChildComponent<engine::RectTransform>(paths.fullMapForMask);
+    characterIconOnFullMap =
+        self.FindChildComponent<engine::RectTransform>(paths.characterIconOnFullMap);
+    characterIconOnMiniMap =
+        self.FindChildComponent<engine::RectTransform>(paths.characterIconOnMiniMap);
 }
 
 void FullMapMarker::CheckMiniMapSettings() {

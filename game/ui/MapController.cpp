@@ -10,14 +10,6 @@
 
 namespace game {
 
-namespace {
-template <class T>
-T* At(engine::GameObject& self, const std::string& path) {
-    engine::GameObject* found = path.empty() ? nullptr : self.FindChild(path);
-    return found ? found->GetComponent<T>() : nullptr;
-}
-}  // namespace
-
 void MapController::Configure(const engine::FieldReader& fields) {
     fields.Read("mapTransform", paths.mapTransform);
     fields.Read("zoomSlider", paths.zoomSlider);
@@ -28,10 +20,10 @@ void MapController::Configure(const engine::FieldReader& fields) {
 
 void MapController::Awake() {
     engine::GameObject& self = GetGameObject();
-    mapTransform = At<engine::RectTransform>(self, paths.mapTransform);
-    zoomSlider = At<engine::Slider>(self, paths.zoomSlider);
-    zoomInButton = At<engine::Button>(self, paths.zoomInButton);
-    zoomOutButton = At<engine::Button>(self, paths.zoomOutButton);
+    mapTransform = self.FindChildComponent<engine::RectTransform>(paths.mapTransform);
+    zoomSlider = self.FindChildComponent<engine::Slider>(paths.zoomSlider);
+    zoomInButton = self.FindChildComponent<engine::Button>(paths.zoomInButton);
+    zoomOutButton = self.FindChildComponent<engine::Button>(paths.zoomOutButton);
     if (engine::Slider* slider = zoomSlider.Get())
         slider->onValueChanged.AddListener([self = engine::Ref<MapController>(this)](float) {
             if (self) self->OnZoomSliderChanged();
