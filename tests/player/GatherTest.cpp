@@ -12,6 +12,7 @@
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "tests/nodes/NodeCluster.hpp"
+#include "tests/player/HeldItemViews.hpp"
 
 namespace game::test {
 
@@ -55,16 +56,8 @@ struct GatherTest : ::testing::Test {
         hotBar.CheckItemInHand();
         nodes.Cluster().Advance(0.2);
     }
-    int Amount(const char* item) {
-        int total = 0;
-        for (const auto& slot : Inventory().slots)
-            if (slot->Item() && slot->Item()->itemName == item) total += slot->amount;
-        return total;
-    }
-    std::string LastNotice() {
-        HUDMessage* hud = HUDMessage::Instance(nodes.Client(0));
-        return hud && !hud->messages.empty() ? hud->messages.back().message : "";
-    }
+    int Amount(const char* item) { return AmountIn(Inventory(), item); }
+    std::string LastNotice() { return LastNoticeOn(nodes.Client(0)); }
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "game/player/HitMaker.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "tests/nodes/NodeCluster.hpp"
+#include "tests/player/HeldItemViews.hpp"
 
 namespace game::test {
 namespace {
@@ -55,16 +56,8 @@ struct SwingTest : ::testing::Test {
         nodes.Cluster().Advance(0.3);
     }
     InventoryManager& Inventory() { return *nodes.ServerBody(0)->GetComponent<InventoryManager>(); }
-    int Amount(const char* item) {
-        int total = 0;
-        for (const auto& slot : Inventory().slots)
-            if (slot->Item() && slot->Item()->itemName == item) total += slot->amount;
-        return total;
-    }
-    std::string LastNotice() {
-        HUDMessage* hud = HUDMessage::Instance(nodes.Client(0));
-        return hud && !hud->messages.empty() ? hud->messages.back().message : "";
-    }
+    int Amount(const char* item) { return AmountIn(Inventory(), item); }
+    std::string LastNotice() { return LastNoticeOn(nodes.Client(0)); }
 };
 
 }  // namespace
