@@ -84,6 +84,10 @@ int InventoryManager::AddItemOrDrop(const Inventory_Script* item, int amount, in
     return rest;
 }
 
+void InventoryManager::OpenInventory() { isOpened = true; }
+
+void InventoryManager::CloseInventory() { isOpened = false; }
+
 void InventoryManager::InventoryOneUpdate() {
     const bool server = GetWorld().ServerActive();
     if (server)

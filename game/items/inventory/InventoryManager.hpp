@@ -29,9 +29,16 @@ public:
     engine::Ref<InventorySlot> currentSlot;
     int currentSlotIndex = -1;
     bool isOpened = false;  // the inventory screen is open (owner's phone)
-    // A grave or loot bag window is open beside it: the screen moves nothing on a tap.
+    // Which container window is open beside the screen; each opener sets its own flag while
+    // its window is open. In a grave or loot bag window a tap moves nothing.
+    bool inStorageMenu = false;
+    bool inCabinetMenu = false;
     bool inGraveMenu = false;
+    bool inRepairBench = false;
+    bool inFurnace = false;
     bool inLooting = false;
+    bool inRecycler = false;
+    bool inRT = false;
     engine::Ref<InventorySync> inventorySync;
     engine::Ref<ClothAdder> clothAdder;
     std::array<std::string, 4> ProjectileTexts;
@@ -45,6 +52,9 @@ public:
     // Answers the units dropped: 0 when the world item could not be made.
     int AddItemOrDrop(const Inventory_Script* item, int amount, int itemHP,
                       const std::string& activeSkinName, int _ammo);
+    // The inventory screen (owner's phone).
+    void OpenInventory();
+    void CloseInventory();
     // Refresh after a change: on the server every slot is pushed to the owner; then the empty
     // ordinary slots are recounted; on a phone the slots are redrawn.
     void InventoryOneUpdate();
