@@ -3,6 +3,8 @@
 #include <array>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
 #include "game/items/inventory/ServerQueueSlot.hpp"
 
 namespace game {
@@ -16,6 +18,13 @@ public:
 
     bool isOpened = false;
     std::array<ServerQueueSlot, QueueSize> craftQueue;
+
+    // The menu's panels and the HUD objects that the craft menu and the inventory screen hide
+    // and show, bound from the character's canvas on the owner's phone.
+    engine::Ref<engine::GameObject> UI_Panel, craftingPanel, craftItemDetailsPanel;
+    engine::Ref<engine::GameObject> crosshair, quickSlotPanel, JumpButton, HitButton;
+    engine::Ref<engine::GameObject> BuildButton, OpenBuildButton, CloseBuildButton, BuildPanel;
+    engine::Ref<engine::GameObject> InvButton, CraftMenuButton, Indicators, MiniMapPanel;
 };
 
 }  // namespace game
