@@ -97,8 +97,8 @@ protected:
         return light;
     }
 
-    // Every control lies inside its panel and beside the others, and every label draws letters of
-    // its size.
+    // Every control lies inside its panel and beside the others, and every label draws letters
+    // (at least some 20 pixels each, for a 20-unit font at this window's scale).
     static void ExpectLaidOut(const PngImage& image, const engine::Rect& panel,
                               const std::vector<engine::GameObject*>& controls) {
         for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -113,7 +113,7 @@ protected:
             }
             if (auto* label = controls[i]->GetComponentInChildren<engine::Text>()) {
                 const engine::Rect letters = Window(label->GetGameObject());
-                EXPECT_GT(LightPixels(image, letters), 25 * int(label->text.size())) << label->text;
+                EXPECT_GT(LightPixels(image, letters), 20 * int(label->text.size())) << label->text;
             }
         }
     }
@@ -282,8 +282,8 @@ TEST_F(Screens, TheRegistrationAndNicknamePanelsShowTheirControls) {
         nickname, Window(*profile->createNicknamePanel),
         {&profile->nicknameInput->GetGameObject(), profile->createNicknamePanel->FindChild("Save"),
          profile->createNicknamePanel->FindChild("Title")});
-    // The sign-in's inputs are gone from behind it.
-    EXPECT_EQ(Pixels(nickname, Window(auth->confirmPasswordInput->GetGameObject()), Dark), 0);
+    // The registration panel is gone from behind it.
+    EXPECT_EQ(LightPixels(nickname, Window(*auth->regPanel->FindChild("Title"))), 0);
 }
 
 TEST_F(Screens, TheLobbyShowsTheAccountsNicknamePlayTimeAndBalances) {

@@ -130,6 +130,7 @@ TEST(OlderSignInScreenTest, ABlockedDeviceIsToldSoAndAnIdIsNeverAPath) {
     auto maker = MakeClient(shipped.adminWorld, shipped.process->Port());
     ASSERT_FALSE(SignUp(shipped.adminWorld, *maker, email).empty());
     OlderScreenRun run(machine.Path(), "phone-older-blocked");
+    run.Tap("Title/Start");
     run.SignIn(email, "secret-pass-1");
     EXPECT_EQ(run.Error(), "Device is blocked.");
     EXPECT_NE(run.Shown(), game::AuthorizationBackend::kSignedInWindow);
