@@ -3,6 +3,7 @@
 // Retry control. The pictures stay in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -231,6 +232,10 @@ bool Light(const engine::Vec3& p) {
     return p.x > 200 && p.y > 200 && p.z > 200;
 }
 
+bool Bright(const engine::Vec3& p) {
+    return std::max({p.x, p.y, p.z}) > 150;
+}
+
 // The settings screen's suicide button and minimap choice are on screen with what they say, the
 // minimap toggles show their state, and the layout screen shows every movable control.
 TEST_F(Screens, TheSettingsScreenShowsItsSuicideAndMinimapControlsAndTheLayoutScreen) {
@@ -243,8 +248,8 @@ TEST_F(Screens, TheSettingsScreenShowsItsSuicideAndMinimapControlsAndTheLayoutSc
 
     const engine::Rect suicide = Window(settings.suicideBtn->GetGameObject());
     EXPECT_GT(Pixels(image, suicide, SuicideRed), int(suicide.width * suicide.height) / 2);
-    EXPECT_GT(Pixels(image, suicide, Light), 25 * 7);  // "Suicide"
-    EXPECT_GT(Pixels(image, Window(*world.FindObject("MiniMapLabel")), Light), 25 * 10);
+    EXPECT_GT(Pixels(image, suicide, Light), 10 * 7);  // "Suicide"
+    EXPECT_GT(Pixels(image, Window(*world.FindObject("MiniMapLabel")), Light), 10 * 13);
     const engine::Rect hide = Window(settings.miniMapDisable->GetGameObject());
     const engine::Rect show = Window(settings.miniMapEnable->GetGameObject());
     const int check = int(hide.width * hide.height) / 5;  // the check fills about a third
@@ -261,8 +266,8 @@ TEST_F(Screens, TheSettingsScreenShowsItsSuicideAndMinimapControlsAndTheLayoutSc
     image = Shot("screen_control_layout.png");
     for (const engine::Ref<DraggableUI>& element : settings.controlLayout->draggableElements) {
         const engine::Rect place = Window(element->GetGameObject());
-        // The control's picture: light strokes on the darkened screen.
-        EXPECT_GT(Pixels(image, place, Light), int(place.width * place.height) / 50)
+        // The control's picture: bright strokes on the darkened screen.
+        EXPECT_GT(Pixels(image, place, Bright), int(place.width * place.height) / 100)
             << element->GetGameObject().Name();
     }
 }

@@ -64,6 +64,7 @@ struct Layout {
         return *screen->GetGameObject().FindChildComponent<DraggableUI>(name);
     }
     Vec2 At(const std::string& name) { return Element(name).rectTransform->anchoredPosition; }
+    // In four steps, each beyond the drag threshold (movement below it is not a drag).
     void Drag(const std::string& name, Vec2 by) {
         engine::Input& input = engine::Presentation::Of(world).GetInput();
         const Vec2 from = Element(name).rectTransform->ScreenRect().Center();
@@ -137,11 +138,11 @@ TEST(ControlLayout, SavingInTheWorldMovesTheHudAtOnceAndAResetStoresNothing) {
     EXPECT_EQ(hudJump.anchoredPosition, Vec2(-40, 200));
     layout.Open();
     layout.Drag("JumpButton", {-60, 30});
-    layout.Drag("Hit", {20, 20});
+    layout.Drag("Hit", {40, 40});
     layout.screen->SaveUiPositions();
     EXPECT_EQ(hudJump.anchoredPosition, Vec2(-100, 230));
     EXPECT_EQ(layout.preferences->GetFloat("JumpButton_PosX"), -100);
-    EXPECT_EQ(layout.preferences->GetFloat("Hit_PosY"), 210);
+    EXPECT_EQ(layout.preferences->GetFloat("Hit_PosY"), 230);
 
     // Reset and leave without saving: stored places and the HUD stay.
     layout.screen->ResetPositions();
