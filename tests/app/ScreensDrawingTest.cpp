@@ -3,6 +3,7 @@
 // Retry control. The pictures stay in the build folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/present/ui/InputField.hpp"
 #include "engine/present/ui/RectTransform.hpp"
 #include "engine/present/ui/Text.hpp"
+#include "engine/present/ui/Toggle.hpp"
 #include "game/accounts/DatabaseManager.hpp"
 #include "game/accounts/FillAccountInfo.hpp"
 #include "game/accounts/signin/AuthManager.hpp"
@@ -26,7 +28,10 @@
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/NoticePanel.hpp"
+#include "game/ui/DraggableUI.hpp"
 #include "game/ui/FullMapMarker.hpp"
+#include "game/ui/LoadUIPositions.hpp"
+#include "game/ui/SettingsCanvas.hpp"
 #include "tests/present/PngImage.hpp"
 #include "tests/present/XvfbDisplay.hpp"
 
@@ -307,6 +312,54 @@ TEST_F(Screens, TheLobbyShowsTheAccountsNicknamePlayTimeAndBalances) {
     ExpectLaidOut(image, screen,
                   {world.FindObject("ServerList"), info->NickName->GetGameObject().Parent(),
                    balances->bar.Get()});
+}
+
+bool SuicideRed(const engine::Vec3& p) {
+    return p.x > 110 && p.y < 60 && p.z < 60;
+}
+
+bool Light(const engine::Vec3& p) {
+    return p.x > 200 && p.y > 200 && p.z > 200;
+}
+
+bool Bright(const engine::Vec3& p) {
+    return std::max({p.x, p.y, p.z}) > 150;
+}
+
+// The settings screen's suicide button and minimap choice are on screen with what they say, the
+// minimap toggles show their state, and the layout screen shows every movable control.
+TEST_F(Screens, TheSettingsScreenShowsItsSuicideAndMinimapControlsAndTheLayoutScreen) {
+    SettingsCanvas& settings =
+        *engine::Assets::Of(world).Instantiate("SettingsCanvas")->GetComponent<SettingsCanvas>();
+    world.Step(1.0 / 60);
+    settings.OpenSettings();
+    world.Run(0.2, 1.0 / 60);
+    PngImage image = Shot("screen_settings.png");
+
+    const engine::Rect suicide = Window(settings.suicideBtn->GetGameObject());
+    EXPECT_GT(Pixels(image, suicide, SuicideRed), int(suicide.width * suicide.height) / 2);
+    EXPECT_GT(Pixels(image, suicide, Light), 10 * 7);  // "Suicide"
+    EXPECT_GT(Pixels(image, Window(*world.FindObject("MiniMapLabel")), Light), 10 * 13);
+    const engine::Rect hide = Window(settings.miniMapDisable->GetGameObject());
+    const engine::Rect show = Window(settings.miniMapEnable->GetGameObject());
+    const int check = int(hide.width * hide.height) / 5;  // the check fills about a third
+    EXPECT_LT(Pixels(image, hide, Light), 3);
+    EXPECT_GT(Pixels(image, show, Light), check);
+
+    settings.miniMapDisable->SetIsOn(true);
+    world.Run(0.1, 1.0 / 60);
+    image = Shot("screen_settings_minimap_off.png");
+    EXPECT_GT(Pixels(image, hide, Light), check);
+
+    settings.controlLayoutButton->Click();
+    world.Run(0.2, 1.0 / 60);
+    image = Shot("screen_control_layout.png");
+    for (const engine::Ref<DraggableUI>& element : settings.controlLayout->draggableElements) {
+        const engine::Rect place = Window(element->GetGameObject());
+        // The control's picture: bright strokes on the darkened screen.
+        EXPECT_GT(Pixels(image, place, Bright), int(place.width * place.height) / 100)
+            << element->GetGameObject().Name();
+    }
 }
 
 }  // namespace
