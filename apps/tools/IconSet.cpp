@@ -135,18 +135,6 @@ void MapPlayer(IconPainter& p) {
     p.Polygon({{0.5f, 0.1f}, {0.8f, 0.85f}, {0.5f, 0.68f}, {0.2f, 0.85f}}, {1, 0.85f, 0.2f, 1});
 }
 
-// A plain stand-in for the map picture until the rendered map replaces it: land with a grid
-// every tenth of the map, so that movement under the mask shows.
-void MapPlaceholder(IconPainter& p) {
-    const float h = p.Aspect();
-    p.Box({0, 0}, {1, h}, {0.32f, 0.42f, 0.26f, 1});
-    for (int i = 1; i < 10; ++i) {
-        const float x = float(i) / 10, y = h * float(i) / 10;
-        p.Box({x - 0.002f, 0}, {x + 0.002f, h}, {0.2f, 0.27f, 0.16f, 1});
-        p.Box({0, y - 0.002f}, {1, y + 0.002f}, {0.2f, 0.27f, 0.16f, 1});
-    }
-}
-
 }  // namespace
 
 float IconSet::CompassX(float degrees) {
@@ -165,7 +153,6 @@ std::vector<IconSet::Icon> IconSet::All() {
         {"compass_strip", 1024, 64, Compass},
         {"slot_selected", 128, 128, SlotSelected},
         {"map_player_icon", 64, 64, MapPlayer},
-        {"map_placeholder", 500, 448, MapPlaceholder},
     };
 }
 

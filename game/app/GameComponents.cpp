@@ -1,6 +1,7 @@
 #include "game/app/GameComponents.hpp"
 
 #include "engine/assets/IgnoredComponent.hpp"
+#include "engine/navigation/NavigationComponents.hpp"
 #include "engine/net/NetComponents.hpp"
 #include "engine/physics/PhysicsComponents.hpp"
 #include "engine/present/PresentComponents.hpp"
@@ -24,6 +25,7 @@ engine::ComponentTypes GameComponentTypes(ComponentSet set) {
     engine::ComponentTypes types;
     engine::RegisterNetComponents(types);
     engine::RegisterPhysicsComponents(types);
+    engine::RegisterNavigationComponents(types);
     RegisterCoreComponents(types);
     RegisterConnectionComponents(types);
     RegisterPlayerComponents(types);

@@ -15,6 +15,8 @@
 #include "game/containers/GraveOpener.hpp"
 #include "game/containers/MainOpener.hpp"
 #include "game/core/ClientInfo.hpp"
+#include "game/player/MobileCharacterController.hpp"
+#include "game/player/ScriptsSettings.hpp"
 #include "game/ui/EnemyNameTag.hpp"
 #include "game/ui/FullMapMarker.hpp"
 #include "game/ui/SettingsCanvas.hpp"
@@ -198,7 +200,11 @@ void ClientLoadingSequence::SwitchOn(engine::GameObject& body, bool respawn) {
         if (engine::GameObject* wait = loading ? loading->BasicLoadingWait.Get() : nullptr)
             wait->SetActive(false);
     }
-    if (parts.enableBasicScripts) parts.enableBasicScripts(body);
+    // The swings name the player in kill causes.
+    if (auto* controller = body.GetComponent<MobileCharacterController>())
+        if (LoadingSceneManager* loading = LoadingSceneManager::Instance(world))
+            controller->myNickName = loading->myNickName;
+    if (auto* settings = body.GetComponent<ScriptsSettings>()) settings->EnableBasicScripts();
 }
 
 }  // namespace game

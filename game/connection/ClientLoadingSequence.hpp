@@ -30,7 +30,6 @@ public:
         std::function<void(engine::GameObject&)>
             requestResearchList;  // CraftManager.CmdRequestIDList
         std::function<void(engine::GameObject&)> cycleBuildingSystem;  // BuildingSystem on, off
-        std::function<void(engine::GameObject&)> enableBasicScripts;   // ScriptsSettings
     };
     static CharacterParts& Parts(engine::World& world);
 

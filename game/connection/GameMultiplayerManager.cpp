@@ -16,6 +16,7 @@
 #include "game/connection/SceneName.hpp"
 #include "game/containers/MainOpener.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
+#include "game/core/PlayerRegistry.hpp"
 #include "game/player/RevivalPoints.hpp"
 #include "game/ui/DeathPanelScript.hpp"
 #include "game/ui/EnemyNameTag.hpp"
@@ -117,8 +118,12 @@ void GameMultiplayerManager::ReCalcSleepBags(engine::ConnectionId connection,
             GetWorld(),
             "void GameMultiplayerManager::ReCalcSleepBags(ConnectionId, const PlayerInfo&)"))
         return;
-    SendTarget(connection, &GameMultiplayerManager::TargetOpenNewDeathPanel,
-               RevivalPoints::Of(targetPI.sleepingBagsHashList), targetPI.deathData->causeOfDeath);
+    const SleepingBagList points = RevivalPoints::Of(targetPI.sleepingBagsHashList);
+    // The respawn that answers the panel may choose only among these points.
+    for (PlayerManager* player : PlayerRegistry::GetPlayers(GetWorld()))
+        if (player->OwnerConnection() == connection) player->DeathPanelSent(points);
+    SendTarget(connection, &GameMultiplayerManager::TargetOpenNewDeathPanel, points,
+               targetPI.deathData->causeOfDeath);
 }
 
 void GameMultiplayerManager::CallStartCDonSleepingBag(int playerIndex,

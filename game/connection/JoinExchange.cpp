@@ -12,6 +12,7 @@
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
+#include "game/connection/NetIdOf.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/PlayerInfo.hpp"
@@ -185,10 +186,9 @@ void JoinExchange::SpawnCharacterOnTargetPosition(const engine::Vec3& position) 
                                engine::Log::PeerText(account->accountId) + " is not dead");
         return;
     }
-    if (!IsRevivalPoint(*record, position)) {
-        world.GetLog().Warning("CmdSpawnCharacterOnTargetPosition ignored: account " +
-                               engine::Log::PeerText(account->accountId) +
-                               " asked for a point that is not its own");
+    const RevivalPoint point = ResolveRevivalPoint(*record, position);
+    if (!point.allowed) {
+        RefuseRespawn(*record, "asked for a point that is not its own or still cools down");
         return;
     }
     engine::GameObject* body = SpawnCharacterAt(position);
@@ -196,6 +196,15 @@ void JoinExchange::SpawnCharacterOnTargetPosition(const engine::Vec3& position) 
     player.myIndexPlayersList = index;
     FillForSpawn(*record, *body, body->GetComponent<engine::NetworkIdentity>()->NetId(),
                  account->nickname);
+    panelPoints.clear();
+    // The chosen bag cools down now, whether or not the client asks for it; the request that
+    // follows begins the same countdown again.
+    respawnBag = 0;
+    if (point.bag)
+        if (auto* info = point.bag->GetComponent<SleepingBagInfo>()) {
+            info->StartCoolDown();
+            respawnBag = point.bag->GetComponent<engine::NetworkIdentity>()->NetId();
+        }
 
     SetUpCharacter(*body, record, index);
     AttachToCharacter();
@@ -206,25 +215,60 @@ void JoinExchange::SpawnCharacterOnTargetPosition(const engine::Vec3& position) 
     player.fullStart = false;
 }
 
-bool JoinExchange::IsRevivalPoint(const PlayerInfo& record, const engine::Vec3& position) const {
-    if (!engine::IsFinite(position)) return false;
-    for (const auto& bag : record.sleepingBagsHashList) {
-        const engine::GameObject* object = bag.Get();
-        if (!object || object->IsDestroying()) continue;
-        const auto* info = object->GetComponent<SleepingBagInfo>();
-        if (info && info->coolDownTime >= 1) continue;
-        const engine::Vec3 point =
-            object->GetTransform().Position() + engine::Vec3(0, kBagRespawnHeight, 0);
-        if (Near(point, position)) return true;
+void JoinExchange::PanelSent(const SleepingBagList& points) {
+    panelPoints.clear();
+    if (points)
+        for (const auto& point : *points)
+            if (point) panelPoints.push_back(*point);
+    panelSentAt = player.GetWorld().GetClock().Time();
+}
+
+void JoinExchange::RefuseRespawn(const PlayerInfo& record, const std::string& why) {
+    engine::World& world = player.GetWorld();
+    world.GetLog().Warning("CmdSpawnCharacterOnTargetPosition ignored: account " +
+                           engine::Log::PeerText(record.accountId) + " " + why);
+    // The phone closed its panel when it asked: without a new one the player would wait with
+    // neither a panel nor a character.
+    const double now = world.GetClock().Time();
+    if (now - refusalPanelAt < kRefusalPanelInterval) return;
+    refusalPanelAt = now;
+    if (GameMultiplayerManager* hub = GameMultiplayerManager::Instance(world))
+        hub->ReCalcSleepBags(player.OwnerConnection(), record);
+}
+
+JoinExchange::RevivalPoint JoinExchange::ResolveRevivalPoint(const PlayerInfo& record,
+                                                             const engine::Vec3& position) const {
+    if (!engine::IsFinite(position)) return {};
+    const engine::Vec3 raise(0, kBagRespawnHeight, 0);
+    const double now = player.GetWorld().GetClock().Time();
+    for (const SleepingBagInfoForClient& offered : panelPoints) {
+        engine::GameObject* bag = nullptr;
+        for (const auto& own : record.sleepingBagsHashList) {
+            engine::GameObject* object = own.Get();
+            if (object && !object->IsDestroying() && NetIdOf(*object) == offered._sbNetId) {
+                bag = object;
+                break;
+            }
+        }
+        // A bag destroyed since the panel still stands for its old place.
+        const engine::Vec3 at = (bag ? bag->GetTransform().Position() : offered.targetPos) + raise;
+        if (!Near(at, position)) continue;
+        const auto* info = bag ? bag->GetComponent<SleepingBagInfo>() : nullptr;
+        const bool cooling =
+            bag ? info && info->coolDownTime >= 1
+                : offered._isOnCoolDown && now < panelSentAt + offered._coolDownTime;
+        if (!cooling) return {.allowed = true, .bag = bag};
     }
     for (const engine::Vec3& point : player.playersSpawnPoints)
-        if (Near(point, position)) return true;
-    return false;
+        if (Near(point, position)) return {.allowed = true};
+    return {};
 }
 
 void JoinExchange::CallStartCoolDownSleepingBag(std::uint32_t targetSBNetId) {
-    // Only this connection's own record: a player cools down no one else's bag.
-    if (player.myIndexPlayersList < 0) return;
+    // Only the bag the last respawn chose, once: a living player cools down none of its bags
+    // at will, and no one else's.
+    if (targetSBNetId == 0 || targetSBNetId != respawnBag || player.myIndexPlayersList < 0) return;
+    respawnBag = 0;
     if (GameMultiplayerManager* hub = GameMultiplayerManager::Instance(player.GetWorld()))
         hub->CallStartCDonSleepingBag(player.myIndexPlayersList, targetSBNetId);
 }

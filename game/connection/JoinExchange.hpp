@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.hpp"
+#include "game/core/SleepingBagInfoForClient.hpp"
 
 namespace engine {
 class GameObject;
@@ -28,6 +30,8 @@ public:
     static constexpr float kSpawnPointTolerance = 0.05f;
     // A bag's revival point lies this far above the bag.
     static constexpr float kBagRespawnHeight = 0.1f;
+    // A refused respawn of a dead player sends a fresh death panel at most this often.
+    static constexpr double kRefusalPanelInterval = 1;
 
     explicit JoinExchange(PlayerManager& player) : player(player) {}
 
@@ -40,9 +44,9 @@ public:
     void SpawnCharacterOnTargetPosition(const engine::Vec3& position);
     void CallStartCoolDownSleepingBag(std::uint32_t targetSBNetId);
 
-    // Server: whether a respawn of `record` may happen at `position`: one of its own bags that
-    // is not cooling down (raised by kBagRespawnHeight) or an authored spawn point.
-    bool IsRevivalPoint(const PlayerInfo& record, const engine::Vec3& position) const;
+    // Server: the revival points of the death panel just sent to this connection; a respawn
+    // may only choose among them (or an authored spawn point).
+    void PanelSent(const SleepingBagList& points);
 
     // Client: the answers.
     void CheckPlayerCharacter(std::uint32_t characterId, bool deathChecker,
@@ -51,6 +55,15 @@ public:
     void CheckPlayerCharacter1(std::uint32_t characterId, bool firstSpawn);
 
 private:
+    // Where a respawn of `record` at `position` may happen: a bag of the last panel that is
+    // free by now (at `bag`, null when the bag is gone since) or an authored spawn point.
+    struct RevivalPoint {
+        bool allowed = false;
+        engine::GameObject* bag = nullptr;
+    };
+    RevivalPoint ResolveRevivalPoint(const PlayerInfo& record, const engine::Vec3& position) const;
+    void RefuseRespawn(const PlayerInfo& record, const std::string& why);
+
     // The account bound to the player object's connection; null when there is none or when
     // `claimedId` (the id a command carried) is not that account.
     const engine::BoundAccount* BoundAccountFor(const std::string& claimedId,
@@ -63,6 +76,10 @@ private:
     void AttachToCharacter();
 
     PlayerManager& player;
+    std::vector<SleepingBagInfoForClient> panelPoints;  // of the last death panel sent
+    double panelSentAt = 0;
+    double refusalPanelAt = -kRefusalPanelInterval;
+    std::uint32_t respawnBag = 0;  // the bag the last respawn chose, until its cool-down request
 };
 
 }  // namespace game

@@ -45,6 +45,8 @@ public:
     void CmdSpawnCharacterOnTargetPosition(const std::string& ownerNickName,
                                            const engine::Vec3& _position);
     void CmdCallStartCoolDownSleepingBag(std::uint32_t targetSBNetId);
+    // Server: the hub sent this connection a death panel with these revival points.
+    void DeathPanelSent(const SleepingBagList& points) { join.PanelSent(points); }
 
     // Online count. Server: tells this player's client the server's player count; client:
     // logs it after this text. The game server writes its record itself (OnlineCountWriter):

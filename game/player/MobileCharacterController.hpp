@@ -12,6 +12,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 #include "game/core/CharacterDamage.hpp"
+#include "game/player/AimBodyTurn.hpp"
 
 namespace engine {
 class Animator;
@@ -36,7 +37,9 @@ struct Inventory_Script;
 // controller (joystick, run, crouch, jump, ladders, gravity, fall damage, the rescue from below
 // the world) and turns the look target from touch drags; every other copy, and the server's,
 // only follows the pose that the transform synchronisation brings.
-class MobileCharacterController : public engine::NetworkBehaviour, public CharacterDamage {
+class MobileCharacterController : public engine::NetworkBehaviour,
+                                  public CharacterDamage,
+                                  public AimBodyTurn {
 public:
     MobileCharacterController();
     void Configure(const engine::FieldReader& fields) override;
@@ -75,7 +78,11 @@ public:
     engine::Layers::Mask GroundLayers = engine::Layers::DefaultRaycast;
     bool isJumping = false;
     bool isCrouching = false;
-    bool isShooting = false;  // set by the weapon logic while it fires
+    bool isShooting = false;       // set by the weapon logic while it fires
+    bool turnWithMovement = true;  // running turns the body toward the movement
+
+    bool AimInput() const override { return AimingNow(); }
+    void SetTurnWithMovement(bool on) override { turnWithMovement = on; }
     engine::Ref<engine::GameObject> targetLadderTransform;
 
     // Look.

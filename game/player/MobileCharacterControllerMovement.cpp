@@ -103,7 +103,8 @@ void MobileCharacterController::Run(float h, float v) {
         SetAnimBool("Run", true);
         const auto [forward, right] = CameraAxes();
         const Vec3 wanted = forward * scaledV + right * scaledH;
-        if (glm::length(wanted) > 0.1f) TurnForwardToward(GetTransform(), wanted, Ease(dt, 10));
+        if (turnWithMovement && glm::length(wanted) > 0.1f)
+            TurnForwardToward(GetTransform(), wanted, Ease(dt, 10));
     } else {
         SetAimAddition(true);
         SetAnimFloat("x", Toward(AnimFloat("x"), scaledH, t));

@@ -3,7 +3,10 @@
 namespace game {
 
 void SleepingBagInfo::StartCoolDown() {
-    StartRoutine(CoolDown());
+    // One countdown per bag: a second start begins it again at 120 rather than running a
+    // second one beside it, which would free the bag early.
+    StopRoutine(coolDown);
+    coolDown = StartRoutine(CoolDown());
 }
 
 engine::Routine SleepingBagInfo::CoolDown() {

@@ -14,7 +14,8 @@ class SleepingBagInfo : public engine::Component, public SleepingBagOwner {
 public:
     static constexpr std::int32_t CoolDownSeconds = 120;
 
-    // Server: the bag cools down for 120 s, one second at a time.
+    // Server: the bag cools down for 120 s, one second at a time; a start while it cools
+    // begins the countdown again.
     void StartCoolDown();
 
     std::string ownerRespawnFuncClientID;       // account id of the player who placed it
@@ -25,6 +26,8 @@ public:
 
 private:
     engine::Routine CoolDown();
+
+    engine::RoutineHandle coolDown;
 };
 
 }  // namespace game

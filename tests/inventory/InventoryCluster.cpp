@@ -8,6 +8,7 @@
 #include "game/connection/PlayerManager.hpp"
 #include "game/core/HUDMessage.hpp"
 #include "game/items/inventory/Item.hpp"
+#include "game/player/ScriptsSettings.hpp"
 #include "game/world/GameManager.hpp"
 #include "game/world/tables/WorldContent.hpp"
 #include "tests/join/GameCatalogue.hpp"
@@ -52,8 +53,11 @@ InventoryCluster::InventoryCluster(std::size_t clients, double frame) {
         join->ServerManager(0)->GetGameObject().GetComponent<engine::SphereCollider>();
     if (!volume || volume->Radius() != StreamRadius)
         throw std::runtime_error("the player object's streaming volume changed");
-    for (std::size_t i = 0; i < clients; ++i)
+    for (std::size_t i = 0; i < clients; ++i) {
         MoveCharacter(engine::Vec3(FarApart * static_cast<float>(i), 0, 0), i);
+        // The end of loading switches the owner's inventory components on.
+        join->ClientManager(i)->character->GetComponent<ScriptsSettings>()->EnableBasicScripts();
+    }
     Settle();
 }
 

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/net/NetworkIdentity.hpp"
+#include "engine/present/ui/Text.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/ui/DeathPanelScript.hpp"
+#include "tests/join/GameCatalogue.hpp"
 #include "tests/join/JoinCluster.hpp"
 
 namespace game::test {
@@ -145,7 +147,7 @@ TEST(Join, ASecondDeviceOfTheSameAccountTakesTheBodyOver) {
 }
 
 TEST(Join, ADeadPlayerWhoLeftGetsTheDeathPanelAndRespawnsWithFellStartOnce) {
-    JoinCluster join(1);
+    JoinCluster join(1, GameCatalogue(nullptr, ComponentSet::Client));
     const std::uint32_t firstBody = join.BodyId(0);
     join.Kill(0, "Player1 kill");
     auto record = join.Record(0);
@@ -159,9 +161,9 @@ TEST(Join, ADeadPlayerWhoLeftGetsTheDeathPanelAndRespawnsWithFellStartOnce) {
     join.Cluster().Advance(0.5);
     auto panels = join.Client(back).FindObjectsOfType<DeathPanelScript>();
     ASSERT_EQ(panels.size(), 1u);
-    EXPECT_EQ(panels[0]->causeOfDeathText, std::string("Player1 kill"));
-    ASSERT_TRUE(panels[0]->revivalPoints);
-    EXPECT_TRUE(panels[0]->revivalPoints->empty());
+    ASSERT_NE(panels[0]->causeOfDeathText.Get(), nullptr);
+    EXPECT_EQ(panels[0]->causeOfDeathText->text, "Player1 kill");
+    EXPECT_TRUE(panels[0]->activeSleepingBagsList.empty());
     EXPECT_EQ(panels[0]->playerManager.Get(), join.ClientManager(back));
     EXPECT_FALSE(LoadingSceneManager::Instance(join.Client(back))->LoadingPanelOpen());
     PlayerManager* manager = join.ServerManager(back);

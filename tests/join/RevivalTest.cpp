@@ -3,40 +3,13 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/net/NetworkIdentity.hpp"
-#include "engine/net/NetworkServer.hpp"
 #include "game/player/MobileCharacterController.hpp"
-#include "game/player/SleepingBagInfo.hpp"
-#include "game/ui/DeathPanelScript.hpp"
-#include "tests/join/JoinCluster.hpp"
+#include "tests/join/RevivalBags.hpp"
 
 namespace game::test {
 namespace {
 
 using engine::Vec3;
-
-// A placed sleeping bag of `account` (what placement will do).
-engine::GameObject& PlaceBag(JoinCluster& join, int account, const Vec3& position,
-                             std::int32_t coolDown = 0) {
-    engine::GameObject& bag = join.Server().CreateObject("SleepingBag");
-    bag.GetTransform().SetPosition(position);
-    auto& info = bag.AddComponent<SleepingBagInfo>();
-    info.ownerRespawnFuncClientID = Account(account);
-    info.targetPlayerOwnerInfoId = join.Hub().IndexOfAccount(Account(account));
-    info.coolDownTime = coolDown;
-    engine::NetworkServer::Of(join.Server()).Spawn(bag, {.hidden = true});
-    join.Record(account)->sleepingBagsHashList.push_back(&bag);
-    return bag;
-}
-
-std::uint32_t NetIdOf(engine::GameObject& object) {
-    return object.GetComponent<engine::NetworkIdentity>()->NetId();
-}
-
-DeathPanelScript* LatestPanel(engine::World& client) {
-    auto panels = client.FindObjectsOfType<DeathPanelScript>();
-    return panels.empty() ? nullptr : panels.back();
-}
 
 TEST(Revival, TheDeathPanelListsTheLivingBagsWithTheirCoolDowns) {
     JoinCluster join(1);
@@ -49,8 +22,7 @@ TEST(Revival, TheDeathPanelListsTheLivingBagsWithTheirCoolDowns) {
 
     DeathPanelScript* panel = LatestPanel(join.Client(0));
     ASSERT_NE(panel, nullptr);
-    ASSERT_TRUE(panel->revivalPoints);
-    const auto& points = *panel->revivalPoints;
+    const auto& points = panel->activeSleepingBagsList;
     ASSERT_EQ(points.size(), 3u);
     struct Expected {
         engine::GameObject* bag;
@@ -59,10 +31,10 @@ TEST(Revival, TheDeathPanelListsTheLivingBagsWithTheirCoolDowns) {
     };
     const Expected expected[] = {{&free, false, 0}, {&cooling, true, 80}, {&spent, false, 0}};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(points[i]->targetPos, expected[i].bag->GetTransform().Position());
-        EXPECT_EQ(points[i]->_sbNetId, NetIdOf(*expected[i].bag));
-        EXPECT_EQ(points[i]->_isOnCoolDown, expected[i].cooling);
-        EXPECT_EQ(points[i]->_coolDownTime, expected[i].seconds);
+        EXPECT_EQ(points[i].pointPosition, expected[i].bag->GetTransform().Position());
+        EXPECT_EQ(points[i].sbNetId, NetIdOf(*expected[i].bag));
+        EXPECT_EQ(points[i].isOnCoolDown, expected[i].cooling);
+        EXPECT_EQ(points[i].coolDownTime, expected[i].seconds);
     }
 }
 
@@ -94,9 +66,9 @@ TEST(Revival, ARespawnAtAnOwnBagCoolsItDownForTwoMinutes) {
     join.Kill(0, "Fall");
     DeathPanelScript* panel = LatestPanel(join.Client(0));
     ASSERT_NE(panel, nullptr);
-    ASSERT_EQ(panel->revivalPoints->size(), 1u);
-    EXPECT_TRUE(panel->revivalPoints->front()->_isOnCoolDown);
-    EXPECT_NEAR(panel->revivalPoints->front()->_coolDownTime, 89, 1);
+    ASSERT_EQ(panel->activeSleepingBagsList.size(), 1u);
+    EXPECT_TRUE(panel->activeSleepingBagsList.front().isOnCoolDown);
+    EXPECT_NEAR(panel->activeSleepingBagsList.front().coolDownTime, 89, 1);
     own->SendSpawnCharacterOnTargetPosition("Player0", point);
     join.Cluster().Advance(0.5);
     EXPECT_EQ(join.Body(0), nullptr);

@@ -17,6 +17,7 @@
 #include "game/player/Indicators.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/terrain/PlayerSpawnPoints.hpp"
+#include "game/ui/DeathPanelScript.hpp"
 #include "tests/join/GameCatalogue.hpp"
 
 namespace game::test {
@@ -56,6 +57,13 @@ TEST_F(Templates, ThePlayerObjectSpawnsAtTheGeneratedPointsAndCarriesAStreamingV
     ASSERT_NE(volume, nullptr);
     EXPECT_TRUE(volume->IsTrigger());
     EXPECT_EQ(player.Layer(), engine::Layers::PlayerManager);
+}
+
+// The death panel's random points are the server's: a random respawn is never refused.
+TEST_F(Templates, TheDeathPanelsRandomPointsAreTheGeneratedSpawnPoints) {
+    const auto generated =
+        PlayerSpawnPoints::Load(std::string(FH_SOURCE_DIR) + "/data/map").playersSpawnPoints;
+    EXPECT_EQ(Make("DeathPanel").GetComponent<DeathPanelScript>()->vectorList, generated);
 }
 
 TEST_F(Templates, EveryStreamedObjectIsSentUnderItsOwnAssetKey) {

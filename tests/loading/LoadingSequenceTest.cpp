@@ -18,6 +18,7 @@
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/HUDMessage.hpp"
+#include "game/items/inventory/ItemPickupManager.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/ui/EnemyNameTag.hpp"
 #include "game/ui/FullMapMarker.hpp"
@@ -50,7 +51,8 @@ std::shared_ptr<const engine::AssetCatalogue> SequenceCatalogue() {
         {"key": "LoadingCharacter",
          "components": [{"type": "NetworkIdentity"}, {"type": "ClientInfo"},
                         {"type": "FullMapMarker"}, {"type": "TeamPanelScript"},
-                        {"type": "CharacterController"}],
+                        {"type": "CharacterController"}, {"type": "ScriptsSettings"},
+                        {"type": "ItemPickupManager", "enabled": false}],
          "children": [{"name": "PlayerCamera", "active": false, "components": [{"type": "Camera"}]},
                       {"name": "PlayerHUD", "active": false, "components": [{"type": "Canvas"}]}]}
     ]})"),
@@ -88,7 +90,6 @@ struct Join {
         };
         hooks.requestResearchList = [this](engine::GameObject&) { parts.push_back("research"); };
         hooks.cycleBuildingSystem = [this](engine::GameObject&) { parts.push_back("building"); };
-        hooks.enableBasicScripts = [this](engine::GameObject&) { parts.push_back("scripts"); };
     }
     void Load(engine::World& world, const std::string& scene) {
         auto load = engine::SceneLoader::Of(world).LoadScene(scene);
@@ -151,7 +152,7 @@ TEST(LoadingSequence, FirstJoinLoadsTheMapThenResourcesThenLetsThePlayerIn) {
                                         "Map loaded", "Start loading resources...",
                                         "Resources loaded", "Loading completed"}));
     EXPECT_EQ(join.parts, (std::vector<std::string>{"controller off", "research", "building",
-                                                    "controller on", "scripts"}));
+                                                    "controller on"}));
 
     engine::GameObject* body = join.Character(id);
     ASSERT_NE(body, nullptr);
@@ -166,6 +167,7 @@ TEST(LoadingSequence, FirstJoinLoadsTheMapThenResourcesThenLetsThePlayerIn) {
     EXPECT_TRUE(body->FindChild("PlayerHUD")->ActiveSelf());
     EXPECT_TRUE(body->GetComponent<engine::CharacterController>()->Enabled());
     EXPECT_TRUE(body->GetComponent<FullMapMarker>()->Enabled());
+    EXPECT_TRUE(body->GetComponent<ItemPickupManager>()->Enabled());  // the set-up's switch-on
     EXPECT_FALSE(join.Loading().tipText->GetGameObject().ActiveSelf());
 }
 
@@ -219,7 +221,7 @@ TEST(LoadingSequence, RespawnSkipsTheFirstPassAndLeavesGrassAndNodesRunning) {
                                         "Map loaded", "Start loading resources...",
                                         "Resources loaded", "Loading completed"}));
     EXPECT_EQ(join.parts, (std::vector<std::string>{"controller off", "research", "building",
-                                                    "controller on", "scripts"}));
+                                                    "controller on"}));
     // No first pass: the periodic pass loaded the tiles near the new body and released the
     // old ones.
     auto* chunks = FarhollowChunkSystem::Instance(join.phone);

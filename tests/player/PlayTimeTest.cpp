@@ -48,7 +48,7 @@ struct PlayTimeTest : ::testing::Test {
 TEST_F(PlayTimeTest, EveryFiveMinutesAfterLoadingAddFiveMinutes) {
     Store(95);
     nodes.Cluster().Advance(Indicators::PlayTimePeriod);  // before the end of loading: nothing
-    ScriptsSettings::EnableBasicScripts(*nodes.Body(0));
+    nodes.Body(0)->GetComponent<ScriptsSettings>()->EnableBasicScripts();
     nodes.Cluster().Advance(Indicators::PlayTimePeriod - 1);
     EXPECT_EQ(Stored(), nlohmann::json(95));
     nodes.Cluster().Advance(1.5);
@@ -70,7 +70,7 @@ TEST_F(PlayTimeTest, EveryFiveMinutesAfterLoadingAddFiveMinutes) {
 
 TEST(PlayTimeWithoutUserTest, IsOnlyLogged) {
     NodeCluster nodes{1, {}};
-    ScriptsSettings::EnableBasicScripts(*nodes.Body(0));
+    nodes.Body(0)->GetComponent<ScriptsSettings>()->EnableBasicScripts();
     nodes.Cluster().Advance(Indicators::PlayTimePeriod + 1);
     EXPECT_TRUE(nodes.Client(0).GetLog().Contains("No user is currently signed in."));
 }

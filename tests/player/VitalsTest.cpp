@@ -27,7 +27,7 @@ TEST(VitalsTest, ChangesAreCappedAt100AndReachOnlyTheOwner) {
         {"water drunk past full", 95, Vital::Water, 10, 100, 1},
     };
     NodeCluster nodes{2, {}};
-    ScriptsSettings::EnableBasicScripts(*nodes.Body(0));  // the end of loading
+    nodes.Body(0)->GetComponent<ScriptsSettings>()->EnableBasicScripts();  // the end of loading
     Indicators& server = *nodes.ServerBody(0)->GetComponent<Indicators>();
     Indicators& phone = *nodes.Body(0)->GetComponent<Indicators>();
     ASSERT_TRUE(server.currentPlayerInfo);
@@ -76,12 +76,12 @@ TEST(VitalsTest, TheOwnerAsksForItsValuesWhenLoadingEnds) {
     nodes.Cluster().Advance(0.5);
     EXPECT_FLOAT_EQ(phone.foodAmount, Indicators::MaxValue);
     // The answer carries the record, not the phone's start values; later activations ask no more.
-    ScriptsSettings::EnableBasicScripts(*nodes.Body(0));
+    nodes.Body(0)->GetComponent<ScriptsSettings>()->EnableBasicScripts();
     nodes.Cluster().Advance(0.2);
     EXPECT_FLOAT_EQ(phone.foodAmount, 42);
     record.hunger = 7;
     phone.SetEnabled(false);
-    ScriptsSettings::EnableBasicScripts(*nodes.Body(0));
+    nodes.Body(0)->GetComponent<ScriptsSettings>()->EnableBasicScripts();
     nodes.Cluster().Advance(0.2);
     EXPECT_FLOAT_EQ(phone.foodAmount, 42);
     nodes.SendRaw<Indicators>(0, "CmdGetMyIndicatorsValue", Args());

@@ -23,16 +23,17 @@ std::set<fs::path> GeneratedFiles(const fs::path& dir) {
     return files;
 }
 
-int RunTool(const std::string& program, const fs::path& map) {
+int RunTool(const std::string& program, const fs::path& map, const std::string& more = "") {
     std::string command = "'" + program + "' --tables '" + (test::DataDir() / "tables").string() +
-                          "' --map '" + map.string() + "'";
+                          "' --map '" + map.string() + "'" + more;
     return std::system(command.c_str());
 }
 
 TEST(GeneratedData, CommittedMapEqualsFreshGeneratorOutput) {
     fs::path out = fs::temp_directory_path() /
                    ("farhollow-worldgen-" + std::to_string(std::random_device{}()));
-    ASSERT_EQ(RunTool(FH_MAPGEN, out), 0);
+    const fs::path textures = out.string() + "-textures";
+    ASSERT_EQ(RunTool(FH_MAPGEN, out, " --textures '" + textures.string() + "'"), 0);
     ASSERT_EQ(RunTool(FH_NODEGEN, out), 0);
     ASSERT_EQ(RunTool(FH_GRASSGEN, out), 0);
 
@@ -45,7 +46,11 @@ TEST(GeneratedData, CommittedMapEqualsFreshGeneratorOutput) {
             << file
             << " differs from the generator's output; rerun farhollow-mapgen, "
                "farhollow-nodegen and farhollow-grassgen";
+    EXPECT_TRUE(engine::ReadFileText(textures / "map_overview.png") ==
+                engine::ReadFileText(test::DataDir() / "present" / "textures" / "map_overview.png"))
+        << "the map overview differs from the generator's output; rerun farhollow-mapgen";
     fs::remove_all(out);
+    fs::remove_all(textures);
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 #include "game/connection/menu/MainMenu.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
-#include "game/player/ScriptsSettings.hpp"
 #include "game/terrain/GrassList.hpp"
 #include "game/ui/InternetQualityChecker.hpp"
 #include "game/world/GrassRenderingSystem.hpp"
@@ -109,15 +108,6 @@ bool ClientProgram::Start() {
             return;
         }
         controller->SetEnabled(on);
-    };
-
-    // The end of loading switches on the vitals; the swings name the player in kill causes.
-    ClientLoadingSequence::Parts(world).enableBasicScripts = [this](engine::GameObject& body) {
-        ScriptsSettings::EnableBasicScripts(body);
-        const LoadingSceneManager* loading = LoadingSceneManager::Instance(world);
-        if (auto* controller = body.GetComponent<MobileCharacterController>();
-            controller && loading)
-            controller->myNickName = loading->myNickName;
     };
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();

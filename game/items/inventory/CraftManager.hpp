@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
@@ -17,6 +18,8 @@ public:
     static constexpr int QueueSize = 5;
 
     bool isOpened = false;
+    // The level of the workbench whose zone the owner's character is in; 0 outside every one.
+    std::int32_t currentWBlevel = 0;
     std::array<ServerQueueSlot, QueueSize> craftQueue;
 
     // The menu's panels and the HUD objects that the craft menu and the inventory screen hide
