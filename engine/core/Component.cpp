@@ -90,6 +90,7 @@ void Component::Halt() {
 
 void Component::RunDestroy() {
     destroyed = true;
+    if (owner) owner->ForgetFoundComponents();
     if (awoken) OnDestroy();
     EndLife();
 }

@@ -69,6 +69,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
     Component& added = *component;
     added.owner = this;
     components.push_back(std::move(component));
+    ForgetFoundComponents();
     world.Register(added);
     if (ActiveInHierarchy() && !destroying) {
         added.RunAwake();

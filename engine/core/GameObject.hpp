@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -53,11 +54,22 @@ public:
     // Adds a component made elsewhere (the template factory, for example).
     Component& Attach(std::unique_ptr<Component> component);
 
+    // The first live T. Recent answers are remembered per type (the same lookups repeat every
+    // frame) until a component is added or destroyed.
     template <class T>
     T* GetComponent() const {
+        const void* type = &kComponentType<T>;
+        for (const FoundComponent& found : foundComponents)
+            if (found.type == type) return static_cast<T*>(found.component);
+        T* typed = nullptr;
         for (const auto& c : components)
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->destroyed) return typed;
-        return nullptr;
+            if (auto* match = dynamic_cast<T*>(c.get()); match && !c->destroyed) {
+                typed = match;
+                break;
+            }
+        foundComponents[nextFound] = {type, typed};
+        nextFound = (nextFound + 1) % foundComponents.size();
+        return typed;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
@@ -128,6 +140,16 @@ private:
     int scene = 0;
     Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
+
+    template <class T>
+    static constexpr char kComponentType = 0;  // its address names the type
+    struct FoundComponent {
+        const void* type = nullptr;
+        void* component = nullptr;
+    };
+    void ForgetFoundComponents() { foundComponents.fill({}); }
+    mutable std::array<FoundComponent, 4> foundComponents{};
+    mutable std::uint8_t nextFound = 0;
 };
 
 template <class Visit>

@@ -531,6 +531,13 @@ NetworkIdentity* NetworkServer::Find(std::uint32_t netId) const {
     return found == spawned.end() ? nullptr : found->second;
 }
 
+std::vector<NetworkIdentity*> NetworkServer::OwnedBy(ConnectionId connection) const {
+    std::vector<NetworkIdentity*> owned;
+    for (const auto& [netId, identity] : spawned)
+        if (identity->owner == connection) owned.push_back(identity);
+    return owned;
+}
+
 void NetworkServer::SendSpawn(Connection& connection, const NetworkIdentity& identity) {
     const Transform& transform = identity.GetGameObject().GetTransform();
     const bool owned = identity.owner == connection.id;

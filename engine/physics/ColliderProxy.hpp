@@ -13,6 +13,15 @@ class Collider;
 class GameObject;
 class Rigidbody;
 
+struct ColliderProxy;
+
+// One neighbour of a collider. `back` is this link's twin's place in the neighbour's own list,
+// so that a pair leaves both lists at once, however long the list of a large trigger grows.
+struct NearLink {
+    ColliderProxy* other = nullptr;
+    std::uint32_t back = 0;
+};
+
 // What the physics keeps of one enabled collider: its Bullet object, its shape, its current
 // trigger contacts and its place in the step's bookkeeping.
 struct ColliderProxy {
@@ -33,7 +42,7 @@ struct ColliderProxy {
     Vec3 scale{1};
     btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};  // its box in the broadphase, with slack
     // Colliders whose broadphase boxes meet this one's, for pairs with at least one trigger.
-    std::vector<ColliderProxy*> near;
+    std::vector<NearLink> near;
     std::vector<ColliderProxy*> touching;  // trigger contacts, sorted by serial
 };
 

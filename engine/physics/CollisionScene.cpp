@@ -30,11 +30,13 @@ bool MayPair(const ColliderProxy& a, const ColliderProxy& b) {
     return a.trigger || b.trigger;
 }
 
-void Drop(std::vector<ColliderProxy*>& list, const ColliderProxy* proxy) {
-    auto it = std::find(list.begin(), list.end(), proxy);
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
+// Removes owner's link at `index`; the last link fills the gap and its twin learns the new place.
+void Unlink(ColliderProxy& owner, std::uint32_t index) {
+    const NearLink moved = owner.near.back();
+    owner.near.pop_back();
+    if (index == owner.near.size()) return;
+    owner.near[index] = moved;
+    moved.other->near[moved.back].back = index;
 }
 }  // namespace
 
@@ -90,13 +92,13 @@ void CollisionScene::RefreshNear(ColliderProxy& proxy) {
     LeaveNear(proxy);
     ForEachNear(proxy.fatMin, proxy.fatMax, [&](ColliderProxy& other) {
         if (&other == &proxy || !MayPair(proxy, other)) return;
-        proxy.near.push_back(&other);
-        other.near.push_back(&proxy);
+        proxy.near.push_back({&other, static_cast<std::uint32_t>(other.near.size())});
+        other.near.push_back({&proxy, static_cast<std::uint32_t>(proxy.near.size() - 1)});
     });
 }
 
 void CollisionScene::LeaveNear(ColliderProxy& proxy) {
-    for (ColliderProxy* other : proxy.near) Drop(other->near, &proxy);
+    for (const NearLink& link : proxy.near) Unlink(*link.other, link.back);
     proxy.near.clear();
 }
 

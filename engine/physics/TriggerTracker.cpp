@@ -73,7 +73,8 @@ void TriggerTracker::Retest(ColliderProxy& proxy, CollisionScene& scene,
     // Pairs with a collider already re-tested in this pass were settled from its side.
     found.clear();
     const PlacedShape self = Placed(proxy);
-    for (ColliderProxy* other : proxy.near) {
+    for (const NearLink& link : proxy.near) {
+        ColliderProxy* other = link.other;
         if (other->evaluatedStep == pass || !MayTouch(proxy, *other, matrix)) continue;
         if (ShapesOverlap(self, Placed(*other), scene.Bullet())) found.push_back(other);
     }

@@ -191,9 +191,10 @@ void MyNetworkManager::HandleServerDisconnect(engine::ConnectionId connection) {
         record->online = AccountStillConnected(server, connection, accountId);
     }
 
-    for (ClientInfo* info : world.FindObjectsOfType<ClientInfo>(true)) {
-        engine::NetworkIdentity* identity = info->NetIdentity();
-        if (!identity || identity->OwnerConnection() != connection) continue;
+    for (engine::NetworkIdentity* identity : server.OwnedBy(connection)) {
+        // The character is the owned object that carries the player's client info.
+        ClientInfo* info = identity->GetGameObject().GetComponent<ClientInfo>();
+        if (!info) continue;
         server.RemoveOwnership(*identity);
         if (record) {
             engine::GameObject& character = info->GetGameObject();
