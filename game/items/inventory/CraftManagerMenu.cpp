@@ -181,6 +181,11 @@ void CraftManager::LoadCraftItems(const std::string& craftType) {
             icon->sprite = recipe->finalCraft->icon;
             icon->color = icon->color.WithAlpha(known ? 1.0f : 0.05f);
         }
+        // Without its picture a recipe is still found by its name.
+        if (auto* name = button->FindChildComponent<engine::Text>("Name")) {
+            name->text = recipe->finalCraft->itemName;
+            name->color = name->color.WithAlpha(known ? 1.0f : 0.3f);
+        }
         if (auto* press = button->GetComponent<engine::Button>()) press->interactable = known;
     }
 }
