@@ -14,7 +14,7 @@
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/InventorySync.hpp"
 #include "game/items/inventory/ResearchFiles.hpp"
-#include "game/world/GameManager.hpp"
+#include "game/world/tables/WorldContent.hpp"
 
 namespace game {
 namespace {
@@ -49,8 +49,8 @@ void CraftManager::OnDisable() {
 }
 
 const CraftInventory_Script* CraftManager::Recipe(int id) const {
-    const GameManager* manager = GameManager::Instance(GetWorld());
-    return manager ? manager->Tables().FindRecipe(id) : nullptr;
+    const GameTables* tables = GetWorld().Statics<WorldContent>().tables.get();
+    return tables ? tables->FindRecipe(id) : nullptr;
 }
 
 std::string CraftManager::Account() const {

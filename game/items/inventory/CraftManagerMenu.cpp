@@ -20,7 +20,7 @@
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySync.hpp"
 #include "game/items/inventory/UiBinding.hpp"
-#include "game/world/GameManager.hpp"
+#include "game/world/tables/WorldContent.hpp"
 
 namespace game {
 namespace {
@@ -101,9 +101,8 @@ void CraftManager::BindHud() {
 
 void CraftManager::Start() {
     if (GetWorld().ServerActive()) return;
-    if (const GameManager* manager = GameManager::Instance(GetWorld()))
-        for (const auto& recipe : manager->Tables().allCraftItems)
-            allCrafts.push_back(recipe.get());
+    if (const GameTables* tables = GetWorld().Statics<WorldContent>().tables.get())
+        for (const auto& recipe : tables->allCraftItems) allCrafts.push_back(recipe.get());
     engine::GameObject& self = GetGameObject();
     for (const char* name : {"closeButton", "CraftMenuButton"})
         if (!paths[name].empty())
@@ -212,13 +211,11 @@ void CraftManager::Update() {
 }
 
 void CraftManager::DrawQueue() {
-    const GameManager* manager = GameManager::Instance(GetWorld());
     for (std::size_t i = 0; i < craftQueueSlots.size() && i < craftQueue.size(); ++i) {
         CraftQueueItemDetails* widget = craftQueueSlots[i].Get();
         if (!widget) continue;
         const ServerQueueSlot& position = craftQueue[i];
-        const CraftInventory_Script* recipe =
-            manager ? manager->Tables().FindRecipe(position.currSlotCraftItemId) : nullptr;
+        const CraftInventory_Script* recipe = Recipe(position.currSlotCraftItemId);
         widget->GetGameObject().SetActive(recipe && recipe->finalCraft);
         if (!recipe || !recipe->finalCraft) continue;
         if (engine::Image* image = widget->itemImage.Get())
