@@ -1,5 +1,6 @@
 // farhollow-server: the authoritative game server, headless.
-//   farhollow-server [--data DIR] [--address A] [--port P] [--session-key FILE]
+//   farhollow-server [--data DIR] [--persistent-data DIR] [--address A] [--port P] [--session-key
+//   FILE]
 //                    [--session-audience NAME] [--backend HOST:PORT]
 //                    [--backend-key FILE] [--service-key-file FILE] [--dev-tokens]
 //                    [--frame-stats SECONDS] [--max-connections COUNT]
@@ -23,6 +24,9 @@ int main(int argc, char** argv) {
     game::ServerSettings settings;
     CLI::App app("The authoritative game server, headless.", "farhollow-server");
     app.add_option("--data", settings.dataFolder, "the data folder")->capture_default_str();
+    app.add_option("--persistent-data", settings.persistentDataFolder,
+                   "the folder of what the server keeps across runs (research lists)")
+        ->capture_default_str();
     app.add_option("--address", settings.address, "the address to listen on")
         ->capture_default_str();
     app.add_option("--port", settings.port, "the port to listen on")

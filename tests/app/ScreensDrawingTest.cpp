@@ -28,10 +28,16 @@
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/ServerListUpdater.hpp"
 #include "game/core/NoticePanel.hpp"
+#include "game/items/inventory/CraftManager.hpp"
+#include "game/items/inventory/CraftQueueItemDetails.hpp"
+#include "game/items/inventory/CraftResourceDetails.hpp"
 #include "game/ui/DraggableUI.hpp"
 #include "game/ui/FullMapMarker.hpp"
 #include "game/ui/LoadUIPositions.hpp"
 #include "game/ui/SettingsCanvas.hpp"
+#include "game/world/GameManager.hpp"
+#include "game/world/tables/GameTables.hpp"
+#include "game/world/tables/WorldContent.hpp"
 #include "tests/present/PngImage.hpp"
 #include "tests/present/XvfbDisplay.hpp"
 
@@ -360,6 +366,58 @@ TEST_F(Screens, TheSettingsScreenShowsItsSuicideAndMinimapControlsAndTheLayoutSc
         EXPECT_GT(Pixels(image, place, Bright), int(place.width * place.height) / 100)
             << element->GetGameObject().Name();
     }
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The craft menu over the character's canvas: the Basic recipes in their list, a pressed
+// recipe's details with its resources, and the queue's first position with its time.
+TEST_F(Screens, TheCraftMenuShowsTheRecipesTheDetailsAndTheQueue) {
+    world.Statics<WorldContent>().tables =
+        GameTables::Load((std::filesystem::path(FH_SOURCE_DIR) / "data" / "tables").string());
+    world.CreateObject("GameManager").AddComponent<GameManager>();
+    engine::GameObject* body = engine::Assets::Of(world).Instantiate("Character");
+    ASSERT_NE(body, nullptr);
+    body->FindChild("PlayerCanvas")->SetActive(true);
+    auto* crafts = body->GetComponent<CraftManager>();
+    world.Step(1.0 / 60);
+    crafts->craftQueue[0] = {0, 3, 62};
+    crafts->craftQueue[1] = {3, 1, 3};
+    crafts->OpenCraftMenu();
+    world.Run(0.1, 1.0 / 60);
+
+    const auto& recipes = crafts->craftItemsPanel->FindChild("Content")->GetTransform().Children();
+    ASSERT_EQ(recipes.size(), 4u);  // the shipped table's Basic recipes
+    const engine::Rect first = Window(*recipes[0]);
+    const engine::Vec2 centre{first.x + first.width / 2,
+                              float(kHeight) - first.y - first.height / 2};
+    presentation.GetInput().TouchDown(0, centre);
+    world.Step(1.0 / 60);
+    presentation.GetInput().TouchUp(0, centre);
+    world.Run(0.2, 1.0 / 60);
+    PngImage image = Shot("screen_craft_menu.png");
+
+    ASSERT_TRUE(crafts->craftItemDetailsPanel->ActiveInHierarchy());
+    EXPECT_EQ(crafts->craftItemName->text, "Rock");
+    EXPECT_GT(LightPixels(image, Window(crafts->craftItemName->GetGameObject())), 100);
+    EXPECT_FALSE(crafts->WBLevelRequiredPanel->ActiveSelf());
+    // One craft of ten stones, none held: the craft button does not react.
+    const auto& rows = crafts->craftInfoPanel->GetTransform().Children();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->GetComponent<CraftResourceDetails>()->totalText->text, "10");
+    EXPECT_EQ(rows[0]->GetComponent<CraftResourceDetails>()->haveText->text, "0");
+    EXPECT_FALSE(crafts->craftBtn->GetComponent<engine::Button>()->interactable);
+
+    CraftQueueItemDetails& front = *crafts->craftQueueSlots[0];
+    EXPECT_EQ(front.timeText->text, "01::02");
+    EXPECT_EQ(front.amountText->text, "3");
+    EXPECT_GT(LightPixels(image, Window(front.timeText->GetGameObject())), 40);
+    EXPECT_TRUE(crafts->craftQueueSlots[1]->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(crafts->craftQueueSlots[2]->GetGameObject().ActiveSelf());
 }
 
 }  // namespace

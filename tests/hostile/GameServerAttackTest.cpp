@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <set>
 #include <string>
@@ -21,6 +22,7 @@
 #include "game/containers/GraveOpener.hpp"
 #include "game/containers/MainOpener.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
+#include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventorySync.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
 #include "game/items/inventory/ItemPickupManager.hpp"
@@ -619,11 +621,62 @@ TEST(GameServerAttackTable, HandshakesHeldFromOneAddressLeaveRoomForOthers) {
     EXPECT_TRUE(w.Responsive());
 }
 
+// The craft queue and the research list, from the attacker's own character.
+const std::vector<Attack> kCraft = {
+    {"CraftRequestsTheMenuWouldNotSend",
+     {"CmdRequestToAddCraftItem"},
+     [](HostileServer& w) {
+         const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+         for (std::int32_t recipe : {-1, 40, 1 << 30, lowest})
+             Repeat<InventorySync>(w, Body(w), "CmdRequestToAddCraftItem",
+                                   Args(recipe, std::int32_t{1}));
+         // Amounts the menu never sends, an unresearched recipe and one that needs a workbench.
+         for (std::int32_t amount : {0, -3, 1001, lowest, std::numeric_limits<std::int32_t>::max()})
+             Repeat<InventorySync>(w, Body(w), "CmdRequestToAddCraftItem",
+                                   Args(std::int32_t{0}, amount));
+         for (std::int32_t recipe : {8, 2})
+             Repeat<InventorySync>(w, Body(w), "CmdRequestToAddCraftItem",
+                                   Args(recipe, std::int32_t{1}));
+     }},
+    {"CraftCancelsOfNothing",
+     {"CmdRequestToRemoveCraftItem"},
+     [](HostileServer& w) {
+         for (std::int32_t position : {-1, 0, 4, 5, 1 << 30})
+             Repeat<InventorySync>(w, Body(w), "CmdRequestToRemoveCraftItem", Args(position), 2);
+     }},
+    {"CraftSyncFlood",
+     {"CmdSyncMyCraft"},
+     [](HostileServer& w) {
+         Repeat<InventorySync>(w, Body(w), "CmdSyncMyCraft", {}, 2000);
+         // Five answers at most ten times a second, not ten thousand.
+         EXPECT_LT(SentWhile(w, A, 3), 400u);
+     }},
+    {"ResearchListFlood",
+     {"CmdRequestIDList"},
+     [](HostileServer& w) {
+         Repeat<CraftManager>(w, Body(w), "CmdRequestIDList", {}, 1000);
+         // One answer a second, not a thousand.
+         EXPECT_LT(SentWhile(w, A, 2), 100u);
+     }},
+    {"CraftCommandsOnTheObserversCharacter",
+     {"CmdSyncMyCraft", "CmdRequestToAddCraftItem", "CmdRequestToRemoveCraftItem",
+      "CmdRequestIDList"},
+     [](HostileServer& w) {
+         const std::uint32_t body = Body(w, O);
+         Repeat<InventorySync>(w, body, "CmdSyncMyCraft", {}, 3);
+         Repeat<InventorySync>(w, body, "CmdRequestToAddCraftItem",
+                               Args(std::int32_t{0}, std::int32_t{1}));
+         Repeat<InventorySync>(w, body, "CmdRequestToRemoveCraftItem", Args(std::int32_t{0}));
+         Repeat<CraftManager>(w, body, "CmdRequestIDList", {});
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Craft, GameServerAttacks, ::testing::ValuesIn(kCraft), RowName);
+
 // Every command a client can send has a row above.
 TEST(GameServerAttackTable, EveryClientCommandHasARow) {
     std::set<std::string> covered;
     for (const auto* table : {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory,
-                              &kContainers, &kSocial, &kConnection})
+                              &kContainers, &kSocial, &kConnection, &kCraft})
         for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
     HostileServer w;
     std::set<std::string> commands;

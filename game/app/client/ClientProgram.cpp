@@ -25,6 +25,7 @@
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/bot/HeadlessBot.hpp"
 #include "game/connection/menu/MainMenu.hpp"
+#include "game/items/inventory/CraftManager.hpp"
 #include "game/player/CharacterRig.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/terrain/GrassList.hpp"
@@ -108,6 +109,10 @@ bool ClientProgram::Start() {
             return;
         }
         controller->SetEnabled(on);
+    };
+
+    ClientLoadingSequence::Parts(world).requestResearchList = [](engine::GameObject& body) {
+        if (auto* crafts = body.GetComponent<CraftManager>()) crafts->RequestIDList();
     };
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();

@@ -18,6 +18,7 @@
 #include "game/building/BuildingUpkeep.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
+#include "game/items/inventory/ResearchFiles.hpp"
 #include "game/world/nodes/NodeTables.hpp"
 #include "game/world/tables/WorldContent.hpp"
 
@@ -48,6 +49,7 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     engine::MyTransformSync::SetGroundHeight(
         world, [tiles = ground](float x, float z) { return tiles->HeightAt(x, z); });
     world.Statics<WorldContent>() = {data.tables, &spawner, &BuildingUpkeep::Of(world)};
+    ResearchFiles::Of(world).folder = settings.persistentDataFolder;
 
     engine::ServerOptions options;
     options.address = settings.address;

@@ -10,6 +10,8 @@ namespace game {
 // How an operator starts a game server (farhollow-server's options).
 struct ServerSettings {
     std::filesystem::path dataFolder = "data";
+    // What the server keeps across runs: each account's research list.
+    std::filesystem::path persistentDataFolder = "var/persistent";
     std::string address = "0.0.0.0";
     std::uint16_t port = 7777;
     // The backend's session public key; connections are verified with it.

@@ -4,6 +4,10 @@
 #include "game/items/inventory/AutoDespawnItem.hpp"
 #include "game/items/inventory/ClothAdder.hpp"
 #include "game/items/inventory/CraftManager.hpp"
+#include "game/items/inventory/CraftQueueItemDetails.hpp"
+#include "game/items/inventory/CraftQueueManager.hpp"
+#include "game/items/inventory/CraftResourceDetails.hpp"
+#include "game/items/inventory/FillCraftItemDetails.hpp"
 #include "game/items/inventory/GatherResources.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
@@ -13,6 +17,7 @@
 #include "game/items/inventory/ItemPickupManager.hpp"
 #include "game/items/inventory/MoveAndDropItem.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/items/inventory/SwitchingPanel.hpp"
 #include "game/items/inventory/TriggerForPickUpItems.hpp"
 
 namespace game {
@@ -22,6 +27,11 @@ void RegisterInventoryComponents(engine::ComponentTypes& types) {
     types.Register<InventoryManager>("InventoryManager");
     types.Register<InventorySync>("InventorySync");
     types.Register<CraftManager>("CraftManager");
+    types.Register<FillCraftItemDetails>("FillCraftItemDetails");
+    types.Register<CraftResourceDetails>("CraftResourceDetails");
+    types.Register<CraftQueueManager>("CraftQueueManager");
+    types.Register<CraftQueueItemDetails>("CraftQueueItemDetails");
+    types.Register<SwitchingPanel>("SwitchingPanel");
     types.Register<MoveAndDropItem>("MoveAndDropItem");
     types.Register<Item>("Item");
     types.Register<AutoDespawnItem>("AutoDespawnItem");

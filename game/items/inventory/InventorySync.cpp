@@ -9,6 +9,7 @@
 #include "engine/net/NetworkServer.hpp"
 #include "game/core/HUDMessage.hpp"
 #include "game/items/inventory/ClothAdder.hpp"
+#include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/Item.hpp"
@@ -61,10 +62,12 @@ InventorySync::InventorySync() {
     RegisterCommand("CmdSyncExchangeSlotData", &InventorySync::CmdSyncExchangeSlotData,
                     kSlotActions);
     RegisterCommand("CmdTryToSplitSlotItem", &InventorySync::CmdTryToSplitSlotItem, kSlotActions);
+    RegisterCraftCalls();
 }
 
 void InventorySync::Awake() {
     inventoryManager = GetGameObject().GetComponent<InventoryManager>();
+    craftManager = GetGameObject().GetComponent<CraftManager>();
     quickslotInventory = GetGameObject().GetComponent<QuickslotInventory>();
 }
 

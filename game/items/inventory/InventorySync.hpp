@@ -12,6 +12,7 @@ class GameObject;
 
 namespace game {
 
+class CraftManager;
 class InventoryManager;
 class QuickslotInventory;
 
@@ -23,6 +24,7 @@ public:
     InventorySync();
 
     engine::Ref<InventoryManager> inventoryManager;
+    engine::Ref<CraftManager> craftManager;
     engine::Ref<QuickslotInventory> quickslotInventory;
     int ActiveQuickSlotsItem = -1;  // the item id in the hand when the owner last tested it
 
@@ -41,6 +43,10 @@ public:
     void SendAddItemInfo(const std::string& itemName, int amount);
     // Phone: asks the server to exchange two slots.
     void SendExchange(int oldSlotIndex, int newSlotIndex);
+    // Phone: the craft menu's requests.
+    void SendSyncMyCraft();
+    void SendAddCraftItem(int craftItemId, int craftItemsAmount);
+    void SendRemoveCraftItem(int queueSlotIndex);
     // Bound in the scene: the held item is tested once.
     void CallCheckItemInHand();
 
@@ -57,12 +63,19 @@ public:
     void CmdDeductionOfSlot(const std::string& resourceName, std::int32_t amountToRemove);
     void CmdSyncExchangeSlotData(std::int32_t oldSlotIndex, std::int32_t newSlotIndex);
     void CmdTryToSplitSlotItem(std::int32_t targetSlotIndex, std::int32_t _amountToSplit);
+    // The craft queue's calls (the queue itself is the CraftManager's).
+    void CmdSyncMyCraft();
+    void TargetSendCraftInfo(std::int32_t curSlotIndex, std::int32_t CraftItemId,
+                             std::int32_t SlotAmountItems, std::int32_t CraftTime);
+    void CmdRequestToAddCraftItem(std::int32_t craftItemId, std::int32_t craftItemsAmount);
+    void CmdRequestToRemoveCraftItem(std::int32_t queueSlotIndex);
 
 protected:
     void Awake() override;
     void Start() override;
 
 private:
+    void RegisterCraftCalls();
     engine::Routine CheckItemInHandLater();
     bool HasConnection() const;
     void TestHeldItem();
