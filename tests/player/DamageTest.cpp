@@ -141,6 +141,24 @@ TEST(PlayerDamageTest, TheServerBoundsEveryReport) {
     }
 }
 
+// The hit player's screen flashes red once, through the screen-effect animator of its canvas.
+TEST(PlayerDamageTest, AHitFlashesTheVictimsScreen) {
+    Fight fight;
+    for (auto& record : fight.records) record->health = 100;
+    engine::GameObject* flash =
+        fight.nodes.Body(Victim)->FindChild("PlayerCanvas/ScreenEffects/BloodEye");
+    ASSERT_TRUE(flash);
+    // The end of loading shows the canvas.
+    fight.nodes.Body(Victim)->FindChild("PlayerCanvas")->SetActive(true);
+    auto shown = [flash] { return flash->GetTransform().LocalScale().x > 0; };
+    fight.nodes.Cluster().Advance(0.2);
+    EXPECT_FALSE(shown());
+    fight.Swing(10, fight.ids[Victim], "Player0 kill");
+    EXPECT_TRUE(shown());
+    fight.nodes.Cluster().Advance(1);
+    EXPECT_FALSE(shown());
+}
+
 TEST(PlayerDamageTest, SuicideWaitsAMinuteOnThePhoneAndOnTheServer) {
     Fight fight;
     PlayerInfo& record = *fight.records[Attacker];
