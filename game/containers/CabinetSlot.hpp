@@ -10,8 +10,6 @@ class CabinetOpener;
 // One cell of the cabinet window.
 class CabinetSlot : public ContainerCell {
 public:
-    // Item none, amount 0.
-    void NullifySlotInStorage() { Empty(); }
     // Asks for the cabinet slot at the cell's position in the window.
     void OnClick() override;
 
