@@ -32,6 +32,8 @@ public:
     // Server: takes the deployable off every client and destroys it on the network; once, later
     // calls do nothing.
     void DestroyObject();
+    // Whether DestroyObject has begun the removal: a container refuses puts and takes from then.
+    bool RemovalStarted() const { return removalStarted; }
     // Server: after the place command set `attachedBlock`: a deployable without a valid support
     // goes, one on a block goes with that block.
     void CheckAttachedBlock();

@@ -14,7 +14,9 @@
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/connection/SceneName.hpp"
+#include "game/containers/CabinetOpener.hpp"
 #include "game/containers/MainOpener.hpp"
+#include "game/containers/StorageOpener.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
 #include "game/core/PlayerRegistry.hpp"
 #include "game/player/RevivalPoints.hpp"
@@ -52,6 +54,16 @@ void GameMultiplayerManager::Awake() {
         GetWorld(), MyNetworkManager::DisconnectRelease::LootBag,
         [](engine::GameObject& character) {
             if (auto* opener = character.GetComponent<MainOpener>()) opener->ReleaseLoot();
+        });
+    MyNetworkManager::SetDisconnectRelease(
+        GetWorld(), MyNetworkManager::DisconnectRelease::Cabinet,
+        [](engine::GameObject& character) {
+            if (auto* opener = character.GetComponent<CabinetOpener>()) opener->SRCloseCabinet();
+        });
+    MyNetworkManager::SetDisconnectRelease(
+        GetWorld(), MyNetworkManager::DisconnectRelease::Storage,
+        [](engine::GameObject& character) {
+            if (auto* opener = character.GetComponent<StorageOpener>()) opener->SRCloseStorage();
         });
     TeamOperations::Install(*this, *this);
     ChatRelay::Install(*this, *this);

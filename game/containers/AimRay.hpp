@@ -14,9 +14,11 @@ class World;
 namespace game {
 
 // Phone: the first hit of the ray through the screen's centre, `length` long, on the layers of
-// `mask` (trigger volumes included); none without a camera. `camera` defaults to the main one.
-std::optional<engine::RaycastHit> AimRay(engine::World& world, engine::Camera* camera, float length,
-                                         engine::Layers::Mask mask);
+// `mask` (trigger volumes included unless `triggers` says otherwise); none without a camera.
+// `camera` defaults to the main one.
+std::optional<engine::RaycastHit> AimRay(
+    engine::World& world, engine::Camera* camera, float length, engine::Layers::Mask mask,
+    engine::TriggerQuery triggers = engine::TriggerQuery::Collide);
 
 // Whether the aim ray hit a container of that tag.
 bool HitsContainer(const std::optional<engine::RaycastHit>& hit, std::string_view tag);

@@ -2,11 +2,19 @@
 
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/containers/BoxBreaker.hpp"
+#include "game/containers/CabinetOpener.hpp"
+#include "game/containers/CabinetSlot.hpp"
 #include "game/containers/GeneralLootScript.hpp"
 #include "game/containers/GraveLootScript.hpp"
 #include "game/containers/GraveOpener.hpp"
+#include "game/containers/GraveSlot.hpp"
 #include "game/containers/InFurnaceScript.hpp"
+#include "game/containers/InStorageScript.hpp"
+#include "game/containers/LootBagSpill.hpp"
+#include "game/containers/LootSlot.hpp"
 #include "game/containers/MainOpener.hpp"
+#include "game/containers/StorageOpener.hpp"
+#include "game/containers/StorageSlot.hpp"
 
 namespace game {
 
@@ -16,7 +24,15 @@ void RegisterContainerComponents(engine::ComponentTypes& types) {
     types.Register<InFurnaceScript>("InFurnaceScript");
     types.Register<BoxBreaker>("BoxBreaker");
     types.Register<GraveOpener>("GraveOpener");
+    types.Register<GraveSlot>("GraveSlot");
     types.Register<MainOpener>("MainOpener");
+    types.Register<InStorageScript>("InStorageScript");
+    types.Register<StorageOpener>("StorageOpener");
+    types.Register<StorageSlot>("StorageSlot");
+    types.Register<CabinetOpener>("CabinetOpener");
+    types.Register<CabinetSlot>("CabinetSlot");
+    types.Register<LootSlot>("LootSlot");
+    types.Register<LootBagSpill>("LootBagSpill");
 }
 
 }  // namespace game

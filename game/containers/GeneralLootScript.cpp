@@ -4,7 +4,6 @@
 
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
-#include "game/containers/MainOpener.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
 
 namespace game {

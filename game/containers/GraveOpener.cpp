@@ -1,22 +1,29 @@
 #include "game/containers/GraveOpener.hpp"
 
+#include "engine/assets/Assets.hpp"
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Math.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/present/render/Camera.hpp"
+#include "engine/present/ui/Button.hpp"
 #include "game/containers/AimRay.hpp"
+#include "game/containers/ContainerLookup.hpp"
+#include "game/containers/ContainerWindow.hpp"
 #include "game/containers/GraveLootScript.hpp"
 #include "game/containers/GraveSlot.hpp"
 #include "game/containers/TakeSlotIntoInventory.hpp"
 #include "game/containers/WorldObjectId.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
-#include "game/items/inventory/ItemTables.hpp"
 
 namespace game {
+
+namespace {
+// The grave window shows a cell per inventory slot, in rows of this many.
+constexpr int GraveColumns = 8;
+}  // namespace
 
 GraveOpener::GraveOpener() {
     // Each open answers one message per grave entry: a few a second.
@@ -31,6 +38,9 @@ void GraveOpener::Configure(const engine::FieldReader& fields) {
     fields.Read("_reachDistance", _reachDistance);
     fields.Read("openBtn", openBtnPath);
     fields.Read("graveMenu", graveMenuPath);
+    fields.Read("cells", cellsPath);
+    fields.Read("cellTemplate", cellTemplate);
+    fields.Read("closeBtn", closeBtnPath);
 }
 
 void GraveOpener::Awake() {
@@ -38,6 +48,17 @@ void GraveOpener::Awake() {
     if (!inventoryManager) inventoryManager = self.GetComponent<InventoryManager>();
     if (!openBtn && !openBtnPath.empty()) openBtn = self.FindChild(openBtnPath);
     if (!graveMenu && !graveMenuPath.empty()) graveMenu = self.FindChild(graveMenuPath);
+    if (GetWorld().GetRole() != engine::World::Role::Client) return;
+    engine::Ref<GraveOpener> ref(this);
+    if (auto* open = self.FindChildComponent<engine::Button>(openBtnPath))
+        open->onClick.AddListener([ref] {
+            if (ref) ref->OpenGrave();
+        });
+    if (auto* close = self.FindChildComponent<engine::Button>(closeBtnPath))
+        close->onClick.AddListener([ref] {
+            if (ref) ref->CloseGrave();
+        });
+    MakeCells();
 }
 
 void GraveOpener::Update() {
@@ -74,9 +95,7 @@ GraveLootScript* GraveOpener::GraveInReach(std::uint32_t targetId) const {
     engine::GameObject& object = identity->GetGameObject();
     auto* grave = object.GetComponent<GraveLootScript>();
     if (!grave || object.IsDestroying()) return nullptr;
-    if (!(glm::distance(GetTransform().Position(), object.GetTransform().Position()) <=
-          _reachDistance + ReachTolerance))
-        return nullptr;
+    if (!ContainerLookup::InReach(GetGameObject(), object, _reachDistance)) return nullptr;
     return grave;
 }
 
@@ -119,34 +138,26 @@ void GraveOpener::Test1(std::uint32_t targetCab, int slotIndex, int itemId, int 
 
 void GraveOpener::MakeCells() {
     const InventoryManager* inventory = inventoryManager.Get();
-    if (!graveSlots.empty() || !inventory) return;
-    engine::World& world = GetWorld();
-    engine::GameObject* parent = graveMenu ? graveMenu.Get() : &GetGameObject();
+    engine::GameObject* parent = cellsPath.empty() ? nullptr : GetGameObject().FindChild(cellsPath);
+    if (!graveSlots.empty() || !inventory || !parent || cellTemplate.empty()) return;
+    engine::Assets& assets = engine::Assets::Of(GetWorld());
     for (std::size_t i = 0; i < inventory->slots.size(); ++i) {
-        auto& cell = world.CreateObject("GraveSlot", parent).AddComponent<GraveSlot>();
-        cell.graveOpener = this;
-        graveSlots.emplace_back(&cell);
+        engine::GameObject* made = assets.Instantiate(cellTemplate, parent);
+        auto* cell = made ? made->GetComponent<GraveSlot>() : nullptr;
+        if (!cell) return;
+        cell->graveOpener = this;
+        graveSlots.emplace_back(cell);
+        ContainerWindow::PlaceCell(*made, static_cast<int>(i), GraveColumns,
+                                   ContainerWindow::CellPitch * 0.75f);
     }
 }
 
 void GraveOpener::TargetSendInGraveInfo(std::uint32_t targetId, std::int32_t _slotIndex,
                                         std::int32_t _itemId, std::int32_t _amount) {
-    MakeCells();
     const auto cells = static_cast<std::int32_t>(graveSlots.size());
     if (_slotIndex < 0 || _slotIndex >= cells) return;
     if (targetId == TargetGraveId())
-        if (GraveSlot* cell = graveSlots[_slotIndex].Get()) {
-            const Inventory_Script* item = FindItemDefinition(GetWorld(), _itemId);
-            if (_itemId == -1 || !item) {
-                cell->Empty();
-            } else {
-                cell->amount = _amount;
-                cell->item = item;
-                cell->slotText = std::to_string(_amount);
-                cell->slotIcon = item->icon;
-                cell->iconAlpha = 1;
-            }
-        }
+        if (GraveSlot* cell = graveSlots[_slotIndex].Get()) cell->Draw(_itemId, _amount);
     // The window opens only in answer to this phone's own open.
     if (_slotIndex + 1 == cells && targetId == awaitedGrave) {
         awaitedGrave = 0;
@@ -162,18 +173,14 @@ void GraveOpener::OpenGrave() {
 }
 
 void GraveOpener::CloseGrave() {
-    if (InventoryManager* inventory = inventoryManager.Get())
-        inventory->isOpened = inventory->inGraveMenu = false;
-    if (engine::GameObject* menu = graveMenu.Get()) menu->SetActive(false);
+    ContainerWindow::Close(inventoryManager.Get(), &InventoryManager::inGraveMenu, graveMenu.Get());
     isInInv = false;
 }
 
 void GraveOpener::EndFillingGraveInfo() {
     isInInv = true;
-    if (engine::GameObject* button = openBtn.Get()) button->SetActive(false);
-    if (InventoryManager* inventory = inventoryManager.Get())
-        inventory->isOpened = inventory->inGraveMenu = true;
-    if (engine::GameObject* menu = graveMenu.Get()) menu->SetActive(true);
+    ContainerWindow::Open(inventoryManager.Get(), &InventoryManager::inGraveMenu, graveMenu.Get(),
+                          openBtn.Get());
 }
 
 void GraveOpener::IntermediaryTakeLootFromGrave(int targetSlot) {

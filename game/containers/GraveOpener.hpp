@@ -25,10 +25,9 @@ class InventoryManager;
 // inventory slot.
 class GraveOpener : public engine::NetworkBehaviour {
 public:
-    // Open and take reach: `_reachDistance` plus this (latency; the aim meets the grave's side).
-    static constexpr float ReachTolerance = 3;
-
     GraveOpener();
+    // Authored fields: "_reachDistance", the child paths "openBtn", "graveMenu", "cells" (the
+    // cells' parent), "closeBtn", and the template key "cellTemplate".
     void Configure(const engine::FieldReader& fields) override;
 
     // Phone.
@@ -67,12 +66,12 @@ private:
     // Server: the grave named by `targetId` when it is a live grave within reach; else null.
     GraveLootScript* GraveInReach(std::uint32_t targetId) const;
     std::uint32_t TargetGraveId() const;
-    // Phone: one cell per inventory slot, made on the first reply.
+    // Phone: one cell per inventory slot, made when the opener wakes.
     void MakeCells();
 
     // Phone: the grave whose open this phone asked for and whose reply has not ended yet.
     std::uint32_t awaitedGrave = 0;
-    std::string openBtnPath, graveMenuPath;
+    std::string openBtnPath, graveMenuPath, cellsPath, cellTemplate, closeBtnPath;
 };
 
 }  // namespace game

@@ -5,13 +5,19 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
 namespace game {
 
 class MainOpener;
 struct Inventory_Script;
 
 // One cell of the loot bag window (also of the recycler and research table windows). Its
-// display parts are kept as plain state for the screen to draw.
+// children are the icon, the amount text, the ammunition text and the durability bar; a tap on
+// its button calls OnClick.
 class LootSlot : public engine::Component {
 public:
     bool isRecyclerSlot = false;
@@ -24,18 +30,21 @@ public:
     int slotIndex = -1;
     engine::Ref<MainOpener> mainOpener;
 
-    std::string slotIcon;  // asset key of the icon's picture; "" = none
-    float iconAlpha = 0;   // 0 transparent, 1 white
-    float durabilityFill = 0;
-    std::string itemAmountText;
-    std::string itemAmmoText;
+    engine::Ref<engine::Image> slotIcon, durabilityImage;
+    engine::Ref<engine::Text> itemAmountText, itemAmmoText;
 
     // Item none, amount 0, no durability, ammo or skin, empty texts, transparent icon.
     void NullifyLootSlot();
     // White icon with that picture.
     void SetIcon(const std::string& sprite);
+    // The cell shows `held`: amount (empty for an item that does not stack), ammunition
+    // "{ammo}/{capacity}" (empty at -1) and the durability bar.
+    void Show(const Inventory_Script& held);
     // A tap: a loot bag cell that holds an item asks for it.
     void OnClick();
+
+protected:
+    void Awake() override;
 };
 
 }  // namespace game

@@ -1,51 +1,107 @@
 #include "game/containers/MainOpener.hpp"
 
-#include <algorithm>
-
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Math.hpp"
 #include "engine/core/World.hpp"
-#include "engine/net/NetworkIdentity.hpp"
-#include "engine/net/NetworkServer.hpp"
+#include "engine/present/Presentation.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/ui/Button.hpp"
 #include "game/containers/AimRay.hpp"
-#include "game/containers/GeneralLootScript.hpp"
-#include "game/containers/LootSlot.hpp"
-#include "game/containers/TakeSlotIntoInventory.hpp"
+#include "game/containers/CabinetOpener.hpp"
+#include "game/containers/StorageOpener.hpp"
 #include "game/containers/WorldObjectId.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
-#include "game/items/inventory/ItemTables.hpp"
 
 namespace game {
 
 MainOpener::MainOpener() {
-    // A tap each; opening answers the whole list, so a few a second.
-    RegisterCommand("CmdCallOpenLoot", &MainOpener::CmdCallOpenLoot,
-                    engine::CallBudget::Calls(3, 6));
+    // Opens answer the station's contents: a few a second. Puts and takes are taps; the on/off
+    // switches and the research start are single presses.
+    const auto opens = engine::CallBudget::Calls(3, 6);
+    const auto taps = engine::CallBudget::Calls(10, 20);
+    RegisterCommand("ChangeChosenItemSkin", &MainOpener::ChangeChosenItemSkin, opens);
+    RegisterCommand("CmdCallOpenFurnace", &MainOpener::CmdCallOpenFurnace, opens);
+    RegisterCommand("CmdOffUsingFurnace", &MainOpener::CmdOffUsingFurnace, opens);
+    RegisterCommand("CmdCallPutResource", &MainOpener::CmdCallPutResource, taps);
+    RegisterCommand("CmdTryToTakeResource", &MainOpener::CmdTryToTakeResource, taps);
+    RegisterCommand("CmdTryToOnOffFurnace", &MainOpener::CmdTryToOnOffFurnace, opens);
+    RegisterTargetRpc("TargetOpenFurnaceCallback", &MainOpener::TargetOpenFurnaceCallback);
+    RegisterTargetRpc("TargetUpdateFurnaceCallback", &MainOpener::TargetUpdateFurnaceCallback);
+    RegisterTargetRpc("TargetUpdateIsOn", &MainOpener::TargetUpdateIsOn);
+    RegisterTargetRpc("TargetSendSmeltingStep", &MainOpener::TargetSendSmeltingStep);
+    RegisterCommand("CmdCallOpenLoot", &MainOpener::CmdCallOpenLoot, opens);
+    RegisterCommand("CmdCallCloseLoot", &MainOpener::CmdCallCloseLoot, opens);
+    RegisterCommand("CmdRequestToTakeLoot", &MainOpener::CmdRequestToTakeLoot, taps);
     RegisterTargetRpc("TargetOpenLootCallback", &MainOpener::TargetOpenLootCallback);
-    RegisterCommand("CmdCallCloseLoot", &MainOpener::CmdCallCloseLoot,
-                    engine::CallBudget::Calls(3, 6));
-    RegisterCommand("CmdRequestToTakeLoot", &MainOpener::CmdRequestToTakeLoot,
-                    engine::CallBudget::Calls(8, 16));
+    RegisterCommand("CmdCallOpenRTMenu", &MainOpener::CmdCallOpenRTMenu, opens);
+    RegisterCommand("CmdOffUsingRT", &MainOpener::CmdOffUsingRT, opens);
+    RegisterCommand("CmdCallPutItemInRT", &MainOpener::CmdCallPutItemInRT, taps);
+    RegisterCommand("CmdRequestToTakeLootFromRT", &MainOpener::CmdRequestToTakeLootFromRT, taps);
+    RegisterCommand("CmdBeginResearchItem", &MainOpener::CmdBeginResearchItem, opens);
+    RegisterTargetRpc("TargetOpenRTCallback", &MainOpener::TargetOpenRTCallback);
+    RegisterCommand("CmdCallOpenRecycler", &MainOpener::CmdCallOpenRecycler, opens);
+    RegisterCommand("CmdOffUsingRecycler", &MainOpener::CmdOffUsingRecycler, opens);
+    RegisterCommand("CmdTryToOnOffRecycler", &MainOpener::CmdTryToOnOffRecycler, opens);
+    RegisterCommand("CmdRequestToTakeRecycled", &MainOpener::CmdRequestToTakeRecycled, taps);
+    RegisterCommand("CmdCallPutResourceInRecycler", &MainOpener::CmdCallPutResourceInRecycler,
+                    taps);
+    RegisterTargetRpc("TargetOpenRecyclerCallback", &MainOpener::TargetOpenRecyclerCallback);
+    RegisterTargetRpc("TargetUpdateIsOnRecyclerUI", &MainOpener::TargetUpdateIsOnRecyclerUI);
 }
 
 void MainOpener::Configure(const engine::FieldReader& fields) {
     fields.Read("_reachDistance", _reachDistance);
     fields.Read("openBtn", openBtnPath);
+    fields.Read("RepairBenchPanel", repairPanelPath);
+    fields.Read("FurnacePanel", furnacePanelPath);
     fields.Read("LootPanel", lootPanelPath);
     fields.Read("_parent", parentPath);
+    fields.Read("slotTemplate", slotTemplate);
+    fields.Read("RecyclerPanel", recyclerPanelPath);
+    fields.Read("ResearchTablePanel", researchPanelPath);
+    fields.Read("repairCloseBtn", repairClosePath);
+    fields.Read("furnaceCloseBtn", furnaceClosePath);
+    fields.Read("lootCloseBtn", lootClosePath);
+    fields.Read("recyclerCloseBtn", recyclerClosePath);
+    fields.Read("researchCloseBtn", researchClosePath);
 }
 
 void MainOpener::Awake() {
     engine::GameObject& self = GetGameObject();
     if (!inventoryManager) inventoryManager = self.GetComponent<InventoryManager>();
-    if (!LootPanel && !lootPanelPath.empty()) LootPanel = self.FindChild(lootPanelPath);
-    if (engine::GameObject* button = openBtnPath.empty() ? nullptr : self.FindChild(openBtnPath))
-        if (!openBtn) openBtn = button->GetComponent<engine::Button>();
-    if (!_parent && !parentPath.empty()) _parent = self.FindChild(parentPath);
+    auto child = [&self](const std::string& path) {
+        return path.empty() ? nullptr : self.FindChild(path);
+    };
+    if (!openBtn) openBtn = self.FindChildComponent<engine::Button>(openBtnPath);
+    if (!RepairBenchPanel) RepairBenchPanel = child(repairPanelPath);
+    if (!FurnacePanel) FurnacePanel = child(furnacePanelPath);
+    if (!LootPanel) LootPanel = child(lootPanelPath);
+    if (!_parent) _parent = child(parentPath);
+    if (!RecyclerPanel) RecyclerPanel = child(recyclerPanelPath);
+    if (!ResearchTablePanel) ResearchTablePanel = child(researchPanelPath);
+    if (GetWorld().GetRole() == engine::World::Role::Client) BindCloseButtons();
+}
+
+void MainOpener::BindCloseButtons() {
+    engine::GameObject& self = GetGameObject();
+    engine::Ref<MainOpener> ref(this);
+    auto bind = [&self, ref](const std::string& path, void (MainOpener::*action)()) {
+        if (auto* button = self.FindChildComponent<engine::Button>(path))
+            button->onClick.AddListener([ref, action] {
+                if (ref) (ref.Get()->*action)();
+            });
+    };
+    bind(repairClosePath, &MainOpener::CloseRepairMenu);
+    bind(furnaceClosePath, &MainOpener::CloseFurnaceMenu);
+    bind(lootClosePath, &MainOpener::CloseLootMenu);
+    bind(recyclerClosePath, &MainOpener::CloseRecyclerMenu);
+    bind(researchClosePath, &MainOpener::CloseRTMenu);
+}
+
+void MainOpener::OnEnable() {
+    // Switched on only on the owner's phone: the inventory screen's taps come here.
+    if (GetWorld().GetRole() == engine::World::Role::Client) ContainerTaps::Install(*this, *this);
 }
 
 void MainOpener::Update() {
@@ -58,94 +114,114 @@ void MainOpener::Update() {
     const InventoryManager* inventory = inventoryManager.Get();
     const auto* crafts = GetGameObject().GetComponent<CraftManager>();
     const bool screenOpen = (inventory && inventory->isOpened) || (crafts && crafts->isOpened);
-    const auto hit =
-        screenOpen ? std::nullopt : AimRay(GetWorld(), _mainCamera.Get(), _reachDistance, mask);
     engine::Button* button = openBtn.Get();
-    if (!HitsContainer(hit, "Loot")) {
+    auto hide = [button] {
         if (button) button->GetGameObject().SetActive(false);
-        return;
+    };
+    engine::World& world = GetWorld();
+    engine::Camera* camera = _mainCamera ? _mainCamera.Get() : engine::Camera::Main(world);
+    if (screenOpen || !camera) return hide();
+    const engine::Screen& screen = engine::Presentation::Of(world).GetScreen();
+    const engine::Ray ray =
+        camera->ScreenPointToRay(engine::Vec2(screen.Width() / 2, screen.Height() / 2));
+    startPoint = ray.origin;
+    direction = ray.direction;
+    const auto hit = AimRay(world, camera, _reachDistance, mask);
+    if (!hit || !hit->object || hit->object->Layer() != L::PlacementObject) return hide();
+    engine::GameObject* object = hit->object;
+    const std::string& tag = object->Tag();
+    Station station = Station::None;
+    if (tag == "RepairBench") {
+        station = Station::RepairBench;
+    } else if (tag == "Furnace") {
+        station = Station::Furnace;
+        targetFurnace = object;
+    } else if (tag == "Loot") {
+        station = Station::Loot;
+        targetLootObject = object;
+    } else if (tag == "Recycler") {
+        station = Station::Recycler;
+        targetRecyclerObject = object;
+    } else if (tag == "ResearchTable") {
+        station = Station::ResearchTable;
+        targetResearchTableObject = object;
+    } else {
+        return hide();
     }
-    targetLootObject = hit->object;
-    if (isInInv || !button) return;
-    if (!openBtnOpensLoot) {
-        button->onClick.RemoveAllListeners();
-        engine::Ref<MainOpener> self(this);
-        button->onClick.AddListener([self] {
-            if (self) self->OpenLootMenu();
-        });
-        openBtnOpensLoot = true;
+    if (isInInv) return;
+    BindOpenButton(station);
+    if (button) button->GetGameObject().SetActive(true);
+}
+
+void MainOpener::BindOpenButton(Station station) {
+    engine::Button* button = openBtn.Get();
+    // Rebound only when the station changes; its action stays the same otherwise.
+    if (!button || station == openBtnStation) return;
+    openBtnStation = station;
+    button->onClick.RemoveAllListeners();
+    void (MainOpener::*action)() = nullptr;
+    switch (station) {
+        case Station::RepairBench:
+            action = &MainOpener::OpenRepairMenu;
+            break;
+        case Station::Furnace:
+            action = &MainOpener::OpenFurnaceMenu;
+            break;
+        case Station::Loot:
+            action = &MainOpener::OpenLootMenu;
+            break;
+        case Station::Recycler:
+            action = &MainOpener::OpenRecyclerMenu;
+            break;
+        case Station::ResearchTable:
+            action = &MainOpener::OpenRTMenu;
+            break;
+        case Station::None:
+            return;
     }
-    button->GetGameObject().SetActive(true);
+    button->onClick.AddListener([ref = engine::Ref<MainOpener>(this), action] {
+        if (ref) (ref.Get()->*action)();
+    });
 }
 
 bool MainOpener::InReach(const engine::GameObject& object) const {
-    return glm::distance(GetTransform().Position(), object.GetTransform().Position()) <=
-           _reachDistance + ReachTolerance;
+    return ContainerLookup::InReach(GetGameObject(), object, _reachDistance);
 }
 
-GeneralLootScript* MainOpener::BagInReach(std::uint32_t targetId) const {
-    engine::NetworkIdentity* identity = engine::NetworkServer::Of(GetWorld()).Find(targetId);
-    if (!identity) return nullptr;
-    engine::GameObject& object = identity->GetGameObject();
-    auto* bag = object.GetComponent<GeneralLootScript>();
-    if (!bag || object.IsDestroying() || !InReach(object)) return nullptr;
-    return bag;
+void MainOpener::Leave(engine::Ref<engine::GameObject>& target) {
+    if (engine::GameObject* station = target.Get())
+        if (auto* viewers = station->GetComponent<StationViewers>()) viewers->RemoveViewer(*this);
+    target = {};
 }
 
-SlotDataList MainOpener::ListOf(const GeneralLootScript& bag) {
-    std::vector<std::shared_ptr<SlotData>> list;
-    list.reserve(bag.loot.size());
-    for (const SlotData& entry : bag.loot) list.push_back(std::make_shared<SlotData>(entry));
-    return list;
+// Windows -----------------------------------------------------------------------------------
+
+void MainOpener::OpenWindow(engine::GameObject* panel, bool InventoryManager::*flag) {
+    if (panel) panel->SetActive(true);
+    isInInv = true;
+    if (InventoryManager* inventory = inventoryManager.Get()) {
+        inventory->*flag = true;
+        inventory->OpenInventory();
+    }
 }
 
-void MainOpener::SyncNewLootInfoToActivePlayers(GeneralLootScript& bag) {
-    const SlotDataList list = ListOf(bag);
-    for (const auto& viewer : std::vector(bag.activePlayers))
-        if (MainOpener* opener = viewer.Get())
-            opener->SendTarget(&MainOpener::TargetOpenLootCallback, list);
-    bag.CheckForEmptiness();
+void MainOpener::CloseWindow(engine::GameObject* panel, bool InventoryManager::*flag) {
+    if (InventoryManager* inventory = inventoryManager.Get()) {
+        inventory->CloseInventory();
+        inventory->*flag = false;
+    }
+    if (panel) panel->SetActive(false);
+    isInInv = false;
 }
 
-void MainOpener::ReleaseLoot() {
-    if (engine::GameObject* object = targetLootObject.Get())
-        if (auto* bag = object->GetComponent<GeneralLootScript>())
-            std::erase_if(bag->activePlayers, [this](const engine::Ref<MainOpener>& viewer) {
-                return !viewer || viewer.Get() == this;
-            });
-    targetLootObject = {};
+void MainOpener::OpenRepairMenu() {
+    OpenWindow(RepairBenchPanel.Get(), &InventoryManager::inRepairBench);
 }
 
-void MainOpener::CmdCallOpenLoot(std::uint32_t targetId) {
-    GeneralLootScript* bag = BagInReach(targetId);
-    if (!bag) return;
-    if (targetLootObject.Get() != &bag->GetGameObject()) ReleaseLoot();
-    targetLootObject = &bag->GetGameObject();
-    if (std::ranges::none_of(bag->activePlayers, [this](const engine::Ref<MainOpener>& viewer) {
-            return viewer.Get() == this;
-        }))
-        bag->activePlayers.emplace_back(this);
-    SendTarget(&MainOpener::TargetOpenLootCallback, ListOf(*bag));
-}
-
-void MainOpener::CmdCallCloseLoot() {
-    ReleaseLoot();
-}
-
-void MainOpener::CmdRequestToTakeLoot(std::int32_t targetSlotIndex) {
-    engine::GameObject* object = targetLootObject.Get();
-    auto* bag =
-        object && !object->IsDestroying() ? object->GetComponent<GeneralLootScript>() : nullptr;
-    InventoryManager* inventory = inventoryManager.Get();
-    if (!bag || !inventory || !InReach(*object) || targetSlotIndex < 0 ||
-        targetSlotIndex >= static_cast<std::int32_t>(bag->loot.size()))
-        return;
-    const TakeResult result = TakeSlotIntoInventory(
-        *inventory, bag->loot[targetSlotIndex], [bag] { SyncNewLootInfoToActivePlayers(*bag); });
-    if (result == TakeResult::Emptied)
-        SyncNewLootInfoToActivePlayers(*bag);
-    else if (result == TakeResult::RestLeft)
-        bag->CheckForEmptiness();
+void MainOpener::OpenFurnaceMenu() {
+    const engine::GameObject* furnace = targetFurnace.Get();
+    if (const std::uint32_t id = furnace ? WorldObjectId(*furnace) : 0)
+        SendCommand(&MainOpener::CmdCallOpenFurnace, startPoint, direction, id);
 }
 
 void MainOpener::OpenLootMenu() {
@@ -154,57 +230,100 @@ void MainOpener::OpenLootMenu() {
         SendCommand(&MainOpener::CmdCallOpenLoot, id);
 }
 
+void MainOpener::OpenRecyclerMenu() {
+    const engine::GameObject* recycler = targetRecyclerObject.Get();
+    if (const std::uint32_t id = recycler ? WorldObjectId(*recycler) : 0)
+        SendCommand(&MainOpener::CmdCallOpenRecycler, id);
+}
+
+void MainOpener::OpenRTMenu() {
+    const engine::GameObject* table = targetResearchTableObject.Get();
+    if (const std::uint32_t id = table ? WorldObjectId(*table) : 0)
+        SendCommand(&MainOpener::CmdCallOpenRTMenu, id);
+}
+
+void MainOpener::CloseRepairMenu() {
+    CloseWindow(RepairBenchPanel.Get(), &InventoryManager::inRepairBench);
+}
+
+void MainOpener::CloseFurnaceMenu() {
+    SendCommand(&MainOpener::CmdOffUsingFurnace);
+    targetFurnace = {};
+    CloseWindow(FurnacePanel.Get(), &InventoryManager::inFurnace);
+}
+
 void MainOpener::CloseLootMenu() {
     SendCommand(&MainOpener::CmdCallCloseLoot);
-    if (InventoryManager* inventory = inventoryManager.Get())
-        inventory->isOpened = inventory->inLooting = false;
-    if (engine::GameObject* panel = LootPanel.Get()) panel->SetActive(false);
-    isInInv = false;
+    CloseWindow(LootPanel.Get(), &InventoryManager::inLooting);
+}
+
+void MainOpener::CloseRecyclerMenu() {
+    SendCommand(&MainOpener::CmdOffUsingRecycler);
+    targetRecyclerObject = {};
+    CloseWindow(RecyclerPanel.Get(), &InventoryManager::inRecycler);
+}
+
+void MainOpener::CloseRTMenu() {
+    SendCommand(&MainOpener::CmdOffUsingRT);
+    targetResearchTableObject = {};
+    CloseWindow(ResearchTablePanel.Get(), &InventoryManager::inRT);
+}
+
+void MainOpener::EndFillingFurnaceInfo() {
+    OpenWindow(FurnacePanel.Get(), &InventoryManager::inFurnace);
 }
 
 void MainOpener::EndFillingLootInfo() {
     // A rebuild while a station window is open never opens a second one.
-    if (isInInv) return;
-    if (engine::GameObject* panel = LootPanel.Get()) panel->SetActive(true);
-    isInInv = true;
-    if (InventoryManager* inventory = inventoryManager.Get())
-        inventory->isOpened = inventory->inLooting = true;
+    if (!isInInv) OpenWindow(LootPanel.Get(), &InventoryManager::inLooting);
 }
 
-void MainOpener::TryToTakeLoot(std::int32_t targetSlotIndex) {
-    SendCommand(&MainOpener::CmdRequestToTakeLoot, targetSlotIndex);
+void MainOpener::EndFillingRecyclerInfo() {
+    if (!isInInv) OpenWindow(RecyclerPanel.Get(), &InventoryManager::inRecycler);
 }
 
-void MainOpener::TargetOpenLootCallback(const SlotDataList& _loot) {
-    engine::World& world = GetWorld();
-    if (!_parent) _parent = &world.CreateObject("LootCells", &GetGameObject());
-    for (const auto& cell : itemsInLoot)
-        if (LootSlot* slot = cell.Get()) world.Destroy(&slot->GetGameObject());
-    itemsInLoot.clear();
-    const auto entries = _loot.value_or(std::vector<std::shared_ptr<SlotData>>{});
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        auto& slot = world.CreateObject("LootSlot", _parent.Get()).AddComponent<LootSlot>();
-        itemsInLoot.emplace_back(&slot);
-        slot.mainOpener = this;
-        slot.slotIndex = static_cast<int>(i);
-        const SlotData entry = entries[i] ? *entries[i] : SlotData{};
-        const Inventory_Script* item = FindItemDefinition(world, entry.itemId);
-        if (entry.itemId == -1 || !item) {
-            slot.NullifyLootSlot();
-            continue;
-        }
-        slot.item = item;
-        slot.amount = entry.amount;
-        slot.durability = entry.itemHealth;
-        slot.ammo = entry.ammo;
-        slot.activeSkinName = entry.activeSkinName.value_or("");
-        slot.SetIcon(slot.activeSkinName.empty() ? item->icon : slot.activeSkinName + "Icon");
-        slot.itemAmountText = item->maximumAmount == 1 ? "" : std::to_string(entry.amount);
-        slot.itemAmmoText = entry.ammo == -1
-                                ? ""
-                                : std::to_string(entry.ammo) + "/" + std::to_string(item->capacity);
-    }
-    EndFillingLootInfo();
+void MainOpener::EndFillingRTInfo() {
+    if (!isInInv) OpenWindow(ResearchTablePanel.Get(), &InventoryManager::inRT);
+}
+
+// Leave commands -----------------------------------------------------------------------------
+
+void MainOpener::CmdOffUsingRecycler() {
+    Leave(targetRecyclerObject);
+}
+
+void MainOpener::CmdOffUsingRT() {
+    Leave(targetResearchTableObject);
+}
+
+// The inventory screen's taps ----------------------------------------------------------------
+
+void MainOpener::PutIntoStorage(int position) {
+    if (auto* storage = GetGameObject().GetComponent<StorageOpener>())
+        storage->IntermediaryAddItemInCabinet(position);
+}
+
+void MainOpener::PutIntoCabinet(int position) {
+    if (auto* cabinet = GetGameObject().GetComponent<CabinetOpener>())
+        cabinet->IntermediaryAddItemInCabinet(position);
+}
+
+void MainOpener::Repair(int position) {
+    const InventoryManager* inventory = inventoryManager.Get();
+    if (InventorySlot* slot = inventory ? inventory->SlotAt(position) : nullptr)
+        ActiveRepairSystem(*slot, position);
+}
+
+void MainOpener::PutIntoRecycler(int slotIndex) {
+    SendCommand(&MainOpener::CmdCallPutResourceInRecycler, slotIndex);
+}
+
+void MainOpener::PutIntoResearchTable(int slotIndex) {
+    SendCommand(&MainOpener::CmdCallPutItemInRT, slotIndex);
+}
+
+void MainOpener::PutResourceIntoFurnace(int position, int furnaceSlot) {
+    SendCommand(&MainOpener::CmdCallPutResource, position, furnaceSlot);
 }
 
 }  // namespace game

@@ -4,75 +4,170 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/containers/ContainerLookup.hpp"
+#include "game/containers/StationViewers.hpp"
+#include "game/core/ContainerTaps.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
 
 namespace engine {
 class Button;
 class Camera;
 class GameObject;
+class Image;
+class Text;
 }  // namespace engine
 
 namespace game {
 
 class GeneralLootScript;
 class InventoryManager;
+class InventorySlot;
 class LootSlot;
 
-// The character's opener of station containers; here its loot bag part. On the server it
-// remembers the bag this player has open (`targetLootObject`) and hands out its entries; on the
-// owner's phone, where it is switched on at the end of loading, it aims at bags every frame and
-// draws the bag window from the server's list.
-class MainOpener : public engine::NetworkBehaviour {
+// The character's opener of the station containers: repair bench, furnace, loot bag, recycler
+// and research table. One aiming ray and one open button, rebound to the station under the
+// crosshair; at most one station window at a time. On the server it holds this player's open
+// station of each kind; on the owner's phone, where it is switched on at the end of loading, it
+// also routes the inventory screen's taps into the open container.
+class MainOpener : public engine::NetworkBehaviour, public ContainerTaps {
 public:
-    // Open and take reach: `_reachDistance` plus this (latency; the aim meets the bag's side).
-    static constexpr float ReachTolerance = 3;
+    // The station the open button opens, in the order the aim tests their tags.
+    enum class Station { None, RepairBench, Furnace, Loot, Recycler, ResearchTable };
 
     MainOpener();
+    // Authored fields: "_reachDistance" and the child paths "openBtn", "RepairBenchPanel",
+    // "FurnacePanel", "LootPanel", "_parent", "RecyclerPanel", "ResearchTablePanel" and the
+    // close buttons "repairCloseBtn", "furnaceCloseBtn", "lootCloseBtn", "recyclerCloseBtn",
+    // "researchCloseBtn"; the template key "slotTemplate".
     void Configure(const engine::FieldReader& fields) override;
 
-    // Phone.
+    // Phone: open actions, bound to the open button by the aim.
+    void OpenRepairMenu();
+    void OpenFurnaceMenu();
     void OpenLootMenu();
+    void OpenRecyclerMenu();
+    void OpenRTMenu();
+    // Phone: close actions, bound to the windows' close buttons.
+    void CloseRepairMenu();
+    void CloseFurnaceMenu();
     void CloseLootMenu();
+    void CloseRecyclerMenu();
+    void CloseRTMenu();
+    // Phone: window openers; all but the furnace's open nothing while a station window is open.
+    void EndFillingFurnaceInfo();
     void EndFillingLootInfo();
+    void EndFillingRecyclerInfo();
+    void EndFillingRTInfo();
     void TryToTakeLoot(std::int32_t targetSlotIndex);
+    // Phone: a tapped inventory slot while the repair bench is open; its skin choice comes with
+    // the skin shop.
+    void ActiveRepairSystem(InventorySlot& slot, int position);
+
+    // The inventory screen's taps (ContainerTaps), installed on the owner's phone.
+    void PutIntoStorage(int position) override;
+    void PutIntoCabinet(int position) override;
+    void Repair(int position) override;
+    void PutIntoRecycler(int slotIndex) override;
+    void PutIntoResearchTable(int slotIndex) override;
+    void PutResourceIntoFurnace(int position, int furnaceSlot) override;
 
     // Server: the bag's list to every viewer that still exists, then its emptiness test.
     static void SyncNewLootInfoToActivePlayers(GeneralLootScript& bag);
     // Server: the disconnect's release: out of the open bag's viewers, no bag open.
     void ReleaseLoot();
 
+    // Repair bench and skins.
+    void ChangeChosenItemSkin(std::string skinName, std::int32_t targetSlotIndex);
+    // Furnace.
+    void CmdCallOpenFurnace(engine::Vec3 _startPoint, engine::Vec3 _direction,
+                            std::uint32_t targetId);
+    void CmdOffUsingFurnace();
+    void CmdCallPutResource(std::int32_t inventorySlotIndex, std::int32_t furnaceSlotIndex);
+    void CmdTryToTakeResource(std::int32_t furnaceSlotIndex);
+    void CmdTryToOnOffFurnace();
+    void TargetOpenFurnaceCallback(std::int32_t _slotIndex, std::int32_t _itemId,
+                                   std::int32_t _amount, bool isOn);
+    void TargetUpdateFurnaceCallback(std::int32_t _slotIndex, std::int32_t _itemId,
+                                     std::int32_t _amount);
+    void TargetUpdateIsOn(bool isOn);
+    void TargetSendSmeltingStep(std::int32_t currentStepOfSmelting);
+    // Loot bag.
     void CmdCallOpenLoot(std::uint32_t targetId);
-    void TargetOpenLootCallback(const SlotDataList& _loot);
     void CmdCallCloseLoot();
     void CmdRequestToTakeLoot(std::int32_t targetSlotIndex);
+    void TargetOpenLootCallback(const SlotDataList& _loot);
+    // Research table.
+    void CmdCallOpenRTMenu(std::uint32_t targetId);
+    void CmdOffUsingRT();
+    void CmdCallPutItemInRT(std::int32_t inventorySlotIndex);
+    void CmdRequestToTakeLootFromRT(std::int32_t targetSlotIndex);
+    void CmdBeginResearchItem();
+    void TargetOpenRTCallback(const std::shared_ptr<SlotData>& _inputItemSlot,
+                              const std::shared_ptr<SlotData>& _inputScrapSlot);
+    // Recycler.
+    void CmdCallOpenRecycler(std::uint32_t targetId);
+    void CmdOffUsingRecycler();
+    void CmdTryToOnOffRecycler();
+    void CmdRequestToTakeRecycled(std::int32_t targetSlotIndex);
+    void CmdCallPutResourceInRecycler(std::int32_t inventorySlotIndex);
+    void TargetOpenRecyclerCallback(const SlotDataList& _inputSlots,
+                                    const SlotDataList& _outputSlots);
+    void TargetUpdateIsOnRecyclerUI(bool isOn);
 
-    engine::Ref<engine::Camera> _mainCamera;    // the main camera when unset
-    engine::Ref<engine::Button> openBtn;        // the stations' open button
-    engine::Ref<engine::GameObject> LootPanel;  // the bag window
-    engine::Ref<engine::GameObject> _parent;    // holds the window's cells
-    std::string slotTemplate;                   // asset key of one cell
-    std::vector<engine::Ref<LootSlot>> itemsInLoot;
-    engine::Ref<InventoryManager> inventoryManager;
-    // Phone: the bag last aimed at; server: the bag this player has open.
-    engine::Ref<engine::GameObject> targetLootObject;
+    // Aiming.
+    engine::Ref<engine::Camera> _mainCamera;  // the main camera when unset
+    engine::Ref<engine::Button> openBtn;      // the stations' open button
     float _reachDistance = 6;
-    bool isInInv = false;
+    engine::Vec3 startPoint{0}, direction{0};  // the last aiming ray
+    engine::Ref<InventoryManager> inventoryManager;
+    bool isInInv = false;  // a station window is open
+    // Windows.
+    engine::Ref<engine::GameObject> RepairBenchPanel, FurnacePanel, LootPanel, RecyclerPanel,
+        ResearchTablePanel;
+    // Loot bag window.
+    engine::Ref<engine::GameObject> _parent;  // holds the window's cells
+    std::string slotTemplate;                 // template key of one cell
+    std::vector<engine::Ref<LootSlot>> itemsInLoot;
+    // Phone: the station last aimed at; server: the station this player has open.
+    engine::Ref<engine::GameObject> targetFurnace, targetLootObject, targetRecyclerObject,
+        targetResearchTableObject;
 
 protected:
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
 
 private:
-    // Server: the bag named by `targetId` when it is a live bag within reach; else null.
-    GeneralLootScript* BagInReach(std::uint32_t targetId) const;
+    // Server: the station of component `Script` that `targetId` names, within reach; it becomes
+    // the player's open station of its kind (`target`) and this opener one of its viewers.
+    template <class Script>
+    Script* OpenStation(std::uint32_t targetId, engine::Ref<engine::GameObject>& target) {
+        auto* station = ContainerLookup::Find<Script>(GetWorld(), targetId);
+        if (!station ||
+            !ContainerLookup::InReach(GetGameObject(), station->GetGameObject(), _reachDistance))
+            return nullptr;
+        if (target.Get() != &station->GetGameObject()) Leave(target);
+        target = &station->GetGameObject();
+        station->AddViewer(*this);
+        return station;
+    }
+    // Server: out of the viewers of the station `target` names; no station of that kind open.
+    void Leave(engine::Ref<engine::GameObject>& target);
     bool InReach(const engine::GameObject& object) const;
     static SlotDataList ListOf(const GeneralLootScript& bag);
+    // Phone: the aim's station and object; the open button rebound to it.
+    void BindOpenButton(Station station);
+    void OpenWindow(engine::GameObject* panel, bool InventoryManager::*flag);
+    void CloseWindow(engine::GameObject* panel, bool InventoryManager::*flag);
+    void BindCloseButtons();
 
-    // Phone: the open button's action is the loot bag's.
-    bool openBtnOpensLoot = false;
-    std::string openBtnPath, lootPanelPath, parentPath;
+    Station openBtnStation = Station::None;
+    std::string openBtnPath, repairPanelPath, furnacePanelPath, lootPanelPath, parentPath,
+        recyclerPanelPath, researchPanelPath, repairClosePath, furnaceClosePath, lootClosePath,
+        recyclerClosePath, researchClosePath;
 };
 
 }  // namespace game

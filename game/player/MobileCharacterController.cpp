@@ -67,6 +67,7 @@ void MobileCharacterController::Configure(const engine::FieldReader& fields) {
     fields.Read("cooldownDuration", cooldownDuration);
     fields.Read("groundTarget", groundTargetName);
     fields.Read("followCameraTarget", followCameraTargetName);
+    fields.Read("postProcessing_anim", postProcessingAnimPath);
     _fallTimeoutDelta = FallTimeout;
 }
 
@@ -98,6 +99,8 @@ void MobileCharacterController::ResolveReferences() {
     if (!indicators) indicators = self.GetComponent<Indicators>();
     if (!groundTarget) groundTarget = self.FindChild(groundTargetName);
     if (!FollowCameraTarget) FollowCameraTarget = self.FindChild(followCameraTargetName);
+    if (!postProcessing_anim)
+        postProcessing_anim = self.FindChildComponent<engine::Animator>(postProcessingAnimPath);
     if (GetWorld().GetRole() != engine::World::Role::Client) return;
     if (!joystick) joystick = GetWorld().FindObjectOfType<engine::Joystick>();
     if (!mainCamera)

@@ -289,6 +289,7 @@ private:
     double lastAcceptedHit = -1e9;  // server: the clock time of the last gathering hit taken
     std::string groundTargetName = "GroundTarget";
     std::string followCameraTargetName = "CameraRoot";
+    std::string postProcessingAnimPath;  // child path of the screen-effect animator
 };
 
 }  // namespace game

@@ -5,8 +5,10 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/containers/CabinetOpener.hpp"
 #include "game/containers/GraveOpener.hpp"
 #include "game/containers/MainOpener.hpp"
+#include "game/containers/StorageOpener.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySync.hpp"
@@ -49,6 +51,8 @@ void ScriptsSettings::SwitchOn() {
 void ScriptsSettings::EnableBasicScripts() {
     // In this order; a component the character does not carry is skipped.
     SwitchOn<ItemPickupManager>();
+    SwitchOn<CabinetOpener>();
+    SwitchOn<StorageOpener>();
     SwitchOn<GraveOpener>();
     SwitchOn<InventorySync>();
     SwitchOn<ItemInHandSync>();

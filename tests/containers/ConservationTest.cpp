@@ -1,17 +1,22 @@
-// Deaths, takes and disconnects in random order never make or lose an item: per item, what the
-// inventories, graves, loot bags and craft queues hold stays the same.
+// Deaths, takes, puts, closes, disconnects and destroyed containers in random order never make or
+// lose an item: per item, what the inventories, graves, loot bags, boxes, cabinets and craft
+// queues hold stays the same.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
 
 #include "engine/net/NetworkIdentity.hpp"
+#include "game/building/InCabinetScript.hpp"
+#include "game/building/ObjectInfo.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/containers/GeneralLootScript.hpp"
 #include "game/containers/GraveLootScript.hpp"
 #include "game/containers/GraveOpener.hpp"
+#include "game/containers/InStorageScript.hpp"
 #include "game/containers/MainOpener.hpp"
+#include "game/containers/StorageOpener.hpp"
 #include "game/items/CraftInventory_Script.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
@@ -37,6 +42,9 @@ Totals Count(engine::World& server) {
     for (GeneralLootScript* bag : server.FindObjectsOfType<GeneralLootScript>(true))
         for (const SlotData& entry : bag->loot)
             if (entry.itemId != -1) totals[entry.itemId] += entry.amount;
+    for (InStorageScript* box : server.FindObjectsOfType<InStorageScript>(true))
+        for (const SlotData& slot : box->cabinetStorageList)
+            if (slot.itemId != -1) totals[slot.itemId] += slot.amount;
     const GameTables& tables = GameManager::Instance(server)->Tables();
     for (CraftManager* crafts : server.FindObjectsOfType<CraftManager>(true))
         for (const ServerQueueSlot& position : crafts->craftQueue)
@@ -137,6 +145,60 @@ TEST(ConservationTest, DeathsTakesAndDisconnectsKeepEveryItem) {
                 }
             }
             c.nodes.Cluster().Advance(0.3);
+            ASSERT_EQ(Count(server), start) << "seed " << seed << ", step " << step;
+        }
+    }
+}
+
+TEST(ConservationTest, PutsTakesClosesAndADestroyedBoxKeepEveryItem) {
+    const char* kinds[] = {"Wood", "Stones", "Cloth", "Pistol Bullet", "Stone Hatchet"};
+    for (unsigned seed : {1u, 2u, 3u}) {
+        constexpr std::size_t Players = 2;
+        ContainerCluster c(Players);
+        engine::World& server = c.nodes.Server();
+        std::mt19937 random(seed);
+        auto pick = [&](std::size_t n) {
+            return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+        };
+        for (std::size_t p = 0; p < Players; ++p) {
+            InventoryManager& inventory = c.Inventory(p);
+            for (const auto& slot : inventory.slots) {
+                slot->Clear();
+                if (slot->IsEquipment() || pick(4) == 0) continue;
+                const Inventory_Script* item = c.Item(kinds[pick(std::size(kinds))]);
+                slot->Fill(item, 1 + static_cast<int>(pick(item->maximumAmount)), -1, "", -1);
+            }
+            inventory.InventoryOneUpdate();
+        }
+        std::uint32_t box = c.Place("Deploy_WoodenBox", engine::Vec3(0, 0, 2), 0);
+        c.nodes.Cluster().Advance(0.2);
+        const Totals start = Count(server);
+
+        for (int step = 0; step < 80; ++step) {
+            auto* opener = c.nodes.ServerBody(pick(Players))->GetComponent<StorageOpener>();
+            const auto index = static_cast<std::int32_t>(pick(40)) - 2;
+            switch (pick(6)) {
+                case 0:
+                    opener->CmdCallCloseStorage();
+                    break;
+                case 1:
+                    opener->CmdGetInStorageInfo(box);
+                    break;
+                case 2:
+                    opener->CmdRequestToTakeLootFromCabinet(box, index);
+                    break;
+                default:
+                    opener->CmdAddItemInCabinet(box, index);
+                    break;
+            }
+            if (step == 40) {
+                c.nodes.Cluster().OnServer<ObjectInfo>(box)->DestroyObject();
+                // What still arrives in this frame is refused.
+                opener->CmdAddItemInCabinet(box, 6);
+                opener->CmdRequestToTakeLootFromCabinet(box, 0);
+            }
+            if (step == 41) box = c.Place("Deploy_LargeWoodenBox", engine::Vec3(1, 0, 2), 1);
+            c.nodes.Cluster().Advance(0.1);
             ASSERT_EQ(Count(server), start) << "seed " << seed << ", step " << step;
         }
     }

@@ -2,12 +2,16 @@
 
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "game/building/BuildingAreaScript.hpp"
+#include "game/building/ObjectInfo.hpp"
 #include "game/containers/GeneralLootScript.hpp"
 #include "game/containers/GraveLootScript.hpp"
+#include "game/core/ClientInfo.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/ItemTables.hpp"
+#include "game/world/GameManager.hpp"
 
 namespace game::test {
 
@@ -20,7 +24,7 @@ SlotData Entry(int slotIndex, int itemId, int amount) {
     return entry;
 }
 
-ContainerCluster::ContainerCluster(std::size_t clients) : nodes(clients, {}) {
+ContainerCluster::ContainerCluster(std::size_t clients) : nodes(clients, {}, {}, true) {
     for (std::size_t i = 0; i < clients; ++i)
         nodes.MoveBody(i, engine::Vec3(static_cast<float>(i), 0, 0));
 }
@@ -68,6 +72,28 @@ std::uint32_t ContainerCluster::MakeBag(const engine::Vec3& position,
                                         std::vector<SlotData> entries) {
     return Make<GeneralLootScript>(nodes.Server(), "LootBag", position,
                                    [&](GeneralLootScript& bag) { bag.loot = entries; });
+}
+
+std::uint32_t ContainerCluster::Place(const char* key, const engine::Vec3& position,
+                                      std::size_t owner) {
+    engine::World& server = nodes.Server();
+    engine::GameObject* object = engine::NetworkServer::Of(server).Spawn(
+        key, position, engine::Identity(), {.hidden = true});
+    const std::string account = nodes.ServerBody(owner)->GetComponent<ClientInfo>()->PlayerId;
+    if (auto* area = object->GetComponent<BuildingAreaScript>()) area->ownerAccountID = account;
+    auto* record = object->GetComponent<ObjectInfo>();
+    record->ownerClientID = account;
+    record->attachedBlock = &GameManager::Instance(server)->GetGameObject();
+    record->CheckAttachedBlock();
+    nodes.Cluster().Advance(0.1);
+    return object->GetComponent<engine::NetworkIdentity>()->NetId();
+}
+
+void ContainerCluster::Fill(std::size_t client, int position, const char* item, int units) {
+    InventoryManager& inventory = Inventory(client);
+    inventory.SlotAt(position)->Fill(Item(item), units, -1, "", -1);
+    inventory.InventoryOneUpdate();
+    nodes.Cluster().Advance(0.1);
 }
 
 engine::GameObject* ContainerCluster::CopyOn(std::size_t client, std::uint32_t netId) {

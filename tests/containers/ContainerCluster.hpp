@@ -16,8 +16,8 @@ struct Inventory_Script;
 
 namespace game::test {
 
-// Players standing together on the shipped character, and graves and loot bags made on the
-// server from the shipped templates.
+// Players standing together on the shipped character (their phones with the client's controls),
+// and graves, loot bags, boxes and cabinets made on the server from the shipped templates.
 struct ContainerCluster {
     explicit ContainerCluster(std::size_t clients);
 
@@ -30,6 +30,11 @@ struct ContainerCluster {
     // A grave or bag at `position` holding `entries`, spawned; its network id.
     std::uint32_t MakeGrave(const engine::Vec3& position, std::vector<SlotData> entries);
     std::uint32_t MakeBag(const engine::Vec3& position, std::vector<SlotData> entries);
+    // A deployable from its shipped template (a box or a cabinet), placed as the place command
+    // leaves it on the server: owned by `owner`'s account, standing on the ground.
+    std::uint32_t Place(const char* key, const engine::Vec3& position, std::size_t owner);
+    // The client's inventory slot at `position` holds `units` of `item` (on the server, pushed).
+    void Fill(std::size_t client, int position, const char* item, int units);
     // The client's streamed copy of that server object (waits for it); null when none came.
     engine::GameObject* CopyOn(std::size_t client, std::uint32_t netId);
     bool Exists(std::uint32_t netId);

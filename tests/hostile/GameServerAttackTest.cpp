@@ -16,11 +16,15 @@
 #include "engine/net/NetworkServer.hpp"
 #include "engine/net/RemoteCall.hpp"
 #include "engine/net/TypeName.hpp"
+#include "game/building/BuildingAreaScript.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/PlayerManager.hpp"
+#include "game/containers/CabinetOpener.hpp"
 #include "game/containers/GraveLootScript.hpp"
 #include "game/containers/GraveOpener.hpp"
 #include "game/containers/MainOpener.hpp"
+#include "game/containers/StorageOpener.hpp"
+#include "game/core/ClientInfo.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventorySync.hpp"
@@ -496,6 +500,97 @@ const std::vector<Attack> kContainers = {
              Repeat<MainOpener>(w, Body(w, O), "CmdCallOpenLoot", Args(grave), 5);
              Repeat<MainOpener>(w, Body(w, O), "CmdCallCloseLoot", {}, 5);
          });
+     }},
+    {"BoxAndCabinetCommandsOnWhatIsNoContainer",
+     {"CmdGetInStorageInfo", "CmdAddItemInCabinet", "CmdRequestToTakeLootFromCabinet",
+      "CmdCallCloseStorage", "CmdGetInCabinetInfo", "CmdCallCloseCabinet",
+      "CmdOpenPermissionsSettings", "CmdAddAuthorized", "CmdClearAllAuthorized"},
+     [](HostileServer& w) {
+         for (std::uint32_t id : {0u, 1u, 999999u, Body(w, O), Player(w), 0xffffffffu}) {
+             Repeat<StorageOpener>(w, Body(w), "CmdGetInStorageInfo", Args(id));
+             Repeat<CabinetOpener>(w, Body(w), "CmdGetInCabinetInfo", Args(id));
+             for (std::int32_t slot : {-1, 0, 12, 1 << 30}) {
+                 Repeat<StorageOpener>(w, Body(w), "CmdAddItemInCabinet", Args(id, slot));
+                 Repeat<StorageOpener>(w, Body(w), "CmdRequestToTakeLootFromCabinet",
+                                       Args(id, slot));
+                 Repeat<CabinetOpener>(w, Body(w), "CmdAddItemInCabinet", Args(id, slot));
+                 Repeat<CabinetOpener>(w, Body(w), "CmdRequestToTakeLootFromCabinet",
+                                       Args(id, slot));
+             }
+             Repeat<CabinetOpener>(w, Body(w), "CmdAddAuthorized", Args(id, kForged));
+             Repeat<CabinetOpener>(w, Body(w), "CmdClearAllAuthorized", Args(id));
+         }
+         Repeat<StorageOpener>(w, Body(w), "CmdCallCloseStorage", {}, 5);
+         Repeat<CabinetOpener>(w, Body(w), "CmdCallCloseCabinet", {}, 5);
+         Repeat<CabinetOpener>(w, Body(w), "CmdOpenPermissionsSettings", {}, 50);
+     }},
+    {"BoxAndCabinetFloods",
+     {"CmdGetInStorageInfo", "CmdAddItemInCabinet", "CmdRequestToTakeLootFromCabinet",
+      "CmdGetInCabinetInfo", "CmdAddAuthorized", "CmdClearAllAuthorized"},
+     [](HostileServer& w) {
+         engine::World& server = w.Server();
+         auto& net = engine::NetworkServer::Of(server);
+         const Vec3 feet = net.Find(Body(w))->GetGameObject().GetTransform().Position();
+         engine::GameObject* box =
+             net.Spawn("Deploy_WoodenBox", feet, engine::Identity(), {.hidden = true});
+         engine::GameObject* cabinet =
+             net.Spawn("Deploy_Cabinet", feet, engine::Identity(), {.hidden = true});
+         auto* area = cabinet->GetComponent<BuildingAreaScript>();
+         area->ownerAccountID =
+             net.Find(Body(w, O))->GetGameObject().GetComponent<ClientInfo>()->PlayerId;
+         w.Advance(0.1);
+         const std::uint32_t boxId = box->GetComponent<engine::NetworkIdentity>()->NetId();
+         const std::uint32_t cabinetId = cabinet->GetComponent<engine::NetworkIdentity>()->NetId();
+         Repeat<StorageOpener>(w, Body(w), "CmdGetInStorageInfo", Args(boxId), 1000);
+         Repeat<CabinetOpener>(w, Body(w), "CmdGetInCabinetInfo", Args(cabinetId), 1000);
+         // Each open answers the contents (and the upkeep): a few a second, not a thousand.
+         EXPECT_LT(SentWhile(w, A, 1), 150u);
+         for (std::int32_t slot : {-1, 12, 34, 1 << 30}) {
+             Repeat<StorageOpener>(w, Body(w), "CmdAddItemInCabinet", Args(boxId, slot), 50);
+             Repeat<CabinetOpener>(w, Body(w), "CmdAddItemInCabinet", Args(cabinetId, slot), 50);
+         }
+         for (std::int32_t slot : {-1, 0, 11, 12, 1 << 30}) {
+             Repeat<StorageOpener>(w, Body(w), "CmdRequestToTakeLootFromCabinet", Args(boxId, slot),
+                                   50);
+             Repeat<CabinetOpener>(w, Body(w), "CmdRequestToTakeLootFromCabinet",
+                                   Args(cabinetId, slot), 50);
+         }
+         // Not the owner: the list stays as the owner left it.
+         area->additionalAuthorized = {"kept"};
+         Repeat<CabinetOpener>(w, Body(w), "CmdAddAuthorized", Args(cabinetId, kForged), 100);
+         Repeat<CabinetOpener>(w, Body(w), "CmdClearAllAuthorized", Args(cabinetId), 100);
+         w.Advance(0.5);
+         EXPECT_EQ(area->additionalAuthorized, std::vector<std::string>{"kept"});
+         WorldObjectStreaming::Remove(server, *box);
+         WorldObjectStreaming::Remove(server, *cabinet);
+     }},
+    {"StationCommandsWithoutAStation",
+     {"ChangeChosenItemSkin", "CmdCallOpenFurnace", "CmdOffUsingFurnace", "CmdCallPutResource",
+      "CmdTryToTakeResource", "CmdTryToOnOffFurnace", "CmdCallOpenRTMenu", "CmdOffUsingRT",
+      "CmdCallPutItemInRT", "CmdRequestToTakeLootFromRT", "CmdBeginResearchItem",
+      "CmdCallOpenRecycler", "CmdOffUsingRecycler", "CmdTryToOnOffRecycler",
+      "CmdRequestToTakeRecycled", "CmdCallPutResourceInRecycler"},
+     [](HostileServer& w) {
+         const float nan = std::nanf("");
+         for (std::uint32_t id : {0u, 1u, Body(w, O), Player(w), 0xffffffffu}) {
+             Repeat<MainOpener>(w, Body(w), "CmdCallOpenFurnace",
+                                Args(Vec3(nan, 0, 0), Vec3(0, 0, 1), id), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdCallOpenRTMenu", Args(id), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdCallOpenRecycler", Args(id), 20);
+         }
+         for (std::int32_t slot : {-1, 0, 5, 34, 1 << 30}) {
+             Repeat<MainOpener>(w, Body(w), "ChangeChosenItemSkin", Args(kForged, slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdCallPutResource", Args(slot, slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdTryToTakeResource", Args(slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdCallPutItemInRT", Args(slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdRequestToTakeLootFromRT", Args(slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdRequestToTakeRecycled", Args(slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdCallPutResourceInRecycler", Args(slot), 20);
+         }
+         for (const char* call :
+              {"CmdOffUsingFurnace", "CmdTryToOnOffFurnace", "CmdOffUsingRT",
+               "CmdBeginResearchItem", "CmdOffUsingRecycler", "CmdTryToOnOffRecycler"})
+             Repeat<MainOpener>(w, Body(w), call, {}, 100);
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Containers, GameServerAttacks, ::testing::ValuesIn(kContainers), RowName);

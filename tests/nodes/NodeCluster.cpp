@@ -38,7 +38,7 @@ ResourceNodeEntry Node(int index, float x, float z, const char* key) {
 }
 
 NodeCluster::NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nodeRows,
-                         std::vector<BushEntry> bushRows) {
+                         std::vector<BushEntry> bushRows, bool phoneControls) {
     auto nodeTable = std::make_shared<ResourceNodeTable>();
     nodeTable->nodes = std::move(nodeRows);
     nodes = nodeTable;
@@ -49,6 +49,7 @@ NodeCluster::NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nod
     engine::test::ClusterOptions options;
     options.clients = clients;
     options.catalogue = GameCatalogue();
+    if (phoneControls) options.clientCatalogue = GameCatalogue(nullptr, ComponentSet::Client);
     options.server.playerTemplate = "PlayerManager";
     options.connectClients = false;
     // Coarse frames: the cool-downs run for half an hour of simulated time.

@@ -31,8 +31,10 @@ engine::NetWriter Args(const A&... values) {
 
 class NodeCluster {
 public:
+    // With `phoneControls` the phones load the client's components, so that their screens'
+    // controls and texts are real.
     NodeCluster(std::size_t clients, std::vector<ResourceNodeEntry> nodes,
-                std::vector<BushEntry> bushes = {});
+                std::vector<BushEntry> bushes = {}, bool phoneControls = false);
 
     engine::test::TestCluster& Cluster() { return *cluster; }
     engine::World& Server() { return cluster->Server(); }

@@ -32,7 +32,8 @@ constexpr std::size_t Attacker = 0, Victim = 1;
 
 // Two players a step apart; the attacker holds a stone hatchet (damage 15, range 1.5).
 struct Fight {
-    explicit Fight(std::size_t clients = 2) : nodes(clients, {}) {
+    explicit Fight(std::size_t clients = 2, bool phoneControls = false)
+        : nodes(clients, {}, {}, phoneControls) {
         for (std::size_t i = 0; i < clients; ++i) {
             nodes.Client(i).CreateObject("HUDMessage").AddComponent<HUDMessage>();
             records.push_back(nodes.ServerBody(i)->GetComponent<ClientInfo>()->playerInfo);
@@ -139,6 +140,24 @@ TEST(PlayerDamageTest, TheServerBoundsEveryReport) {
             EXPECT_EQ(feed, std::vector<std::string>{c.death + " Player1"}) << c.what;
         }
     }
+}
+
+// The hit player's screen flashes red once, through the screen-effect animator of its canvas.
+TEST(PlayerDamageTest, AHitFlashesTheVictimsScreen) {
+    Fight fight(2, true);
+    for (auto& record : fight.records) record->health = 100;
+    engine::GameObject* flash =
+        fight.nodes.Body(Victim)->FindChild("PlayerCanvas/ScreenEffects/BloodEye");
+    ASSERT_TRUE(flash);
+    // The end of loading shows the canvas.
+    fight.nodes.Body(Victim)->FindChild("PlayerCanvas")->SetActive(true);
+    auto shown = [flash] { return flash->GetTransform().LocalScale().x > 0; };
+    fight.nodes.Cluster().Advance(0.2);
+    EXPECT_FALSE(shown());
+    fight.Swing(10, fight.ids[Victim], "Player0 kill");
+    EXPECT_TRUE(shown());
+    fight.nodes.Cluster().Advance(1);
+    EXPECT_FALSE(shown());
 }
 
 TEST(PlayerDamageTest, SuicideWaitsAMinuteOnThePhoneAndOnTheServer) {

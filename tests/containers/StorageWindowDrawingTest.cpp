@@ -1,0 +1,92 @@
+// The storage box window on the shipped character, drawn in a real window under a private Xvfb
+// beside the open inventory screen: a 12-slot box shades the twelve cells it lacks, a 24-slot
+// box shows all its cells plain.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "engine/assets/Assets.hpp"
+#include "engine/core/World.hpp"
+#include "engine/present/Presentation.hpp"
+#include "engine/present/gl/DesktopDevices.hpp"
+#include "game/app/ProgramData.hpp"
+#include "game/containers/StorageOpener.hpp"
+#include "game/core/MyNetworkIdentity.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
+#include "tests/present/PngImage.hpp"
+#include "tests/present/XvfbDisplay.hpp"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Pixels in the left half of the screen as light as the shaded cells.
+int ShadedPixels(const engine::test::PngImage& image) {
+    int light = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width / 2; ++x) {
+            const engine::Vec3 p = image.At(x, y);
+            if (p.x > 180 && p.y > 180 && p.z > 180) ++light;
+        }
+    return light;
+}
+
+TEST(StorageWindowDrawing, ASmallBoxShadesTheCellsItLacks) {
+    engine::test::XvfbDisplay display;
+    if (!display.Running()) GTEST_SKIP() << display.Error();
+    const fs::path data = fs::path(FH_SOURCE_DIR) / "data";
+    engine::World world(engine::World::Role::Client,
+                        {.name = "client", .logEcho = false, .logCapture = true});
+    engine::Assets& assets = engine::Assets::Of(world);
+    assets.SetCatalogue(ProgramData::Load(data, ComponentSet::Client).catalogue);
+    engine::Presentation& presentation = engine::Presentation::Of(world);
+    engine::PresentationOptions options;
+    options.headless = false;
+    options.devices = &engine::DesktopDevices();
+    options.width = 1280;
+    options.height = 720;
+    options.audio = false;
+    options.dataFolder = data;
+    ASSERT_TRUE(presentation.Start(options));
+
+    engine::GameObject& body = *assets.Instantiate("Character");
+    body.FindChild("PlayerCanvas")->SetActive(true);
+    world.Step(1.0 / 30);
+    StorageOpener& opener = *body.GetComponent<StorageOpener>();
+    std::vector<int> light;
+    for (const char* key : {"Deploy_WoodenBox", "Deploy_LargeWoodenBox"}) {
+        engine::GameObject& box = *assets.Instantiate(key);
+        box.AddComponent<MyNetworkIdentity>().netId = 7;
+        opener.targetCabinet = &box;
+        std::vector<std::shared_ptr<SlotData>> slots;
+        const int capacity = std::string(key) == "Deploy_WoodenBox" ? 12 : 24;
+        for (int i = 0; i < capacity; ++i) {
+            auto slot = std::make_shared<SlotData>();
+            slot->Reset();
+            slot->slotIndex = i;
+            if (i < 2) {
+                slot->itemId = 0;
+                slot->amount = 100 * (i + 1);
+            }
+            slots.push_back(slot);
+        }
+        opener.TargetSendFullInCabinetInfo(7, slots);
+        ASSERT_TRUE(opener.isInInv && body.GetComponent<InventoryManager>()->isOpened);
+        world.Step(1.0 / 30);
+        const fs::path shot = fs::path(FH_BINARY_DIR) / (std::string(key) + "_window.png");
+        ASSERT_TRUE(presentation.SaveScreenshot(shot));
+        light.push_back(ShadedPixels(engine::test::PngImage::Load(shot)));
+        opener.CloseStorage();
+        world.Destroy(&box);
+        world.Step(1.0 / 30);
+    }
+    // Twelve shaded cells of 80 x 80 canvas units, at least half their size on this screen.
+    EXPECT_GT(light[0], 12 * 40 * 40);
+    EXPECT_LT(light[1], light[0] / 10);
+}
+
+}  // namespace
+}  // namespace game
