@@ -701,7 +701,7 @@ TEST(GameServerAttackTable, HandshakesHeldFromOneAddressLeaveRoomForOthers) {
 TEST(GameServerAttackTable, EveryClientCommandHasARow) {
     std::set<std::string> covered;
     for (const auto* table : {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory,
-                              &kContainers, &kSocial, &kConnection})
+                              &kContainers, &kSocial, &kConnection, &kBuilding})
         for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
     HostileServer w;
     std::set<std::string> commands;
