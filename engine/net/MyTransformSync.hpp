@@ -14,26 +14,31 @@ class Transform;
 class World;
 
 // Keeps an object's pose in step between the server and the clients. Two routes:
-//  - server route: server code calls SendPositionRotation(); nearby connections get the pose;
-//  - owner route: the owning client sends its first pose at once, then, while the pose changes
-//    noticeably, at most once per `sendInterval` (and, while it rests, once a second, so that a
-//    lost update heals); the server applies the finite poses its move budget covers and relays
-//    them (and the resting pose once a second, for the same reason).
-// Copies that their client does not own move smoothly towards the last pose received; the
-// interval lets each arrival's smoothing close most of the way before the next one restarts it.
-// Poses travel on the unreliable channel.
+//  - server route: server code calls SendPositionRotation(); a changed pose goes to every
+//    connection whose player object is nearer than `maxDistance`;
+//  - owner route: the owning client's pose reaches the server, which applies a changed pose to
+//    its copy and relays it to the other clients.
+// Copies that their client does not own move smoothly towards the last pose received.
 //
-// Deliberate differences from a plain relay to every client:
-//  - the server relays an owner's pose only to connections whose own character (the
-//    synchronised object they own) lies within `broadcastDropDistance` plus `relayMargin` of
-//    it, found through a grid of the characters; the owner itself and connections without a
-//    character get none. Clients still drop what lies `broadcastDropDistance` or more away.
-//  - the move budget (MoveBudget) bounds the distance over real elapsed time: movement at
-//    `moveSpeed` (the fastest a character moves: running and the ladder push-off) times
-//    `speedFactor`, up to a small allowance, and drops under gravity. A pose beyond what the
-//    budget covers moves the server's copy only as far as the budget reaches, so that a lagging
-//    owner catches up and a cheating one gains nothing.
-//  - the rescue: a body whose server copy is below `rescueHeight` may be put straight up to at
+// Deliberate differences from a bare relay, each for a reason of its own:
+//  - the owner route sends by itself: the owning copy sends its first pose at once, then a
+//    changed pose at most once per `sendInterval`. Poses travel on the unreliable channel (a
+//    late pose is worth nothing once a newer one exists).
+//  - resting resend: an owner at rest sends its pose once a second, and the server relays the
+//    copy's pose once a second, so that a lost update heals; a repeated pose does not restart
+//    a receiver's smoothing.
+//  - relay by distance: the server relays an owner's pose only to connections whose own
+//    character (the synchronised object they own) lies within `broadcastDropDistance` plus
+//    `relayMargin` of it, found through a grid of the characters; the owner itself and
+//    connections without a character get none. Clients still drop what lies
+//    `broadcastDropDistance` or more from their own character.
+//  - speed bound: the move budget (MoveBudget) bounds the distance over real elapsed time:
+//    movement at `moveSpeed` (the fastest a character moves: running and the ladder push-off)
+//    times `speedFactor`, up to a small allowance, and drops under gravity. A pose beyond what
+//    the budget covers moves the server's copy only as far as the budget reaches, so that a
+//    lagging owner catches up and a cheating one gains nothing. Non-finite poses and
+//    quaternions far from unit length are dropped.
+//  - rescue: a body whose server copy is below `rescueHeight` may be put straight up to at
 //    most `rescueLift` above the ground there, as the world's ground height (SetGroundHeight)
 //    gives it. Without a ground height there is no rescue.
 class MyTransformSync : public NetworkBehaviour {

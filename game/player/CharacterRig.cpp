@@ -18,6 +18,7 @@
 #include "engine/present/ui/RectTransform.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/player/CustomizableUI.hpp"
 #include "game/player/HitBox.hpp"
 #include "game/player/HitMaker.hpp"
 #include "game/player/HotBarButton.hpp"
@@ -268,6 +269,9 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
     GameObject& hit =
         Element(canvasObject, "Hit", {1, 0}, {-180, 190}, {140, 140}, kControl, "icon_hit");
     controls.hitButton = &hit.AddComponent<HitMaker>();
+    // The player may move these on the layout screen.
+    for (GameObject* movable : {&stick, &jump, &crouch, &aim, &hit})
+        movable->AddComponent<CustomizableUI>();
     GameObject& crosshair =
         Element(canvasObject, "Crosshair", {0.5f, 0.5f}, {0, 0}, {8, 8}, Color{1, 1, 1, 0.9f});
     crosshair.GetComponent<engine::Image>()->raycastTarget = false;

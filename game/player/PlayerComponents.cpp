@@ -6,6 +6,7 @@
 #include "game/player/CharacterAssembly.hpp"
 #include "game/player/ChatManager.hpp"
 #include "game/player/ClimbingTriggerScript.hpp"
+#include "game/player/CustomizableUI.hpp"
 #include "game/player/Explosion.hpp"
 #include "game/player/HitBox.hpp"
 #include "game/player/Indicators.hpp"
@@ -23,6 +24,7 @@ namespace game {
 void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<CharacterAssembly>("CharacterAssembly");
     types.Register<HitBox>("HitBox");
+    types.Register<CustomizableUI>("CustomizableUI");
     types.Register<Indicators>("Indicators");
     types.Register<MobileCharacterController>("MobileCharacterController");
     types.Register<MCAdditionController>("MCAdditionController");

@@ -18,6 +18,7 @@
 #include "engine/present/ui/Text.hpp"
 #include "engine/present/ui/Toggle.hpp"
 #include "game/player/MobileCharacterController.hpp"
+#include "game/ui/LoadUIPositions.hpp"
 #include "game/world/tiles/FarhollowChunkSystem.hpp"
 
 namespace game {
@@ -28,7 +29,7 @@ constexpr const char* SensitivityKey = "Sensitivity";
 constexpr const char* QualityKey = "QualityLevel";
 constexpr const char* GrassKey = "GrassRendering";
 
-constexpr std::array<const char*, 20> ControlNames = {"saveButton",
+constexpr std::array<const char*, 22> ControlNames = {"saveButton",
                                                       "suicideBtn",
                                                       "miniMapDisable",
                                                       "miniMapEnable",
@@ -47,7 +48,9 @@ constexpr std::array<const char*, 20> ControlNames = {"saveButton",
                                                       "grassToggle",
                                                       "postProcessingToggle",
                                                       "screenResolutionSlider",
-                                                      "screenResolutionDropdown"};
+                                                      "screenResolutionDropdown",
+                                                      "controlLayoutButton",
+                                                      "controlLayout"};
 
 std::string TwoDecimals(float value) {
     char text[32];
@@ -108,6 +111,8 @@ void SettingsCanvas::Awake() {
     Resolve("suicideBtn", suicideBtn);
     Resolve("miniMapDisable", miniMapDisable);
     Resolve("miniMapEnable", miniMapEnable);
+    Resolve("controlLayoutButton", controlLayoutButton);
+    Resolve("controlLayout", controlLayout);
 
     OnRenderPipelineChanged();
     engine::LastWoken<SettingsCanvas>::Claim(*this);
@@ -145,6 +150,10 @@ void SettingsCanvas::Start() {
     if (saveButton) saveButton->onClick.AddListener([this] { SaveSettings(); });
     if (closeButton) closeButton->onClick.AddListener([this] { CloseSettings(); });
     if (suicideBtn) suicideBtn->onClick.AddListener([this] { OnSuicideBtnClick(); });
+    if (controlLayoutButton)
+        controlLayoutButton->onClick.AddListener([this] {
+            if (controlLayout) controlLayout->GetGameObject().SetActive(true);
+        });
 
     LoadSettings();
 }

@@ -23,6 +23,8 @@ struct RenderPipelineAsset;
 
 namespace game {
 
+class LoadUIPositions;
+
 // The settings screen, kept for the whole run: look sensitivity, the quality level, the render
 // pipeline's render scale and shadow distance, grass on or off, and the resolution choice.
 // Sensitivity, quality and grass persist in the preferences ("Sensitivity", "QualityLevel",
@@ -92,6 +94,9 @@ public:
     // The minimap choice: on hides the minimap, off shows it.
     engine::Ref<engine::Toggle> miniMapDisable;
     engine::Ref<engine::Toggle> miniMapEnable;
+    // Opens the control layout screen.
+    engine::Ref<engine::Button> controlLayoutButton;
+    engine::Ref<LoadUIPositions> controlLayout;
 
     float sensitivity = 1;
     float renderScale = 0.75f;

@@ -7,11 +7,13 @@
 #include "game/ui/DeathManager.hpp"
 #include "game/ui/DeathPanelScript.hpp"
 #include "game/ui/Disconecter.hpp"
+#include "game/ui/DraggableUI.hpp"
 #include "game/ui/EnemyNameTag.hpp"
 #include "game/ui/FORTESTINLOBBY.hpp"
 #include "game/ui/FPSDisplay.hpp"
 #include "game/ui/FullMapMarker.hpp"
 #include "game/ui/InternetQualityChecker.hpp"
+#include "game/ui/LoadUIPositions.hpp"
 #include "game/ui/LogOutput.hpp"
 #include "game/ui/MapController.hpp"
 #include "game/ui/MediaLinks.hpp"
@@ -45,6 +47,8 @@ void RegisterUiComponents(engine::ComponentTypes& types) {
     types.Register<FullMapMarker>("FullMapMarker");
     types.Register<EnemyNameTag>("EnemyNameTag");
     types.Register<MapController>("MapController");
+    types.Register<DraggableUI>("DraggableUI");
+    types.Register<LoadUIPositions>("LoadUIPositions");
 }
 
 }  // namespace game

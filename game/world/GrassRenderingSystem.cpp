@@ -83,6 +83,7 @@ void GrassRenderingSystem::PauseRendering() {
         if (object) Hide(*object);
     activeGrass.clear();
     activeGrassPositions.clear();
+    wantedInPass.clear();
     if (changed) RebuildBatch();
 }
 
@@ -107,7 +108,7 @@ void GrassRenderingSystem::UpdateGrass() {
     const auto reach = static_cast<std::int32_t>(std::ceil(renderRadius / float(chunkSize)));
     const float radiusSquared = renderRadius * renderRadius;
     bool changed = false;
-    wanted.clear();
+    ++pass;
     for (std::int32_t a = -reach; a <= reach; ++a) {
         for (std::int32_t b = -reach; b <= reach; ++b) {
             auto chunk = grassChunks.find({here.x + a, here.z + b});
@@ -116,24 +117,30 @@ void GrassRenderingSystem::UpdateGrass() {
                 float dx = record.position.x - centre.x;
                 float dz = record.position.z - centre.z;
                 if (dx * dx + dz * dz > radiusSquared) continue;
-                wanted.insert(record.position);
-                if (activeGrassPositions.contains(record.position)) continue;
+                auto shown = wantedInPass.find(record.position);
+                if (shown != wantedInPass.end()) {
+                    shown->second = pass;
+                    continue;
+                }
                 if (!Show(record)) return;
+                wantedInPass.emplace(record.position, pass);
                 changed = true;
             }
         }
     }
-    for (auto it = activeGrassPositions.begin(); it != activeGrassPositions.end();) {
-        if (wanted.contains(*it)) {
+    // Every shown position has its entry here; those this pass did not mark leave.
+    for (auto it = wantedInPass.begin(); it != wantedInPass.end();) {
+        if (it->second == pass) {
             ++it;
             continue;
         }
-        auto shown = activeGrass.find(*it);
+        auto shown = activeGrass.find(it->first);
         if (shown != activeGrass.end()) {
             if (shown->second) Hide(*shown->second);
             activeGrass.erase(shown);
         }
-        it = activeGrassPositions.erase(it);
+        activeGrassPositions.erase(it->first);
+        it = wantedInPass.erase(it);
         changed = true;
     }
     if (changed) RebuildBatch();

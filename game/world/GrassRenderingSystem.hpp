@@ -94,7 +94,10 @@ private:
     void RebuildBatch();
 
     engine::Ref<engine::InstancedRenderer> batch;
-    std::unordered_set<engine::Vec3, PositionHash> wanted;  // kept to reuse its buckets
+    // The last pass that wanted each shown position: a pass marks what it keeps in place
+    // instead of gathering a set of its own, so that a steady pass allocates nothing.
+    std::unordered_map<engine::Vec3, std::uint32_t, PositionHash> wantedInPass;
+    std::uint32_t pass = 0;
 };
 
 }  // namespace game

@@ -152,6 +152,7 @@ TEST(TransformSync, TheServerRouteReachesOnlyNearbyConnections) {
     TestCluster cluster;
     GameObject* crate = cluster.ServerNet().Spawn("TestCharacter", Vec3(0), Identity());
     const std::uint32_t id = NetIdOf(crate);
+    // Exactly 1000 units from where the crate goes.
     cluster.ServerPlayer(1)->GetTransform().SetPosition(Vec3(1002, 0, 0));
     cluster.Advance(0.1);
     crate->GetTransform().SetPosition(Vec3(2, 0, 0));
@@ -159,6 +160,32 @@ TEST(TransformSync, TheServerRouteReachesOnlyNearbyConnections) {
     cluster.Advance(3);
     EXPECT_NEAR(cluster.ClientNet(0).Find(id)->GetTransform().Position().x, 2, 1e-3);
     EXPECT_NEAR(cluster.ClientNet(1).Find(id)->GetTransform().Position().x, 0, 1e-6);
+}
+
+// Only a noticeable change is sent; the owner's own copy never takes a pose from the server.
+TEST(TransformSync, TheServerRouteSendsChangesOnlyAndTheOwnerKeepsItsOwnPose) {
+    TestCluster cluster;
+    GameObject* crate = cluster.ServerNet().Spawn("TestCharacter", Vec3(0), Identity());
+    cluster.Advance(0.1);
+    NetworkIdentity* seen = cluster.ClientNet(0).Find(NetIdOf(crate));
+    auto* sync = crate->GetComponent<MyTransformSync>();
+    struct Step {
+        float to, seen;
+    };
+    for (const Step step : {Step{0.005f, 0}, Step{0.5f, 0.5f}}) {
+        crate->GetTransform().SetPosition(Vec3(step.to, 0, 0));
+        sync->SendPositionRotation();
+        cluster.Advance(2.5);
+        EXPECT_NEAR(seen->GetTransform().Position().x, step.seen, 1e-4) << step.to;
+        EXPECT_EQ(sync->lastPosition.x, step.seen) << step.to;
+    }
+
+    Character character = SpawnCharacter(cluster, 0);
+    NetworkIdentity* owned = cluster.ClientNet(0).Find(character.id);
+    owned->GetGameObject().GetComponent<MyTransformSync>()->TargetUpdatePositionRotation(
+        Vec3(9, 0, 0), Identity());
+    cluster.Advance(2.5);
+    EXPECT_EQ(owned->GetTransform().Position(), Vec3(0));
 }
 
 }  // namespace

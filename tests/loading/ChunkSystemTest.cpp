@@ -10,12 +10,16 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/HeightFieldCollider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "engine/present/render/MeshRenderer.hpp"
+#include "engine/present/render/RenderPipelineAsset.hpp"
 #include "engine/present/render/TerrainTile.hpp"
 #include "game/terrain/GroundLayer.hpp"
 #include "game/terrain/MapTileSet.hpp"
 #include "game/world/tiles/FarhollowChunkSystem.hpp"
 #include "game/world/tiles/FarhollowTile.hpp"
 #include "game/world/tiles/MapTileFolder.hpp"
+#include "game/world/tiles/MapTileObject.hpp"
+#include "game/world/tiles/SetTerrainShader.hpp"
 #include "tests/loading/FakeTileSource.hpp"
 #include "tests/loading/LoadingData.hpp"
 
@@ -276,6 +280,25 @@ TEST(ChunkSystem, RealTilesBecomeTerrainGroundWithTheirHeights) {
     tile.ReleaseTileAsset();
     world.Step(0.02);
     EXPECT_EQ(tile.GetGameObject().ChildCount(), 0u);
+}
+
+// The ground is drawn by the pipeline's lit terrain shader; a misplaced setter says what it lacks.
+TEST(ChunkSystem, TheGroundTakesTheTerrainShader) {
+    engine::World world(engine::World::Role::Client,
+                        {.name = "client", .logEcho = false, .logCapture = true});
+    const MapTile tile = MapTile::Load(test::DataDir() / "map/tiles/MapTile_07_03.fht");
+    engine::GameObject& ground = MapTileObject::Build(tile, world.CreateObject("MapTile_07_03"));
+    world.CreateObject("Loose").AddComponent<SetTerrainShader>();
+    engine::GameObject& bare = world.CreateObject("Bare");
+    auto& bareTerrain = bare.AddComponent<engine::TerrainTile>();
+    world.Destroy(bare.GetComponent<engine::MeshRenderer>());
+    world.Step(0.02);
+    bare.AddComponent<SetTerrainShader>().terrain = &bareTerrain;
+    world.Step(0.02);
+    EXPECT_EQ(ground.GetComponent<engine::TerrainTile>()->MaterialTemplate()->shader,
+              engine::RenderPipelineAsset::TerrainLitShader);
+    EXPECT_TRUE(world.GetLog().Contains("Terrain component is not assigned."));
+    EXPECT_TRUE(world.GetLog().Contains("Terrain materialTemplate is null."));
 }
 
 }  // namespace

@@ -82,11 +82,21 @@ TEST(Renderers, PrimitivesAreClosedWellFormedMeshes) {
 TEST(Renderers, GrassDensityFollowsTheQualityLevel) {
     RenderFixture f;
     auto& grass = f.world.CreateObject("Grass").AddComponent<InstancedRenderer>();
+    grass.GetTransform().SetPosition({3, 0, -2});
     grass.SetInstances(std::vector<Mat4>(100, Mat4(1)));
     f.presentation.GetQuality().SetLevel(0);
-    EXPECT_EQ(BuildRenderFrame(f.presentation).instanced.at(0).instances.size(), 25u);
+    const RenderFrame first = BuildRenderFrame(f.presentation);
+    EXPECT_EQ(first.instanced.at(0).instances->size(), 25u);
+    // The object's matrix goes with the batch, the instances stay relative to it, and frames
+    // share one thinned list until the instances change.
+    EXPECT_EQ(first.instanced.at(0).model, grass.GetTransform().LocalToWorld());
+    EXPECT_EQ(first.instanced.at(0).instances->front(), Mat4(1));
+    EXPECT_EQ(BuildRenderFrame(f.presentation).instanced.at(0).instances,
+              first.instanced.at(0).instances);
+    grass.SetInstances(std::vector<Mat4>(8, Mat4(1)));
+    EXPECT_EQ(BuildRenderFrame(f.presentation).instanced.at(0).instances->size(), 2u);
     f.presentation.GetQuality().SetLevel(3);
-    EXPECT_EQ(BuildRenderFrame(f.presentation).instanced.at(0).instances.size(), 100u);
+    EXPECT_EQ(BuildRenderFrame(f.presentation).instanced.at(0).instances->size(), 8u);
 }
 
 TEST(CameraViews, TheAimViewTakesOverWhileEnabledAndRaysMatchScreenPoints) {

@@ -93,7 +93,7 @@ TEST(GrassAndRenderScaleDrawing, TheGrassIsOneBatchAndTheRenderScaleReachesTheWi
 
     engine::RenderFrame frame = engine::BuildRenderFrame(presentation);
     ASSERT_EQ(frame.instanced.size(), 1u);
-    EXPECT_GT(frame.instanced.front().instances.size(), 500u);
+    EXPECT_GT(frame.instanced.front().instances->size(), 500u);
 
     settings->SetRenderScale(1);
     world.Step(1.0 / 30);

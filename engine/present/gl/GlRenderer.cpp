@@ -39,6 +39,7 @@ bool GlRenderer::Init(std::string& error) {
         !flat.Build(shaders::kFlatVertex, shaders::kFlatFragment, error))
         return false;
     glGenBuffers(1, &instanceBuffer);
+    uploadedInstances.reset();
     glGenVertexArrays(1, &flatVao);
     glGenBuffers(1, &flatBuffer);
     glBindVertexArray(flatVao);
@@ -115,11 +116,17 @@ void GlRenderer::ForgetExpiredMeshes() {
     }
 }
 
-void GlRenderer::DrawInstanced(GpuMesh& mesh, const std::vector<Mat4>& instances) {
+void GlRenderer::DrawInstanced(GpuMesh& mesh,
+                               const std::shared_ptr<const std::vector<Mat4>>& instances) {
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Mat4)), instances.data(),
-                 GL_STREAM_DRAW);
+    // The same list as the last upload (the shadow pass, or a frame without a grass change) is
+    // on the card already; the kept reference means no other list can take its address.
+    if (instances != uploadedInstances) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances->size() * sizeof(Mat4)),
+                     instances->data(), GL_STREAM_DRAW);
+        uploadedInstances = instances;
+    }
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(4 + i);
         glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
@@ -127,14 +134,15 @@ void GlRenderer::DrawInstanced(GpuMesh& mesh, const std::vector<Mat4>& instances
         glVertexAttribDivisor(4 + i, 1);
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
-                            GLsizei(instances.size()));
+                            GLsizei(instances->size()));
     for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(4 + i);
 }
 
 void GlRenderer::SetMaterial(const Material& material, GlTextures& textures) {
     const Color& c = material.color;
     glUniform4f(lit.Uniform("uColor"), c.r, c.g, c.b, c.a);
-    glUniform1i(lit.Uniform("uUnlit"), material.unlit ? 1 : 0);
+    const bool unlit = material.unlit || material.shader == RenderPipelineAsset::UnlitShader;
+    glUniform1i(lit.Uniform("uUnlit"), unlit ? 1 : 0);
     glUniform1i(lit.Uniform("uHasTexture"), material.texture.empty() ? 0 : 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D,
@@ -158,6 +166,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const GlProgram& program, 
     for (const auto& batch : frame.instanced) {
         if (shadowPass && !batch.castShadows) continue;
         if (!shadowPass) SetMaterial(batch.material, *textures);
+        SetMatrix(program, "uModel", batch.model);
         DrawInstanced(Upload(batch.mesh), batch.instances);
     }
     glEnable(GL_CULL_FACE);

@@ -36,13 +36,14 @@ private:
     void ForgetExpiredMeshes();
     void DrawMeshes(const RenderFrame& frame, const GlProgram& program, bool shadowPass,
                     GlTextures* textures);
-    void DrawInstanced(GpuMesh& mesh, const std::vector<Mat4>& instances);
+    void DrawInstanced(GpuMesh& mesh, const std::shared_ptr<const std::vector<Mat4>>& instances);
     void SetMaterial(const Material& material, GlTextures& textures);
     void DrawFlat(const RenderFrame& frame, const Mat4& viewProjection);
 
     GlProgram lit, depth, flat;
     GlTarget shadowMap;
     GLuint instanceBuffer = 0;
+    std::shared_ptr<const std::vector<Mat4>> uploadedInstances;
     GLuint flatVao = 0, flatBuffer = 0;
     std::map<const Mesh*, GpuMesh> meshes;
 };

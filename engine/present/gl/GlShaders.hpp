@@ -19,7 +19,7 @@ out vec2 vUv;
 out vec4 vColor;
 out vec4 vLight;
 void main() {
-    mat4 model = uInstanced == 1 ? aInstance : uModel;
+    mat4 model = uInstanced == 1 ? uModel * aInstance : uModel;
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = mat3(model) * aNormal;
@@ -93,7 +93,7 @@ uniform mat4 uLightViewProjection;
 uniform mat4 uModel;
 uniform int uInstanced;
 void main() {
-    mat4 model = uInstanced == 1 ? aInstance : uModel;
+    mat4 model = uInstanced == 1 ? uModel * aInstance : uModel;
     gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
 }
 )";

@@ -73,4 +73,13 @@ bool GlTarget::WritePng(const std::filesystem::path& file) const {
     return stbi_write_png(file.c_str(), width, height, 4, flipped.data(), int(row)) != 0;
 }
 
+std::vector<unsigned char> GlTarget::ReadRgb() const {
+    if (!framebuffer || !color) return {};
+    std::vector<unsigned char> pixels(std::size_t(width) * std::size_t(height) * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 }  // namespace engine

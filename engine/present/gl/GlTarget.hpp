@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "engine/present/gl/Gl.hpp"
 
@@ -24,6 +25,8 @@ public:
     GLuint Depth() const { return depth; }
     // The colour pixels as a PNG (rows flipped to top-first).
     bool WritePng(const std::filesystem::path& file) const;
+    // The colour pixels as RGB, bottom row first; empty without a colour attachment.
+    std::vector<unsigned char> ReadRgb() const;
 
 private:
     void Release();

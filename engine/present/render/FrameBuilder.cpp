@@ -62,14 +62,11 @@ RenderFrame BuildRenderFrame(Presentation& presentation) {
     for (const InstancedRenderer* renderer : registry.instanced.Items()) {
         auto mesh = renderer->GetMesh();
         if (!mesh) continue;
-        RenderFrame::Instanced batch{mesh, renderer->material, {}, renderer->castShadows};
-        const Mat4& model = renderer->GetTransform().LocalToWorld();
-        const auto& instances = renderer->Instances();
-        for (std::size_t i = 0; i < instances.size(); ++i)
-            // Keeps an even spread of `density` of the instances.
-            if (std::floor(float(i + 1) * density) > std::floor(float(i) * density))
-                batch.instances.push_back(model * instances[i]);
-        if (!batch.instances.empty()) frame.instanced.push_back(std::move(batch));
+        auto instances = renderer->Thinned(density);
+        if (instances->empty()) continue;
+        frame.instanced.push_back({mesh, renderer->material,
+                                   renderer->GetTransform().LocalToWorld(), std::move(instances),
+                                   renderer->castShadows});
     }
     for (const ParticleSystem* system : registry.particles.Items())
         for (const auto& p : system->Particles())

@@ -12,7 +12,9 @@
 namespace engine {
 
 // Many copies of one small mesh in one draw (grass): instance transforms are relative to the
-// object. The quality level's grass density thins them out.
+// object, whose matrix the back end applies once per batch. The quality level's grass density
+// thins them out; the thinned list is kept until the instances or the density change, so that a
+// frame hands the batch on without touching its matrices.
 class InstancedRenderer : public Component {
 public:
     std::string meshName = "quad";
@@ -21,8 +23,10 @@ public:
 
     void Configure(const FieldReader& fields) override;
 
-    void SetInstances(std::vector<Mat4> value) { instances = std::move(value); }
-    const std::vector<Mat4>& Instances() const { return instances; }
+    void SetInstances(std::vector<Mat4> value);
+    const std::vector<Mat4>& Instances() const { return *instances; }
+    // Every instance, or an even spread of `density` of them (the whole list at 1 or more).
+    std::shared_ptr<const std::vector<Mat4>> Thinned(float density) const;
     std::shared_ptr<const Mesh> GetMesh() const;
     void SetMesh(std::shared_ptr<const Mesh> value) { mesh = std::move(value); }
 
@@ -31,8 +35,11 @@ protected:
     void OnDisable() override;
 
 private:
-    std::vector<Mat4> instances;
+    std::shared_ptr<const std::vector<Mat4>> instances =
+        std::make_shared<const std::vector<Mat4>>();
     std::shared_ptr<const Mesh> mesh;
+    mutable std::shared_ptr<const std::vector<Mat4>> thinned;
+    mutable float thinnedDensity = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@ void Material::Configure(const FieldReader& fields) {
     ReadColor(fields, "color", color);
     fields.Read("texture", texture);
     fields.Read("unlit", unlit);
+    fields.Read("shader", shader);
 }
 
 }  // namespace engine

@@ -8,13 +8,15 @@ namespace engine {
 
 class FieldReader;
 
-// How a surface looks: a colour, optionally times a texture (by key), lit by the sun or not.
+// How a surface looks: a colour, optionally times a texture (by key), lit by the sun or not,
+// drawn by the shader it names (RenderPipelineAsset's names; empty: the lit shader).
 struct Material {
     Color color = Color::White();
     std::string texture;
     bool unlit = false;
+    std::string shader;
 
-    // Reads "color", "texture" and "unlit".
+    // Reads "color", "texture", "unlit" and "shader".
     void Configure(const FieldReader& fields);
 };
 

@@ -20,10 +20,12 @@ struct RenderFrame {
         Mat4 model{1};
         bool castShadows = true;
     };
+    // Instance matrices are relative to `model`; the list is the renderer's own, shared.
     struct Instanced {
         std::shared_ptr<const Mesh> mesh;
         Material material;
-        std::vector<Mat4> instances;
+        Mat4 model{1};
+        std::shared_ptr<const std::vector<Mat4>> instances;
         bool castShadows = false;
     };
     struct Billboard {

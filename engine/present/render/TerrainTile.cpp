@@ -27,6 +27,11 @@ void TerrainTile::SetHeights(HeightField value) {
     Rebuild();
 }
 
+Material* TerrainTile::MaterialTemplate() const {
+    auto* renderer = GetGameObject().GetComponent<MeshRenderer>();
+    return renderer ? &renderer->material : nullptr;
+}
+
 void TerrainTile::Rebuild() {
     auto* renderer = GetGameObject().GetComponent<MeshRenderer>();
     if (!renderer) renderer = &GetGameObject().AddComponent<MeshRenderer>();

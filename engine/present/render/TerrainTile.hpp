@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/present/render/HeightField.hpp"
+#include "engine/present/render/Material.hpp"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ public:
 
     const HeightField& Heights() const { return field; }
     void SetHeights(HeightField value);
+    // The material the tile is drawn with (its MeshRenderer's), or null without a renderer.
+    Material* MaterialTemplate() const;
     // World height of the ground under a point given in the tile's local x and z.
     float HeightAt(float localX, float localZ) const { return field.Sample(localX, localZ); }
 

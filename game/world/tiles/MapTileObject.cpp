@@ -9,6 +9,7 @@
 #include "engine/physics/HeightFieldCollider.hpp"
 #include "engine/present/render/TerrainTile.hpp"
 #include "game/terrain/MapTile.hpp"
+#include "game/world/tiles/SetTerrainShader.hpp"
 
 namespace game {
 
@@ -72,7 +73,9 @@ engine::GameObject& MapTileObject::Build(const MapTile& tile, engine::GameObject
     field.size = tile.Size();
     field.heights = std::move(heights);
     field.colors = GroundColors(tile);
-    ground.AddComponent<engine::TerrainTile>().SetHeights(std::move(field));
+    auto& terrain = ground.AddComponent<engine::TerrainTile>();
+    terrain.SetHeights(std::move(field));
+    ground.AddComponent<SetTerrainShader>().terrain = &terrain;
     return ground;
 }
 
