@@ -1,7 +1,9 @@
 // Cabinets and upkeep on the server, on the shipped templates: the half-hourly pass over 200
 // cabinets of 500 claimed blocks each (one frame's budget at 60 frames a second is 16.7 ms), a
-// cabinet's claim search among 10,000 and 100,000 other blocks (the cost should hardly grow), and
-// a pass that destroys 500 or 5,000 blocks with the end-of-frame removals (about linear).
+// cabinet's claim search among 10,000 and 100,000 other blocks (the cost should hardly grow), a
+// pass that destroys 500 or 5,000 blocks with the end-of-frame removals (about linear), and the
+// area rule: 500 players asking 10 times a second inside a 2,000-block base (one frame's share
+// within 5 ms), and one question among 10,000 and 100,000 world blocks (hardly growing).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/app/GameComponents.hpp"
+#include "game/building/AreaRule.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/BlockRegistry.hpp"
 #include "game/building/BuildingAreaScript.hpp"
@@ -156,6 +159,52 @@ void BM_DestroyingPass(benchmark::State& state) {
 }
 BENCHMARK(BM_DestroyingPass)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A 2,000-block base (a 45 x 45 square less a corner) of one owner, claimed by its cabinet; 500
+// players asking 10 times a second is 84 questions a frame at 60 frames a second.
+void BM_AreaRuleInBase(benchmark::State& state) {
+    Scene scene;
+    for (int b = 0; b < 2000; ++b)
+        scene.Block({3.f * float(b % 45), 0.5f, 3.f * float(b / 45)})->ownerClientID = "owner";
+    scene.Cabinet({67.5f, 1, 67.5f});
+    scene.Settle();
+    constexpr int kPerFrame = 500 * 10 / 60 + 1;
+    double seconds = 0;
+    int asked = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        for (int q = 0; q < kPerFrame; ++q, ++asked) {
+            const engine::Vec3 at{float(asked * 7 % 135), 1, float(asked * 13 % 135)};
+            benchmark::DoNotOptimize(
+                AreaRule::Judge(scene.world, q % 2 ? "owner" : "stranger", at));
+        }
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Seconds()["area frame"] = seconds / double(state.iterations());
+}
+BENCHMARK(BM_AreaRuleInBase)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// One question beside a 10 x 10 base, with other blocks spread far away from it.
+void BM_AreaRuleAmongBlocks(benchmark::State& state) {
+    const int others = static_cast<int>(state.range(0));
+    Scene scene;
+    scene.Square({0, 0, 0}, 10);
+    for (int i = 0; i < others; ++i)
+        scene.Block({100.f + 7.f * float(i % 1000), 0.5f, 100.f + 7.f * float(i / 1000)});
+    scene.Settle();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(AreaRule::Judge(scene.world, "owner", {13.5f, 1, 13.5f}));
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    Seconds()["area " + std::to_string(others)] = seconds / double(state.iterations());
+}
+BENCHMARK(BM_AreaRuleAmongBlocks)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+
 }  // namespace
 }  // namespace game
 
@@ -172,5 +221,12 @@ int main(int argc, char** argv) {
                 ratio("claim 100000", "claim 10000"));
     std::printf("destroying pass ratio 5,000 / 500 blocks: %.2f (goal: at most 12)\n",
                 ratio("destroy 5000", "destroy 500"));
+    if (s.contains("area frame"))
+        std::printf(
+            "area rule, 500 players at 10/s in a 2,000-block base: %.2f ms a frame "
+            "(goal: within 5 ms)\n",
+            s.at("area frame") * 1e3);
+    std::printf("area rule ratio 100,000 / 10,000 world blocks: %.2f (goal: at most 1.2)\n",
+                ratio("area 100000", "area 10000"));
     return 0;
 }

@@ -98,6 +98,11 @@ void MyTransformSync::SetGroundHeight(World& world, GroundHeight ground) {
     world.Statics<Syncs>().ground = std::move(ground);
 }
 
+std::optional<float> MyTransformSync::GroundHeightAt(World& world, float x, float z) {
+    const GroundHeight& ground = world.Statics<Syncs>().ground;
+    return ground ? ground(x, z) : std::nullopt;
+}
+
 bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,
                                   const Vec3& toPosition, const Quat& toRotation) {
     if (glm::length(toPosition - fromPosition) > kMoveThreshold) return true;

@@ -50,6 +50,8 @@ public:
     void Configure(const FieldReader& fields) override;
     // The server world's ground, for rescues.
     static void SetGroundHeight(World& world, GroundHeight ground);
+    // The server world's ground at (x, z); none without a ground or off the map.
+    static std::optional<float> GroundHeightAt(World& world, float x, float z);
 
     // A pose changed when it moved more than 0.01 units or turned more than 0.1 degree.
     static bool PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,

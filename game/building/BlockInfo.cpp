@@ -128,6 +128,7 @@ void BlockInfo::Configure(const engine::FieldReader& fields) {
     fields.Read("startBuildingHealth", startBuildingHealth);
     fields.Read("stability", stability);
     fields.Read("col", colPath);
+    fields.Read("doorConnectionPoints", doorPointPaths);
 }
 
 void BlockInfo::Awake() {
@@ -135,6 +136,9 @@ void BlockInfo::Awake() {
     if (!colPath.empty())
         if (engine::GameObject* child = GetGameObject().FindChild(colPath))
             col = child->GetComponent<engine::Collider>();
+    for (const std::string& path : doorPointPaths)
+        if (engine::GameObject* point = GetGameObject().FindChild(path))
+            doorConnectionPoints.emplace_back(*point);
     if (onServer) BlockRegistry::RegisterBlock(GetWorld(), this);
 }
 

@@ -33,6 +33,7 @@ public:
     // "assetReferenceNameList", "buildingName",
     // "buildingLevel", "maintenanceCost" and "upgradeResource" ({"item": id, "amount": n}),
     // "startBuildingHealth", "stability" (the value a block keeps until its probe computes one),
+    // "doorConnectionPoints" (child paths: where a door stands in a door frame),
     // "col" (the child whose collider a client copy removes: its probe, which only the server
     // uses).
     void Configure(const engine::FieldReader& fields) override;
@@ -85,6 +86,7 @@ public:
     bool willBeDestroyed = false;
     engine::Ref<engine::Collider> col;
     float startTime = 0;
+    std::vector<engine::Ref<engine::GameObject>> doorConnectionPoints;
     engine::Ref<engine::GameObject> activeDoor;
     engine::Ref<engine::GameObject> cabinetOwner;
     // Links may outlive the block they name; every walk skips such entries.
@@ -111,6 +113,7 @@ private:
     void LeaveCabinet();
 
     std::string colPath;
+    std::vector<std::string> doorPointPaths;
     bool onServer = false;
     bool removalStarted = false;
 };

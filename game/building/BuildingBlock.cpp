@@ -89,6 +89,14 @@ bool BuildingBlock::IsBottomOnLayer() {
     return true;
 }
 
+bool BuildingBlock::InTheWay(const engine::Collider& collider) const {
+    const engine::GameObject& object = collider.GetGameObject();
+    if ((OverlapMask & engine::Layers::Bit(object.Layer())) == 0 ||
+        object.Layer() == engine::Layers::BlockPlan)
+        return false;
+    return &object != &GetGameObject() && !object.GetTransform().IsChildOf(GetGameObject());
+}
+
 void BuildingBlock::UpdateMaterials() {
     for (const auto& ref : _meshRenderers)
         if (engine::MeshRenderer* renderer = ref.Get())

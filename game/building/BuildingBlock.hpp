@@ -43,6 +43,11 @@ public:
     // The support test of deployables: on the ground, or with all four corners on a block.
     bool IsBottomOnLayer();
     void UpdateMaterials();
+    // Whether a collider the preview touches keeps it from being placed: not one of its own,
+    // nor a helper volume (streaming, pick-up and connection volumes, which the server has
+    // around every player), nor another request's blueprint (placed blocks are tested once they
+    // stand).
+    bool InTheWay(const engine::Collider& collider) const;
     bool CheckTerrainRule() const { return isOnTerrain; }
 
     engine::Ref<engine::GameObject> TargetConnectionToObject;

@@ -1,9 +1,14 @@
 #include "game/building/BuildingComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/building/AutoEnableBlockPanel.hpp"
 #include "game/building/BlockInfo.hpp"
+#include "game/building/BuildPanelScript.hpp"
 #include "game/building/BuildingAreaScript.hpp"
 #include "game/building/BuildingBlock.hpp"
+#include "game/building/BuildingInspection.hpp"
+#include "game/building/BuildingSystem.hpp"
+#include "game/building/BuildingToolsScript.hpp"
 #include "game/building/Ceiling.hpp"
 #include "game/building/CollisionChecker.hpp"
 #include "game/building/ConnectedBlocks.hpp"
@@ -18,8 +23,12 @@
 #include "game/building/HousesSync.hpp"
 #include "game/building/InCabinetScript.hpp"
 #include "game/building/ObjectInfo.hpp"
+#include "game/building/PickingUpObjectScript.hpp"
+#include "game/building/PlacementController.hpp"
 #include "game/building/PlacementItems.hpp"
+#include "game/building/ShowTargetHealth.hpp"
 #include "game/building/StairsBlock.hpp"
+#include "game/building/UpgradeBuildingScript.hpp"
 
 namespace game {
 
@@ -43,6 +52,15 @@ void RegisterBuildingComponents(engine::ComponentTypes& types) {
     types.Register<PlacementItems>("PlacementItems");
     types.Register<CollisionChecker>("CollisionChecker");
     types.Register<EffectLifetime>("EffectLifetime");
+    types.Register<BuildingSystem>("BuildingSystem");
+    types.Register<BuildingInspection>("BuildingInspection");
+    types.Register<PlacementController>("PlacementController");
+    types.Register<BuildingToolsScript>("BuildingToolsScript");
+    types.Register<ShowTargetHealth>("ShowTargetHealth");
+    types.Register<PickingUpObjectScript>("PickingUpObjectScript");
+    types.Register<AutoEnableBlockPanel>("AutoEnableBlockPanel");
+    types.Register<UpgradeBuildingScript>("UpgradeBuildingScript");
+    types.Register<BuildPanelScript>("BuildPanelScript");
 }
 
 }  // namespace game

@@ -17,20 +17,9 @@ void CollisionChecker::Awake() {
     if (!buildingBlock) buildingBlock = GetGameObject().GetComponentInParent<BuildingBlock>();
 }
 
-namespace {
-
-// The preview's own colliders are part of it, not in its way.
-bool OwnCollider(const BuildingBlock& block, engine::Collider& collider) {
-    const engine::GameObject& preview = block.GetGameObject();
-    const engine::GameObject& object = collider.GetGameObject();
-    return &object == &preview || object.GetTransform().IsChildOf(preview);
-}
-
-}  // namespace
-
 void CollisionChecker::OnTriggerEnter(engine::Collider& other) {
     BuildingBlock* block = buildingBlock.Get();
-    if (!block || OwnCollider(*block, other)) return;
+    if (!block || !block->InTheWay(other)) return;
     auto& detected = block->detectedColliders;
     const bool listed = std::find(detected.begin(), detected.end(), &other) != detected.end();
     if (!listed && !(isWall && other.GetGameObject().CompareTag("Stairs")))

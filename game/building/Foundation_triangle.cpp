@@ -10,8 +10,8 @@ namespace game {
 
 void Foundation_triangle::OnTriggerEnter(engine::Collider& other) {
     GetWorld().GetLog().Info("Touched object: " + other.GetGameObject().Name());
-    if (std::find(detectedColliders.begin(), detectedColliders.end(), &other) ==
-        detectedColliders.end()) {
+    if (InTheWay(other) && std::find(detectedColliders.begin(), detectedColliders.end(), &other) ==
+                               detectedColliders.end()) {
         detectedColliders.emplace_back(other);
         CheckCanPlace();
     }

@@ -37,6 +37,8 @@ public:
     // Server: after the place command set `attachedBlock`: a deployable without a valid support
     // goes, one on a block goes with that block.
     void CheckAttachedBlock();
+    // Whether its removal has begun (it goes at the end of the frame).
+    bool Removing() const { return removalStarted; }
 
     std::string assetReferenceName;  // the template clients build the deployable from
     std::string objectName;

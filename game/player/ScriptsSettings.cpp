@@ -5,6 +5,10 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/physics/Collider.hpp"
+#include "game/building/BuildPanelScript.hpp"
+#include "game/building/BuildingInspection.hpp"
+#include "game/building/BuildingToolsScript.hpp"
+#include "game/building/ShowTargetHealth.hpp"
 #include "game/containers/CabinetOpener.hpp"
 #include "game/containers/GraveOpener.hpp"
 #include "game/containers/MainOpener.hpp"
@@ -53,7 +57,11 @@ void ScriptsSettings::EnableBasicScripts() {
     SwitchOn<ItemPickupManager>();
     SwitchOn<CabinetOpener>();
     SwitchOn<StorageOpener>();
+    SwitchOn<BuildPanelScript>();
+    SwitchOn<BuildingInspection>();
+    SwitchOn<BuildingToolsScript>();
     SwitchOn<GraveOpener>();
+    SwitchOn<ShowTargetHealth>();
     SwitchOn<InventorySync>();
     SwitchOn<ItemInHandSync>();
     SwitchOn<FarmingSync>();

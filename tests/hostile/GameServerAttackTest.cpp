@@ -17,6 +17,10 @@
 #include "engine/net/RemoteCall.hpp"
 #include "engine/net/TypeName.hpp"
 #include "game/building/BuildingAreaScript.hpp"
+#include "game/building/BuildingInspection.hpp"
+#include "game/building/BuildingSystem.hpp"
+#include "game/building/BuildingToolsScript.hpp"
+#include "game/building/PlacementController.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/containers/CabinetOpener.hpp"
@@ -691,6 +695,79 @@ const std::vector<Attack> kConnection = {
 };
 INSTANTIATE_TEST_SUITE_P(Connection, GameServerAttacks, ::testing::ValuesIn(kConnection), RowName);
 
+// Placement and the hammer, on the attacker's own character (no wood, no placeable, no hammer
+// in hand) and on the observer's.
+const std::vector<Attack> kBuilding = {
+    {"BlockRequestsThatAreNot",
+     {"CmdRequestToPlaceBlock"},
+     [](HostileServer& w) {
+         const float nan = std::numeric_limits<float>::quiet_NaN();
+         const float inf = std::numeric_limits<float>::infinity();
+         const Vec3 at = w.Look().attackerBody;
+         for (const std::string& name : {std::string("Foundation"), std::string(""), kForged})
+             for (const Vec3& pose : {at, Vec3(nan, 0, 0), Vec3(inf, 0, 0), at + Vec3(500, 0, 0)})
+                 Repeat<BuildingSystem>(w, Body(w), "CmdRequestToPlaceBlock",
+                                        Args(name, pose.x, pose.y, pose.z, nan));
+         Repeat<BuildingSystem>(w, Body(w), "CmdRequestToPlaceBlock",
+                                Args(std::string("Wall"), at.x, at.y, at.z, 0.f), 2000);
+     }},
+    {"AreaQuestionsFarAndMany",
+     {"CmdCheckBuildRules"},
+     [](HostileServer& w) {
+         const float nan = std::numeric_limits<float>::quiet_NaN();
+         for (const Vec3& p : {Vec3(nan, 0, 0), Vec3(1e30f, 0, 0), Vec3(3000, 0, 3000)})
+             Repeat<BuildingInspection>(w, Body(w), "CmdCheckBuildRules", Args(p.x, p.y, p.z));
+         const Vec3 at = w.Look().attackerBody;
+         Repeat<BuildingInspection>(w, Body(w), "CmdCheckBuildRules", Args(at.x, at.y, at.z), 5000);
+         EXPECT_LT(SentWhile(w, A, 2), 100u);
+     }},
+    {"DeployablesWithoutTheItem",
+     {"CmdPlacementObject"},
+     [](HostileServer& w) {
+         const Vec3 at = w.Look().attackerBody;
+         for (const std::string& name : {std::string("Cabinet"), std::string("WoodenBox"), kForged})
+             for (std::uint32_t support : {0u, 1u, Body(w), Body(w, O), 999999u})
+                 for (const Quat& turn : {engine::Identity(), Quat(5, 0, 0, 0)})
+                     Repeat<PlacementController>(w, Body(w), "CmdPlacementObject",
+                                                 Args(name, at, turn, support));
+         Repeat<PlacementController>(w, Body(w), "CmdPlacementObject",
+                                     Args(std::string("WoodenBox"), at, engine::Identity(), 0u),
+                                     2000);
+     }},
+    {"HammerCommandsWithoutAHammer",
+     {"CmdUpgradeBlockToStaticLevel", "CmdUpgradeBlock", "CmdTryDemolishObject",
+      "CmdTryPickingUpObject"},
+     [](HostileServer& w) {
+         for (std::uint32_t id : {0u, 1u, 999999u, Body(w), Body(w, O), Player(w), 0xffffffffu}) {
+             for (std::int32_t level : {-1, 0, 2, 3, 1 << 30})
+                 Repeat<BuildingToolsScript>(w, Body(w), "CmdUpgradeBlockToStaticLevel",
+                                             Args(id, level));
+             Repeat<BuildingToolsScript>(w, Body(w), "CmdUpgradeBlock", Args(id));
+             Repeat<BuildingToolsScript>(w, Body(w), "CmdTryDemolishObject", Args(id));
+             Repeat<BuildingToolsScript>(w, Body(w), "CmdTryPickingUpObject", Args(id), 500);
+         }
+     }},
+    {"BuildingCommandsOnTheObserversCharacter",
+     {"CmdRequestToPlaceBlock", "CmdCheckBuildRules", "CmdPlacementObject",
+      "CmdUpgradeBlockToStaticLevel", "CmdUpgradeBlock", "CmdTryDemolishObject",
+      "CmdTryPickingUpObject"},
+     [](HostileServer& w) {
+         const std::uint32_t body = Body(w, O);
+         const Vec3 at = w.Look().observerBody;
+         Repeat<BuildingSystem>(w, body, "CmdRequestToPlaceBlock",
+                                Args(std::string("Foundation"), at.x, at.y, at.z, 0.f));
+         Repeat<BuildingInspection>(w, body, "CmdCheckBuildRules", Args(at.x, at.y, at.z));
+         Repeat<PlacementController>(w, body, "CmdPlacementObject",
+                                     Args(std::string("WoodenBox"), at, engine::Identity(), 0u));
+         Repeat<BuildingToolsScript>(w, body, "CmdUpgradeBlockToStaticLevel",
+                                     Args(body, std::int32_t{2}));
+         Repeat<BuildingToolsScript>(w, body, "CmdUpgradeBlock", Args(body));
+         Repeat<BuildingToolsScript>(w, body, "CmdTryDemolishObject", Args(body));
+         Repeat<BuildingToolsScript>(w, body, "CmdTryPickingUpObject", Args(body));
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Building, GameServerAttacks, ::testing::ValuesIn(kBuilding), RowName);
+
 // The view the rows compare reads the characters' real held items, not the stand-in for a body
 // without a hot bar, so a row that changed a hand would show.
 TEST(GameServerAttackTable, TheComparedViewSeesBothCharactersHands) {
@@ -771,7 +848,7 @@ INSTANTIATE_TEST_SUITE_P(Craft, GameServerAttacks, ::testing::ValuesIn(kCraft), 
 TEST(GameServerAttackTable, EveryClientCommandHasARow) {
     std::set<std::string> covered;
     for (const auto* table : {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory,
-                              &kContainers, &kSocial, &kConnection, &kCraft})
+                              &kContainers, &kSocial, &kConnection, &kBuilding, &kCraft})
         for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
     HostileServer w;
     std::set<std::string> commands;

@@ -20,6 +20,7 @@
 #include "game/accounts/signin/DevSignIn.hpp"
 #include "game/app/BuildInfo.hpp"
 #include "game/app/client/ScreenshotTaker.hpp"
+#include "game/building/BuildingSystem.hpp"
 #include "game/connection/ClientLoadingSequence.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
@@ -113,6 +114,14 @@ bool ClientProgram::Start() {
 
     ClientLoadingSequence::Parts(world).requestResearchList = [](engine::GameObject& body) {
         if (auto* crafts = body.GetComponent<CraftManager>()) crafts->RequestIDList();
+    };
+
+    // Switching the block placement on and off once readies it for the screens that switch it.
+    ClientLoadingSequence::Parts(world).cycleBuildingSystem = [](engine::GameObject& body) {
+        if (auto* building = body.GetComponent<BuildingSystem>()) {
+            building->SetEnabled(true);
+            building->SetEnabled(false);
+        }
     };
 
     auto& manager = world.CreateObject("NetworkManager").AddComponent<MyNetworkManager>();

@@ -1,0 +1,82 @@
+#include "game/building/UpgradeBuildingScript.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/present/ui/Button.hpp"
+#include "engine/present/ui/Text.hpp"
+#include "game/building/BlockInfo.hpp"
+#include "game/building/BuildingToolsScript.hpp"
+#include "game/items/Inventory_Script.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
+#include "game/items/inventory/InventorySlot.hpp"
+
+namespace game {
+namespace {
+
+void Line(engine::Text* text, engine::Button* button, const std::string& line, bool can) {
+    if (text) text->text = line;
+    if (button) button->interactable = can;
+}
+
+std::string CostLine(const char* what, int amount, int held) {
+    return std::to_string(amount) + " x " + what + " (" + std::to_string(held) + ")";
+}
+
+}  // namespace
+
+int UpgradeBuildingScript::Held(int itemId) const {
+    const InventoryManager* inventory = inventoryManager.Get();
+    int held = 0;
+    if (inventory)
+        for (const auto& ref : inventory->slots)
+            if (const InventorySlot* slot = ref.Get();
+                slot && slot->Item() && slot->Item()->id == itemId)
+                held += slot->amount;
+    return held;
+}
+
+void UpgradeBuildingScript::OpenUpgradeBuildingPanel(BlockInfo& blockInfo) {
+    currentBlock = &blockInfo;
+    const int stones = Held(StonesItemId), fragments = Held(MetalFragmentsItemId);
+    const auto& steps = blockInfo.upgradeResource;
+    engine::Text* stoneText = upgradeToStoneText.Get();
+    engine::Text* metalText = upgradeToMetalText.Get();
+    engine::Button* stoneButton = upgradeToStoneBtn.Get();
+    engine::Button* metalButton = upgradeToMetalBtn.Get();
+    Line(stoneText, stoneButton, blStr, false);
+    Line(metalText, metalButton, blStr, false);
+    // A stone block's own list starts with the metal step.
+    if (blockInfo.buildingLevel == 1 && steps.size() > 1) {
+        Line(stoneText, stoneButton, CostLine("Stones", steps[0].amount, stones),
+             stones >= steps[0].amount);
+        Line(metalText, metalButton, CostLine("Metal Fragments", steps[1].amount, fragments),
+             fragments >= steps[1].amount);
+    } else if (blockInfo.buildingLevel == 2 && !steps.empty()) {
+        Line(metalText, metalButton, CostLine("Metal Fragments", steps[0].amount, fragments),
+             fragments >= steps[0].amount);
+    }
+    GetGameObject().SetActive(true);
+}
+
+void UpgradeBuildingScript::CallUpgrade2() {
+    CallUpgrade(2);
+}
+
+void UpgradeBuildingScript::CallUpgrade3() {
+    CallUpgrade(3);
+}
+
+void UpgradeBuildingScript::CallUpgrade(int level) {
+    BlockInfo* block = currentBlock.Get();
+    BuildingToolsScript* tools = buildingToolsScript.Get();
+    const auto* identity =
+        block ? block->GetGameObject().GetComponent<engine::NetworkIdentity>() : nullptr;
+    if (identity && tools) tools->RequestUpgrade(identity->NetId(), level);
+    CloseUpgradeBuildingPanel();
+}
+
+void UpgradeBuildingScript::CloseUpgradeBuildingPanel() {
+    GetGameObject().SetActive(false);
+}
+
+}  // namespace game
