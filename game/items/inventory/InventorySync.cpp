@@ -61,6 +61,7 @@ InventorySync::InventorySync() {
     RegisterCommand("CmdSyncExchangeSlotData", &InventorySync::CmdSyncExchangeSlotData,
                     kSlotActions);
     RegisterCommand("CmdTryToSplitSlotItem", &InventorySync::CmdTryToSplitSlotItem, kSlotActions);
+    RegisterUseCalls();
 }
 
 void InventorySync::Awake() {
