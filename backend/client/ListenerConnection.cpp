@@ -29,6 +29,11 @@ void ListenerConnection::Stop() {
     wake.notify_all();
 }
 
+bool ListenerConnection::Stopping() {
+    std::lock_guard lock(mutex);
+    return stopping;
+}
+
 bool ListenerConnection::WaitBeforeRetry(std::chrono::milliseconds delay) {
     std::unique_lock lock(mutex);
     return !wake.wait_for(lock, delay, [&] { return stopping; });
@@ -106,7 +111,7 @@ void ListenerConnection::Run() {
             target, headers,
             [&](const httplib::Response& response) {
                 status = response.status;
-                return true;
+                return !Stopping();
             },
             [&](const char* bytes, std::size_t length) {
                 if (status != 200) {
@@ -116,7 +121,9 @@ void ListenerConnection::Run() {
                 if (!parser.Feed({bytes, length},
                                  [&](const std::string& e, const std::string& d) { Handle(e, d); }))
                     return false;
-                return !refused && !expired && owner.Alive();
+                // A stop that came before the request was under way did not reach it: the
+                // stream's first event ends it, or it would stream for as long as its owner.
+                return !refused && !expired && owner.Alive() && !Stopping();
             });
         {
             std::lock_guard lock(mutex);

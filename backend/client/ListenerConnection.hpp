@@ -36,6 +36,7 @@ public:
 private:
     void Run();
     void Handle(const std::string& event, const std::string& data);
+    bool Stopping();
     bool WaitBeforeRetry(std::chrono::milliseconds delay);
 
     const HttpTransport& transport;

@@ -4,6 +4,7 @@
 #include "game/accounts/DatabaseManager.hpp"
 #include "game/accounts/FillAccountInfo.hpp"
 #include "game/accounts/InterAd.hpp"
+#include "game/accounts/PurchaseSheet.hpp"
 #include "game/accounts/ServerRecordWriter.hpp"
 
 namespace game {
@@ -13,6 +14,7 @@ void RegisterAccountComponents(engine::ComponentTypes& types) {
     types.Register<DatabaseManager>("DatabaseManager");
     types.Register<FillAccountInfo>("FillAccountInfo");
     types.Register<ServerRecordWriter>("ServerRecordWriter");
+    types.Register<PurchaseSheet>("PurchaseSheet");
 }
 
 }  // namespace game

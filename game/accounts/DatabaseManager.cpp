@@ -44,15 +44,11 @@ void DatabaseManager::OnAwake() {
         return path.empty() ? nullptr : self.FindChild(path);
     };
     bar = child(barPath);
-    if (engine::GameObject* found = child(basePath))
-        baseBalanceText = found->GetComponent<engine::Text>();
-    if (engine::GameObject* found = child(donatePath))
-        donateBalanceText = found->GetComponent<engine::Text>();
+    baseBalanceText = self.FindChildComponent<engine::Text>(basePath);
+    donateBalanceText = self.FindChildComponent<engine::Text>(donatePath);
     engine::Ref<DatabaseManager> me(this);
     for (std::size_t i = 0; i < donateButtonPaths.size(); ++i) {
-        engine::GameObject* found = child(donateButtonPaths[i]);
-        engine::Button* button = found ? found->GetComponent<engine::Button>() : nullptr;
-        if (button)
+        if (auto* button = self.FindChildComponent<engine::Button>(donateButtonPaths[i]))
             button->onClick.AddListener(
                 [me, product = std::string(backend::kDonationProducts[i].id)] {
                     if (me) me->Purchase(product);
@@ -126,7 +122,7 @@ void DatabaseManager::OnPurchaseCompleted(const std::string& product, const std:
 }
 
 void DatabaseManager::Purchase(const std::string& product) {
-    PurchaseStore::Purchase(GetWorld(), product, *this,
+    PurchaseStore::Purchase(GetWorld(), product, CoinsFor(product), *this,
                             [me = engine::Ref<DatabaseManager>(this)](const std::string& bought,
                                                                       const std::string& receipt) {
                                 if (me) me->OnPurchaseCompleted(bought, receipt);

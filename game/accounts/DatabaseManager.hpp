@@ -40,7 +40,8 @@ public:
 
     // The store's purchase-completed event, with the store's receipt for it.
     void OnPurchaseCompleted(const std::string& product, const std::string& receipt);
-    // A donation button: buys `product` from the store, whose receipt completes the purchase.
+    // A donation button: buys `product` from the store (the player confirms on its purchase
+    // sheet), whose receipt completes the purchase.
     void Purchase(const std::string& product);
     // The rewarded advert's reward.
     void test1();

@@ -32,10 +32,8 @@ void FillAccountInfo::Configure(const engine::FieldReader& fields) {
 
 void FillAccountInfo::Awake() {
     engine::GameObject& self = GetGameObject();
-    if (engine::GameObject* found = nickNamePath.empty() ? nullptr : self.FindChild(nickNamePath))
-        NickName = found->GetComponent<engine::Text>();
-    if (engine::GameObject* found = hoursPath.empty() ? nullptr : self.FindChild(hoursPath))
-        myInGameHours = found->GetComponent<engine::Text>();
+    NickName = self.FindChildComponent<engine::Text>(nickNamePath);
+    myInGameHours = self.FindChildComponent<engine::Text>(hoursPath);
 }
 
 void FillAccountInfo::Start() {

@@ -28,13 +28,9 @@ void LoadingSceneManager::OnAwake() {
     auto child = [&](const std::string& path) -> engine::GameObject* {
         return path.empty() ? nullptr : self.FindChild(path);
     };
-    auto label = [&](const std::string& path) -> engine::Text* {
-        engine::GameObject* found = child(path);
-        return found ? found->GetComponent<engine::Text>() : nullptr;
-    };
     loadingPanel = child(loadingPanelPath);
-    progressText = label(progressTextPath);
-    tipText = label(tipTextPath);
+    progressText = self.FindChildComponent<engine::Text>(progressTextPath);
+    tipText = self.FindChildComponent<engine::Text>(tipTextPath);
     BasicLoadingWait = child(waitPath);
     // The advert component travels with the manager; a bare manager gets one.
     interAd = self.GetComponent<InterAd>();

@@ -16,10 +16,8 @@ void NoticePanel::Configure(const engine::FieldReader& fields) {
 
 void NoticePanel::Awake() {
     engine::GameObject& self = GetGameObject();
-    if (engine::GameObject* found = messagePath.empty() ? nullptr : self.FindChild(messagePath))
-        message = found->GetComponent<engine::Text>();
-    if (engine::GameObject* found = retryPath.empty() ? nullptr : self.FindChild(retryPath))
-        retryButton = found->GetComponent<engine::Button>();
+    message = self.FindChildComponent<engine::Text>(messagePath);
+    retryButton = self.FindChildComponent<engine::Button>(retryPath);
 }
 
 NoticePanel* NoticePanel::Show(engine::World& world, const std::string& text,

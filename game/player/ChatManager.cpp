@@ -42,10 +42,8 @@ void ChatManager::Awake() {
         return path.empty() ? nullptr : self.FindChild(path);
     };
     chatParent = child(chatParentPath);
-    if (engine::GameObject* found = child(animatorPath))
-        animator = found->GetComponent<engine::Animator>();
-    if (engine::GameObject* found = child(inputFieldPath))
-        inputField = found->GetComponent<engine::InputField>();
+    animator = self.FindChildComponent<engine::Animator>(animatorPath);
+    inputField = self.FindChildComponent<engine::InputField>(inputFieldPath);
     if (engine::InputField* input = inputField.Get())
         input->onValueChanged.AddListener(
             [chat = engine::Ref<ChatManager>(this)](const std::string& text) {

@@ -27,11 +27,10 @@ constexpr std::size_t kMaxAccountIdBytes = 128;
 
 template <class T>
 void Resolve(engine::GameObject& self, const std::string& path, engine::Ref<T>& out) {
-    engine::GameObject* found = path.empty() ? nullptr : self.FindChild(path);
     if constexpr (std::is_same_v<T, engine::GameObject>)
-        out = found;
+        out = path.empty() ? nullptr : self.FindChild(path);
     else
-        out = found ? found->GetComponent<T>() : nullptr;
+        out = self.FindChildComponent<T>(path);
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {

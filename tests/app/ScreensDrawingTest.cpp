@@ -14,9 +14,13 @@
 #include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/input/Input.hpp"
 #include "engine/present/ui/Button.hpp"
+#include "engine/present/ui/InputField.hpp"
 #include "engine/present/ui/RectTransform.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/accounts/DatabaseManager.hpp"
+#include "game/accounts/FillAccountInfo.hpp"
+#include "game/accounts/signin/AuthManager.hpp"
+#include "game/accounts/signin/UserProfileManager.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
@@ -50,7 +54,11 @@ protected:
         options.dataFolder = data;
         ASSERT_TRUE(presentation.Start(options));
         ASSERT_TRUE(presentation.GetFonts().UsesTrueType()) << presentation.GetFonts().Problem();
-        auto load = engine::SceneLoader::Of(world).LoadScene("LobbyScene");
+        Open("LobbyScene");
+    }
+
+    void Open(const std::string& scene) {
+        auto load = engine::SceneLoader::Of(world).LoadScene(scene);
         ASSERT_TRUE(load);
         for (int i = 0; i < 200 && !load->isDone; ++i) world.Step(1.0 / 60);
         ASSERT_TRUE(load->isDone);
@@ -87,6 +95,27 @@ protected:
                 if (p.x > 200 && p.y > 200 && p.z > 200) ++light;
             }
         return light;
+    }
+
+    // Every control lies inside its panel and beside the others, and every label draws letters
+    // (at least some 20 pixels each, for a 20-unit font at this window's scale).
+    static void ExpectLaidOut(const PngImage& image, const engine::Rect& panel,
+                              const std::vector<engine::GameObject*>& controls) {
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            ASSERT_NE(controls[i], nullptr);
+            const engine::Rect r = Window(*controls[i]);
+            EXPECT_TRUE(Inside(r, panel)) << controls[i]->Name();
+            for (std::size_t k = 0; k < i; ++k) {
+                const engine::Rect o = Window(*controls[k]);
+                EXPECT_FALSE(r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height &&
+                             o.y < r.y + r.height)
+                    << controls[i]->Name() << " overlaps " << controls[k]->Name();
+            }
+            if (auto* label = controls[i]->GetComponentInChildren<engine::Text>()) {
+                const engine::Rect letters = Window(label->GetGameObject());
+                EXPECT_GT(LightPixels(image, letters), 20 * int(label->text.size())) << label->text;
+            }
+        }
     }
 
     engine::test::XvfbDisplay display;
@@ -217,6 +246,67 @@ TEST_F(Screens, TheMinimapClipsItsMapAndTurnsThePlayersArrow) {
     EXPECT_GT(right, 20);
     EXPECT_LT(top, 3);
     EXPECT_LT(bottom, 3);
+}
+
+// Pixels of `r` close to black: letters typed into a white input.
+bool Dark(const engine::Vec3& p) {
+    return p.x < 90 && p.y < 90 && p.z < 90;
+}
+
+TEST_F(Screens, TheRegistrationAndNicknamePanelsShowTheirControls) {
+    Open("MainMenu");
+    for (const char* key : {"UserProfile", "SignInCanvas"})
+        world.KeepAcrossScenes(*engine::Assets::Of(world).Instantiate(key));
+    world.Step(1.0 / 60);
+    auto* auth = world.FindObjectOfType<AuthManager>();
+    auto* profile = world.FindObjectOfType<UserProfileManager>();
+    ASSERT_TRUE(auth && profile);
+    auth->ShowRegistration();
+    auth->emailInput->SetText("ann@example.com");
+    world.Run(0.2, 1.0 / 60);
+    PngImage registration = Shot("screen_registration.png");
+
+    const engine::Rect panel = Window(*auth->regPanel);
+    ExpectLaidOut(registration, panel,
+                  {&auth->emailInput->GetGameObject(), &auth->passwordInput->GetGameObject(),
+                   &auth->confirmPasswordInput->GetGameObject(),
+                   auth->regPanel->FindChild("Register"), auth->regPanel->FindChild("Title")});
+    EXPECT_GT(Pixels(registration, Window(auth->emailInput->GetGameObject()), Dark), 150);
+
+    auth->DisablePanel();
+    if (auth->regPanel) auth->regPanel->SetActive(false);
+    profile->createNicknamePanel->SetActive(true);
+    world.Run(0.2, 1.0 / 60);
+    PngImage nickname = Shot("screen_nickname.png");
+    ExpectLaidOut(
+        nickname, Window(*profile->createNicknamePanel),
+        {&profile->nicknameInput->GetGameObject(), profile->createNicknamePanel->FindChild("Save"),
+         profile->createNicknamePanel->FindChild("Title")});
+    // The registration panel is gone from behind it.
+    EXPECT_EQ(LightPixels(nickname, Window(*auth->regPanel->FindChild("Title"))), 0);
+}
+
+TEST_F(Screens, TheLobbyShowsTheAccountsNicknamePlayTimeAndBalances) {
+    auto* info = world.FindObjectOfType<FillAccountInfo>();
+    auto* balances = DatabaseManager::Instance(world);
+    ASSERT_TRUE(info && balances);
+    info->NickName->text = "Ann";
+    info->myInGameHours->text = FillAccountInfo::FormatPlayTime(0);
+    balances->baseBalanceText->text = "1000";
+    balances->donateBalanceText->text = "0";
+    world.Run(0.2, 1.0 / 60);
+    PngImage image = Shot("screen_lobby_account.png");
+
+    const engine::Rect screen{0, 0, float(kWidth), float(kHeight)};
+    ExpectLaidOut(image, Window(*info->NickName->GetGameObject().Parent()),
+                  {&info->NickName->GetGameObject(), &info->myInGameHours->GetGameObject()});
+    ExpectLaidOut(image, Window(*balances->bar),
+                  {&balances->baseBalanceText->GetGameObject(),
+                   &balances->donateBalanceText->GetGameObject()});
+    // Neither panel covers the server list.
+    ExpectLaidOut(image, screen,
+                  {world.FindObject("ServerList"), info->NickName->GetGameObject().Parent(),
+                   balances->bar.Get()});
 }
 
 }  // namespace

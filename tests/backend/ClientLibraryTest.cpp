@@ -254,6 +254,22 @@ TEST_F(ClientLibraryTest, ListenersReconnectAndSendTheCurrentValueAgain) {
     EXPECT_EQ(seen, (std::vector<std::string>{"+a", "+b", "+c", "-b"}));
 }
 
+TEST_F(ClientLibraryTest, AClientGoesAtOnceWhileItsListenersAreStillStarting) {
+    // Each use of the session renews it first, so that a listener spends a whole request before
+    // its stream begins: the client goes meanwhile, and must not wait for a stream that its
+    // never-ending owner would keep open.
+    backend::BackendClientOptions options;
+    options.port = backend.Port();
+    options.refreshMargin = std::chrono::hours(24);
+    for (int round = 0; round < 5; ++round) {
+        client = std::make_unique<BackendClient>(world, options);
+        SignUp("starter" + std::to_string(round) + "@example.com");
+        client->ListenValue("open/v", {}, [](const ListenerEvent&) {});
+        client->ListenChildren("open/list", {}, [](const ListenerEvent&) {});
+        client.reset();
+    }
+}
+
 TEST_F(ClientLibraryTest, AListenerTheRulesRefuseReportsAnError) {
     std::vector<ListenerEvent> events;
     client->ListenValue("secret", {}, [&](const ListenerEvent& e) { events.push_back(e); });

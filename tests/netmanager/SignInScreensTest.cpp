@@ -21,8 +21,7 @@
 #include "game/app/ProgramData.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/menu/MainMenu.hpp"
-#include "tests/backend/GameBackend.hpp"
-#include "tests/netmanager/SharedBackend.hpp"
+#include "tests/netmanager/ClientMachine.hpp"
 
 namespace {
 
@@ -30,58 +29,11 @@ using namespace netmanager_test;
 using game::AuthManager;
 using game::UserProfileManager;
 
-struct FixedDevice : engine::Device {
-    explicit FixedDevice(std::string id) : id(std::move(id)) {}
-    std::string DeviceId() override { return id; }
-    std::string id;
-};
-
-// A backend with the shipped rules and an administrator.
-struct GameBackendFixture {
-    GameBackendFixture() {
-        Admin(data, "dev-account ops --role Admin --protected " + (folder.Path() / "ops").string());
-        // As the game's start-up runs it: sessions name the profile's nickname.
-        auto options = BackendProcess::TestOptions();
-        options.insert(options.end(), {"--display-name-path", "users/{uid}/nickname"});
-        process = std::make_unique<BackendProcess>(data, GameRules(), options);
-        auto stored = engine::ProtectedStorage(folder.Path() / "ops").Read("dev-account-ops");
-        auto credentials = nlohmann::json::parse(stored.value_or("{}"));
-        admin = MakeClient(adminWorld, process->Port());
-        Await<backend::BackendUser>(adminWorld, [&](auto done) {
-            admin->SignIn(credentials.value("email", ""), credentials.value("password", ""), {},
-                          done);
-        });
-    }
-    TempFolder folder;
-    std::filesystem::path data = folder.Path() / "data";
-    std::unique_ptr<BackendProcess> process;
-    engine::World adminWorld{engine::World::Role::Client, {.logEcho = false}};
-    std::unique_ptr<backend::BackendClient> admin;
-};
-
-GameBackendFixture& Shipped() {
-    static GameBackendFixture shared;
-    return shared;
-}
-
 // One start of the client at the menu scene with the shipped screens, as the program makes
-// them, on this machine's preferences and protected storage.
-struct ClientRun {
-    ClientRun(const std::filesystem::path& machine, const std::string& deviceId) {
-        static const auto data = game::ProgramData::Load(
-            std::filesystem::path(FH_SOURCE_DIR) / "data", game::ComponentSet::Client);
-        engine::Assets::Of(world).SetCatalogue(data.catalogue);
-        storage = std::make_shared<engine::ProtectedStorage>(machine / "protected");
-        engine::ProtectedStorage::Use(world, storage);
-        preferences =
-            std::make_shared<engine::Preferences>(machine / "preferences.json", world.GetLog());
-        engine::Preferences::Use(world, preferences);
-        engine::Device::Use(world, std::make_shared<FixedDevice>(deviceId));
-        backend::BackendClientOptions options;
-        options.port = Shipped().process->Port();
-        options.deviceId = deviceId;
-        backend = std::make_unique<backend::BackendClient>(world, options);
-        game::BackendAccess::Use(world, backend.get());
+// them.
+struct ClientRun : ClientMachine {
+    ClientRun(const std::filesystem::path& machine, const std::string& deviceId)
+        : ClientMachine(machine, deviceId) {
         game::MainMenu::UseSettings(
             world, {.openLobby = [this] { game::LoadingSceneManager::OpenLobby(world); }});
         for (const char* key : {"UserProfile", "SignInCanvas"})
@@ -91,7 +43,6 @@ struct ClientRun {
         auth = world.FindObjectOfType<AuthManager>();
         profile = world.FindObjectOfType<UserProfileManager>();
     }
-    ~ClientRun() { game::BackendAccess::Use(world, nullptr); }
 
     void Type(engine::Ref<engine::InputField>& input, const std::string& text) {
         input->SetText(text);
@@ -104,9 +55,7 @@ struct ClientRun {
         auto* label = profile->errorMassageText->GetComponentInChildren<engine::Text>(true);
         return profile->errorMassageText->ActiveSelf() ? label->text : std::string();
     }
-    bool Pump(const std::function<bool()>& done) { return PumpUntil(world, done); }
     bool InLobby() { return engine::SceneLoader::Of(world).ActiveSceneName() == "LobbyScene"; }
-    bool LogHas(const std::string& text) { return world.GetLog().Contains(text); }
     // Signs in with the inputs and waits for the sign-in's end.
     void SignIn(const std::string& email, const std::string& password, bool remember) {
         Type(auth->emailInput, email);
@@ -117,10 +66,6 @@ struct ClientRun {
         world.Run(0.1);  // the profile step decides on the next frame
     }
 
-    engine::World world{engine::World::Role::Client, {.logEcho = false, .logCapture = true}};
-    std::shared_ptr<engine::ProtectedStorage> storage;
-    std::shared_ptr<engine::Preferences> preferences;
-    std::unique_ptr<backend::BackendClient> backend;
     AuthManager* auth = nullptr;
     UserProfileManager* profile = nullptr;
 };

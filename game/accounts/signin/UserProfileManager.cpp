@@ -38,16 +38,14 @@ void UserProfileManager::OnAwake() {
     auto child = [&](const std::string& path) -> engine::GameObject* {
         return path.empty() ? nullptr : self.FindChild(path);
     };
-    if (engine::GameObject* found = child(inputPath))
-        nicknameInput = found->GetComponent<engine::InputField>();
+    nicknameInput = self.FindChildComponent<engine::InputField>(inputPath);
     createNicknamePanel = child(panelPath);
     accBanCanvas = child(banPath);
     errorMassageText = child(errorPath);
-    if (engine::GameObject* found = child(savePath))
-        if (auto* button = found->GetComponent<engine::Button>())
-            button->onClick.AddListener([self = engine::Ref<UserProfileManager>(this)] {
-                if (self) self->SaveNicknameAndClosePanel();
-            });
+    if (auto* button = self.FindChildComponent<engine::Button>(savePath))
+        button->onClick.AddListener([me = engine::Ref<UserProfileManager>(this)] {
+            if (me) me->SaveNicknameAndClosePanel();
+        });
 }
 
 void UserProfileManager::ShowError(const std::string& text) {

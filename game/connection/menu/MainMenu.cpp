@@ -39,14 +39,10 @@ void MainMenu::Awake() {
         if (!timeoutAuthored) requestTimeoutSeconds = state.settings.requestTimeoutSeconds;
     }
     engine::GameObject& self = GetGameObject();
-    auto button = [&](const std::string& path) -> engine::Button* {
-        engine::GameObject* found = path.empty() ? nullptr : self.FindChild(path);
-        return found ? found->GetComponent<engine::Button>() : nullptr;
-    };
     if (!playButtonPath.empty()) playButtonObject = self.FindChild(playButtonPath);
     if (!panelPath.empty()) uiErrorVersionPanel = self.FindChild(panelPath);
-    if (!notNowPath.empty()) uiNotNowButton = button(notNowPath);
-    if (!updatePath.empty()) uiUpdateButton = button(updatePath);
+    if (!notNowPath.empty()) uiNotNowButton = self.FindChildComponent<engine::Button>(notNowPath);
+    if (!updatePath.empty()) uiUpdateButton = self.FindChildComponent<engine::Button>(updatePath);
 }
 
 void MainMenu::Start() {
