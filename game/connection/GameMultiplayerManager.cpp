@@ -67,6 +67,7 @@ void GameMultiplayerManager::Awake() {
         });
     TeamOperations::Install(*this, *this);
     ChatRelay::Install(*this, *this);
+    ThrowSpawns::Install(*this, *this);
     EnemyNameTag::Registry& tags = EnemyNameTag::RegistryOf(GetWorld());
     engine::Ref<GameMultiplayerManager> self(this);
     tags.added = [self](EnemyNameTag& tag) {

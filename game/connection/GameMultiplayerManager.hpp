@@ -22,6 +22,7 @@
 #include "game/core/SleepingBagInfoForClient.hpp"
 #include "game/core/TeamInfo.hpp"
 #include "game/core/TeamOperations.hpp"
+#include "game/core/ThrowSpawns.hpp"
 
 namespace engine {
 class World;
@@ -40,7 +41,8 @@ class GameMultiplayerManager : public engine::NetworkBehaviour,
                                public PlayerRecords,
                                public DeathHub,
                                public TeamOperations,
-                               public ChatRelay {
+                               public ChatRelay,
+                               public ThrowSpawns {
 public:
     GameMultiplayerManager();
     // Set when the component wakes, in either role.
@@ -73,9 +75,9 @@ public:
     void SpawnArrow(const PointList& trajectory);
     void SpawnBullet(const engine::Vec3& startPos, const engine::Vec3& direction,
                      const engine::Vec3& hitPos);
-    void SpawnGrenade(const PointList& trajectoryPoints);
+    void SpawnGrenade(const PointList& trajectoryPoints) override;
     void SpawnExplosive(const PointList& trajectoryPoints, const engine::Quat& _rotation,
-                        std::uint32_t targetObjectNetId);
+                        std::uint32_t targetObjectNetId) override;
     engine::Routine MoveAlongPath(engine::Ref<engine::GameObject> obj,
                                   std::vector<engine::Vec3> path);
 

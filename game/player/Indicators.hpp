@@ -9,6 +9,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/core/CharacterVitals.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
 #include "game/core/PlayerInfo.hpp"
 #include "game/core/SleepingBagInfoForClient.hpp"
@@ -28,7 +29,7 @@ namespace game {
 // It also carries a second revival route (a death panel of its own, its revival points and the
 // steps that switch a revived character back on) that no template binds: the live death flow
 // is the hub's death panel with the player object's respawn commands.
-class Indicators : public engine::NetworkBehaviour {
+class Indicators : public engine::NetworkBehaviour, public CharacterVitals {
 public:
     static constexpr float MaxValue = 100;
 
@@ -41,9 +42,9 @@ public:
     void SendIndicatorsValue();
     // Server: adds to the record's value, at most 100 and without a lower bound, then sends the
     // three values to the owner.
-    void ChangeHealthAmount(float changeValue);
-    void ChangeFoodAmount(float changeValue);
-    void ChangeWaterAmount(float changeValue);
+    void ChangeHealthAmount(float changeValue) override;
+    void ChangeFoodAmount(float changeValue) override;
+    void ChangeWaterAmount(float changeValue) override;
 
     // Phone: the cause of death the death panel shows.
     void SetDeathInfo(const std::string& _causeOfDeath);

@@ -31,6 +31,7 @@
 #include "game/core/ClientInfo.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
 #include "game/items/inventory/CraftManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySync.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
 #include "game/items/inventory/ItemPickupManager.hpp"
@@ -276,6 +277,14 @@ const std::vector<Attack> kGathering = {
 };
 INSTANTIATE_TEST_SUITE_P(Gathering, GameServerAttacks, ::testing::ValuesIn(kGathering), RowName);
 
+// An arc of `points` points from `start`, one unit apart.
+PointList Arc(std::size_t points, Vec3 start) {
+    std::vector<Vec3> arc;
+    for (std::size_t i = 0; i < points; ++i)
+        arc.push_back(start + Vec3(0, 1, static_cast<float>(i)));
+    return arc;
+}
+
 // The inventory and pick-ups, on the attacker's own character unless said otherwise.
 const std::vector<Attack> kInventory = {
     {"InventorySyncFlood",
@@ -356,6 +365,63 @@ const std::vector<Attack> kInventory = {
          Repeat<engine::MyTransformSync>(w, body, "CmdUpdatePositionRotation",
                                          Args(Vec3(0, 500, 0), engine::Identity()), 1,
                                          engine::Channel::Unreliable);
+     }},
+    // Using, reloading, dropping, shots and throws: nothing the attacker lacks is paid for or
+    // made.
+    {"UsesReloadsAndDropsOfWhatIsNotThere",
+     {"CmdTryToUseHeal", "CmdCallDeductionAmmo", "CmdTryToReloadGun", "CmdDropItem"},
+     [](HostileServer& w) {
+         for (const auto& [slot, item] : std::vector<std::pair<std::int32_t, std::int32_t>>{
+                  {-1, 30}, {1000, 32}, {1 << 30, 32}, {0, -1}, {0, 1 << 30}})
+             Repeat<InventoryManager>(w, Body(w), "CmdTryToUseHeal", Args(slot, item));
+         for (std::int32_t slot = -2; slot < 40; ++slot) {
+             Repeat<InventoryManager>(w, Body(w), "CmdCallDeductionAmmo", Args(slot));
+             Repeat<InventoryManager>(w, Body(w), "CmdTryToReloadGun", Args(slot));
+         }
+         for (std::int32_t slot : {-1, 34, 1000, 1 << 30})
+             Repeat<InventorySync>(w, Body(w), "CmdDropItem", Args(slot));
+     }},
+    {"ShotsAndThrowsWithoutTheItem",
+     {"CmdBowShot", "CmdSpawnGrenade", "CmdSpawnExplosive"},
+     [](HostileServer& w) {
+         for (const std::string& name : {std::string("Wooden Arrow"), std::string(), kForged})
+             Repeat<InventorySync>(w, Body(w), "CmdBowShot", Args(name));
+         const Vec3 hand = w.Look().attackerBody;
+         for (const PointList& arc :
+              {Arc(10, hand), Arc(1, hand), Arc(129, hand), Arc(10, hand + Vec3(0, 0, 100)),
+               PointList(), PointList(std::vector<Vec3>{hand, Vec3(NAN, 0, 0)})}) {
+             Repeat<InventorySync>(w, Body(w), "CmdSpawnGrenade", Args(arc));
+             for (const Quat& turn : {engine::Identity(), Quat(NAN, 0, 0, 1)})
+                 Repeat<InventorySync>(w, Body(w), "CmdSpawnExplosive",
+                                       Args(arc, turn, Body(w, O)));
+         }
+     }},
+    {"ThrowFlood",
+     {"CmdSpawnGrenade", "CmdSpawnExplosive", "CmdBowShot"},
+     [](HostileServer& w) {
+         const PointList arc = Arc(128, w.Look().attackerBody);
+         Repeat<InventorySync>(w, Body(w), "CmdSpawnGrenade", Args(arc), 500);
+         Repeat<InventorySync>(w, Body(w), "CmdSpawnExplosive",
+                               Args(arc, engine::Identity(), std::uint32_t{1}), 500);
+         Repeat<InventorySync>(w, Body(w), "CmdBowShot", Args(std::string("Wooden Arrow")), 500);
+     }},
+    {"UsesAndThrowsOnTheObserversCharacter",
+     {"CmdTryToUseHeal", "CmdCallDeductionAmmo", "CmdTryToReloadGun", "CmdDropItem", "CmdBowShot",
+      "CmdSpawnGrenade", "CmdSpawnExplosive"},
+     [](HostileServer& w) {
+         const std::uint32_t body = Body(w, O);
+         for (std::int32_t slot = 0; slot < 34; ++slot) {
+             for (std::int32_t item : {30, 31, 32, 33})
+                 Repeat<InventoryManager>(w, body, "CmdTryToUseHeal", Args(slot, item));
+             Repeat<InventoryManager>(w, body, "CmdCallDeductionAmmo", Args(slot));
+             Repeat<InventoryManager>(w, body, "CmdTryToReloadGun", Args(slot));
+             Repeat<InventorySync>(w, body, "CmdDropItem", Args(slot));
+         }
+         const PointList arc = Arc(10, w.Look().observerBody);
+         Repeat<InventorySync>(w, body, "CmdBowShot", Args(std::string("Wooden Arrow")));
+         Repeat<InventorySync>(w, body, "CmdSpawnGrenade", Args(arc));
+         Repeat<InventorySync>(w, body, "CmdSpawnExplosive",
+                               Args(arc, engine::Identity(), std::uint32_t{1}));
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Inventory, GameServerAttacks, ::testing::ValuesIn(kInventory), RowName);

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/physics/SphereCollider.hpp"
+#include "engine/present/Presentation.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/core/HUDMessage.hpp"
 #include "game/items/inventory/Item.hpp"
@@ -33,11 +34,11 @@ std::shared_ptr<const GameTables> AuthoredTables() {
     return tables;
 }
 
-InventoryCluster::InventoryCluster(std::size_t clients, double frame) {
+InventoryCluster::InventoryCluster(std::size_t clients, double frame, ComponentSet set) {
     join = std::make_unique<JoinCluster>(
         // A skin icon of the tests' own: no shipped skin is needed to show one.
         clients,
-        GameCatalogue(nlohmann::json::parse(R"({"templates": [{"key": "TestSkinIcon"}]})")),
+        GameCatalogue(nlohmann::json::parse(R"({"templates": [{"key": "TestSkinIcon"}]})"), set),
         JoinCluster::ServerWorld::Managers,
         [frame](engine::test::ClusterOptions& options) { options.frame = frame; },
         [this](engine::World& world) { Prepare(world); });
@@ -64,8 +65,10 @@ InventoryCluster::InventoryCluster(std::size_t clients, double frame) {
 void InventoryCluster::Prepare(engine::World& world) {
     world.Statics<WorldContent>() = {AuthoredTables(), &spawner, nullptr};
     world.CreateObject("GameManager").AddComponent<GameManager>();
-    if (world.GetRole() == engine::World::Role::Client && !HUDMessage::Instance(world))
-        world.CreateObject("HUDMessage").AddComponent<HUDMessage>();
+    if (world.GetRole() != engine::World::Role::Client) return;
+    // The shipped animators and sounds, as the client program loads them.
+    engine::Presentation::Of(world).Start({.headless = true, .dataFolder = FH_SOURCE_DIR "/data"});
+    if (!HUDMessage::Instance(world)) world.CreateObject("HUDMessage").AddComponent<HUDMessage>();
 }
 
 InventoryCluster::~InventoryCluster() = default;

@@ -10,6 +10,7 @@
 #include "engine/net/NetWriter.hpp"
 #include "engine/net/RemoteCall.hpp"
 #include "engine/net/TypeName.hpp"
+#include "game/app/ComponentSet.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/InventorySync.hpp"
@@ -46,8 +47,10 @@ public:
     static constexpr float StreamRadius = 120;
     static constexpr float FarApart = 3 * StreamRadius;
 
-    // `frame`: the length of one simulated frame; long waits use longer frames.
-    explicit InventoryCluster(std::size_t clients = 1, double frame = 1.0 / 60);
+    // `frame`: the length of one simulated frame; long waits use longer frames. `set`: the
+    // programs' component set every world loads; the client's draws screens.
+    explicit InventoryCluster(std::size_t clients = 1, double frame = 1.0 / 60,
+                              ComponentSet set = ComponentSet::Server);
     ~InventoryCluster();
 
     engine::test::TestCluster& Cluster() { return join->Cluster(); }

@@ -14,10 +14,13 @@
 #include "game/items/inventory/InventorySync.hpp"
 #include "game/items/inventory/Item.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
+#include "game/items/inventory/ItemInteractionPanel.hpp"
 #include "game/items/inventory/ItemPickupManager.hpp"
 #include "game/items/inventory/MoveAndDropItem.hpp"
+#include "game/items/inventory/MoveTarget.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/items/inventory/SwitchingPanel.hpp"
+#include "game/items/inventory/SplittingItemScript.hpp"
 #include "game/items/inventory/TriggerForPickUpItems.hpp"
 
 namespace game {
@@ -41,6 +44,9 @@ void RegisterInventoryComponents(engine::ComponentTypes& types) {
     types.Register<ClothAdder>("ClothAdder");
     types.Register<ItemInHandSync>("ItemInHandSync");
     types.Register<GatherResources>("GatherResources");
+    types.Register<ItemInteractionPanel>("ItemInteractionPanel");
+    types.Register<SplittingItemScript>("SplittingItemScript");
+    types.Register<MoveTarget>("MoveTarget");
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@ void InventoryManager::Awake() {
     for (const auto& slot : slots) slot->SetInventory(this);
     inventorySync = GetGameObject().GetComponent<InventorySync>();
     clothAdder = GetGameObject().GetComponent<ClothAdder>();
+    BindScreen();
 }
 
 void InventoryManager::Start() {
@@ -28,6 +29,7 @@ void InventoryManager::Start() {
     for (std::size_t i = 0; i < slots.size(); ++i)
         if (InventorySlot* slot = slots[i].Get()) slot->slotIndex = static_cast<int>(i);
     isOpened = false;
+    StartScreen();
     InventoryOneUpdate();
 }
 
@@ -39,6 +41,7 @@ void InventoryManager::Update() {
     }
     Recount();
     RedrawDurability();
+    UpdateScreen();
 }
 
 int InventoryManager::AddItem(const Inventory_Script* item, int amount, int itemHP,
@@ -83,10 +86,6 @@ int InventoryManager::AddItemOrDrop(const Inventory_Script* item, int amount, in
         return 0;
     return rest;
 }
-
-void InventoryManager::OpenInventory() { isOpened = true; }
-
-void InventoryManager::CloseInventory() { isOpened = false; }
 
 void InventoryManager::InventoryOneUpdate() {
     const bool server = GetWorld().ServerActive();

@@ -1,24 +1,42 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/net/NetworkBehaviour.hpp"
+
+namespace engine {
+class Animator;
+class GameObject;
+class Image;
+}  // namespace engine
 
 namespace game {
 
 class ClothAdder;
+class CraftManager;
 class InventorySlot;
+class ItemInteractionPanel;
+class SplittingItemScript;
 class InventorySync;
 struct Inventory_Script;
 
 // A player's inventory: every slot of the character in the template's fixed order, the same on
 // the server and on the owner's phone, so that a slot is named on the wire by its position. The
-// server's copy is the truth; after every change it pushes every slot to the owner.
-class InventoryManager : public engine::Component {
+// server's copy is the truth; after every change it pushes every slot to the owner. Using,
+// reloading and the wear of a shot are asked of the server by slot position.
+class InventoryManager : public engine::NetworkBehaviour {
 public:
+    static constexpr int BandageItemId = 32;
+    // After the reload's loading moment the weapon stays busy this long.
+    static constexpr double ReloadSettle = 0.1;
+
+    InventoryManager();
+
     // Protection texts of the equipment panel, by the kind of the equipment slot.
     enum ProtectionText { HeadText = 0, BodyArmorText = 1, LegArmorText = 2, FeetText = 3 };
 
@@ -42,6 +60,19 @@ public:
     engine::Ref<InventorySync> inventorySync;
     engine::Ref<ClothAdder> clothAdder;
     std::array<std::string, 4> ProjectileTexts;
+    // The screen (owner's phone): its canvas, the equipment and backpack panels shown while it
+    // is open, the item detail panel, the split dialog, and the hot bar's slot images, which
+    // take pointer hits only while it is open. The craft menu holds the play controls it hides.
+    engine::Ref<engine::GameObject> canvasTr, mainInventoryPanel, inventoryPanel;
+    engine::Ref<ItemInteractionPanel> interactionPanel;
+    engine::Ref<SplittingItemScript> splittingItemScript;
+    std::vector<engine::Ref<engine::Image>> quickSlotsImage;
+    engine::Ref<CraftManager> craftManager;
+    engine::Ref<engine::Animator> anim;  // the character's animator (phone)
+    // Owner's phone: a reload is running; the weapon fires nothing meanwhile.
+    bool isReloading = false;
+    // Owner's phone: the position of the bandage whose animation runs; -1 = none.
+    int bandageSlotIndex = -1;
 
     // Server: places `amount` units into the ordinary slots, topping up stacks of this very
     // definition first and then filling empty slots, and refreshes. Answers the units that did
@@ -52,9 +83,38 @@ public:
     // Answers the units dropped: 0 when the world item could not be made.
     int AddItemOrDrop(const Inventory_Script* item, int amount, int itemHP,
                       const std::string& activeSkinName, int _ammo);
-    // The inventory screen (owner's phone).
+    // The inventory screen (owner's phone): open, it hides the play controls and switches block
+    // placement off; closed, it shows them again.
     void OpenInventory();
     void CloseInventory();
+    // Phone: the tapped slot becomes the current one, with its details shown.
+    void OpenItemInteractionPanel(InventorySlot& slot);
+    // Phone: the split dialog for the current slot.
+    void OpenSplittingItemScript();
+
+    // Authored fields, child paths: "canvasTr", "mainInventoryPanel", "inventoryPanel",
+    // "interactionPanel", "splittingItemScript", "quickSlotsImage" (the hot bar, whose slots'
+    // images are taken), and the buttons "closeButton", "useButton", "dropButton",
+    // "reloadButton" and "splitButton".
+    void Configure(const engine::FieldReader& fields) override;
+    // Owner's phone: the detail panel's use, drop and reload buttons, for `currentSlot`.
+    void UseSelectedItem();
+    void DropItem();
+    void OnReloadButtonClick();
+    // Owner's phone: the bandage at `position` starts its animation, whose event uses it.
+    void StartBandage(int position);
+    // Owner's phone: one firearm shot from the slot.
+    void CallDeductionAmmo(InventorySlot* inventorySlot);
+    // Animation events, acting on the owner's phone: the reload's loading moment, and the
+    // bandage's effect, which the server applies and pays with one bandage.
+    void CallReloadGunMethod();
+    void ChangeCharacteristics();
+
+    // Remote calls, argument order = wire order; positions are places in `slots`.
+    void CmdTryToUseHeal(std::int32_t _slotIndex, std::int32_t _itemId);
+    void CmdCallDeductionAmmo(std::int32_t _quickSlotIndex);
+    void CmdTryToReloadGun(std::int32_t _quickSlotIndex);
+
     // Refresh after a change: on the server every slot is pushed to the owner; then the empty
     // ordinary slots are recounted; on a phone the slots are redrawn.
     void InventoryOneUpdate();
@@ -76,11 +136,24 @@ protected:
     void Update() override;
 
 private:
+    void BindScreen();
+    void StartScreen();
+    void UpdateScreen();
+    void SetHotBarTakesHits(bool takes);
+    // The protection text an equipment slot shows; null for an ordinary slot.
+    const std::string* ProtectionTextFor(const InventorySlot& slot) const;
+    engine::Routine ReloadEnding();
+    engine::Animator* Animator();
     void Recount();
     void RedrawDurability();
     void Redraw();
 
     bool slotsChanged = true;
+    struct ScreenPaths {
+        std::string canvasTr, mainInventoryPanel, inventoryPanel, interactionPanel,
+            splittingItemScript, quickSlotsImage, closeButton, useButton, dropButton, reloadButton,
+            splitButton;
+    } screenPaths;
 };
 
 }  // namespace game

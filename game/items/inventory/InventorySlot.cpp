@@ -2,11 +2,38 @@
 
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/present/ui/Image.hpp"
+#include "engine/present/ui/Text.hpp"
 #include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/MoveAndDropItem.hpp"
 
 namespace game {
+
+void InventorySlot::Awake() {
+    engine::GameObject& self = GetGameObject();
+    picture = self.GetComponent<engine::Image>();
+    icon = self.FindChildComponent<engine::Image>("Icon");
+    durabilityBar = self.FindChildComponent<engine::Image>("Durability");
+    amountText = self.FindChildComponent<engine::Text>("Amount");
+    ammoText = self.FindChildComponent<engine::Text>("Ammo");
+    protection = self.FindChildComponent<engine::Text>("Protection");
+}
+
+void InventorySlot::DrawWidgets(const std::string* protectionText) {
+    if (engine::Image* own = picture.Get()) {
+        own->sprite = imageSprite;
+        own->color = imageColor;
+    }
+    if (engine::Image* shown = icon.Get()) {
+        shown->sprite = iconPicture;
+        shown->color.a = iconAlpha;
+    }
+    if (engine::Image* bar = durabilityBar.Get()) bar->fillAmount = durabilityFill;
+    if (engine::Text* text = amountText.Get()) text->text = itemAmountText;
+    if (engine::Text* text = ammoText.Get()) text->text = itemAmmoText;
+    if (engine::Text* text = protection.Get(); text && protectionText) text->text = *protectionText;
+}
 
 MoveAndDropItem* InventorySlot::Handle() const {
     for (std::size_t i = 0; i < GetGameObject().ChildCount(); ++i)

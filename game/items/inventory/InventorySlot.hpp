@@ -7,6 +7,11 @@
 #include "engine/present/Color.hpp"
 #include "game/items/ClothType.hpp"
 
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
 namespace game {
 
 class InventoryManager;
@@ -57,11 +62,20 @@ public:
     // Phone: the bar is empty at -1, else filled to durability / startDurability.
     void RedrawDurability();
 
+    // Phone: the slot's picture, icon, amount and ammunition texts, durability bar and (for
+    // equipment) protection text, drawn from the state above into the slot's child widgets.
+    void DrawWidgets(const std::string* protectionText);
+
     // Authored fields: "clothType" (a ClothType name), "hasAmmoText".
     void Configure(const engine::FieldReader& fields) override;
 
+protected:
+    void Awake() override;
+
 private:
     const Inventory_Script* item = nullptr;
+    engine::Ref<engine::Image> picture, icon, durabilityBar;
+    engine::Ref<engine::Text> amountText, ammoText, protection;
     engine::Ref<InventoryManager> inventory;
 };
 

@@ -63,6 +63,7 @@ InventorySync::InventorySync() {
                     kSlotActions);
     RegisterCommand("CmdTryToSplitSlotItem", &InventorySync::CmdTryToSplitSlotItem, kSlotActions);
     RegisterCraftCalls();
+    RegisterUseCalls();
 }
 
 void InventorySync::Awake() {

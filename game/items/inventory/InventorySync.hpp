@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/core/GeneratedNetworkCode.hpp"
 
 namespace engine {
 class GameObject;
@@ -21,6 +23,14 @@ class QuickslotInventory;
 // Every command acts on the inventory of the character it arrives on, the sender's own.
 class InventorySync : public engine::NetworkBehaviour {
 public:
+    static constexpr const char* GrenadeName = "Homemade Grenade";
+    static constexpr const char* SatchelChargeName = "Satchel Charge";
+    static constexpr int SatchelChargeItemId = 40;
+    // A throw's path starts at the thrower's hand: this far from the server's copy of the
+    // character at most (the hand's height and the latency of a moving thrower).
+    static constexpr float ThrowStartReach = 5;
+    static constexpr std::size_t MinThrowPoints = 2, MaxThrowPoints = 128;
+
     InventorySync();
 
     engine::Ref<InventoryManager> inventoryManager;
@@ -41,6 +51,10 @@ public:
                                   float yValue, float zValue);
     // Server: the owner's gain notice (nothing when the character has no connection).
     void SendAddItemInfo(const std::string& itemName, int amount);
+    // Phone: asks the server to drop the stack of a slot.
+    void SendDrop(int slotIndex);
+    // Phone: asks the server to split `amount` units off the stack at `slotIndex`.
+    void SendSplit(int slotIndex, int amount);
     // Phone: asks the server to exchange two slots.
     void SendExchange(int oldSlotIndex, int newSlotIndex);
     // Phone: the craft menu's requests.
@@ -69,6 +83,13 @@ public:
                              std::int32_t SlotAmountItems, std::int32_t CraftTime);
     void CmdRequestToAddCraftItem(std::int32_t craftItemId, std::int32_t craftItemsAmount);
     void CmdRequestToRemoveCraftItem(std::int32_t queueSlotIndex);
+    void CmdDropItem(std::int32_t slotIndex);
+    void CmdBowShot(const std::string& ammoItemName);
+    void CmdSpawnGrenade(const PointList& trajectoryPoints);
+    void CmdSpawnExplosive(const PointList& trajectoryPoints, const engine::Quat& _rotation,
+                           std::uint32_t tNetId);
+    void RpcSpawnGrenade(const PointList& trajectoryPoints);
+    void RpcSpawnExplosive(const PointList& trajectoryPoints, const engine::Quat& _rotation);
 
 protected:
     void Awake() override;
@@ -78,6 +99,9 @@ private:
     void RegisterCraftCalls();
     engine::Routine CheckItemInHandLater();
     bool HasConnection() const;
+    void RegisterUseCalls();
+    // Server: a throw path the hub may fly, starting at this character.
+    bool ThrowPathFits(const PointList& trajectoryPoints) const;
     void TestHeldItem();
 };
 

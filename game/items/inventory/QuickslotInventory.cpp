@@ -22,12 +22,14 @@ void QuickslotInventory::ClickAndSelectSlot(int _index) {
     if (!anim) anim = GetGameObject().GetComponentInChildren<engine::Animator>(true);
     currentSlotIndex = _index;
     InventorySlot* slot = HotBarSlot(_index);
-    const InventoryManager* inventory = inventoryManager.Get();
+    InventoryManager* inventory = inventoryManager.Get();
     if (!slot || (inventory && inventory->isOpened)) return;
     SelectSlot(slot);
     if (const Inventory_Script* item = slot->Item()) {
         if (item->isConsumeable) {
-            if (item->id == BandageItemId && anim) anim->SetTrigger("UseBandage");
+            // The animation's event asks the server for the bandage of this slot.
+            if (item->id == BandageItemId && inventory)
+                inventory->StartBandage(inventory->IndexOf(slot));
             return;
         }
         if (item->isPlacementable && slot->imageSprite == selectedSprite)
@@ -140,6 +142,14 @@ bool QuickslotInventory::HotBarHoldsItem(int itemId) const {
         const InventorySlot* slot = HotBarSlot(i);
         if (slot && slot->Item() && slot->Item()->id == itemId) return true;
     }
+    return false;
+}
+
+bool QuickslotInventory::Holds(const InventorySlot& slot) const {
+    const engine::GameObject* model = HandModel(ActiveModelIndex());
+    if (!model || !slot.Item() || slot.Item()->inHandName != model->Name()) return false;
+    for (int i = 0; i < HotBarSize(); ++i)
+        if (HotBarSlot(i) == &slot) return true;
     return false;
 }
 

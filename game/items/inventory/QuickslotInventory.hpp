@@ -76,6 +76,8 @@ public:
     bool HotBarHoldsModel(std::string_view name) const;
     // Whether a hot-bar slot holds item `itemId`.
     bool HotBarHoldsItem(int itemId) const;
+    // Server: whether `slot` is a hot-bar slot whose item's hand model is the one shown.
+    bool Holds(const InventorySlot& slot) const;
     // Server: the shown model's gathering damage and the range of the hot-bar item it shows.
     std::optional<NodeHit> NodeHitLimits() const override;
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Math.hpp"
+#include "game/core/GeneratedNetworkCode.hpp"
+#include "game/core/InterfaceSlot.hpp"
+
+namespace game {
+
+// The hub's thrown objects, which the inventory makes when a throw is paid for: the hub sits
+// above the inventory, so it reaches them through this.
+class ThrowSpawns : public InterfaceSlot<ThrowSpawns> {
+public:
+    virtual ~ThrowSpawns() = default;
+    // A grenade flying along the path.
+    virtual void SpawnGrenade(const PointList& trajectoryPoints) = 0;
+    // A satchel charge: on the server put at the path's end and stuck to `targetObjectNetId` (0
+    // and 1 name none),
+    // on a client flying along the path.
+    virtual void SpawnExplosive(const PointList& trajectoryPoints, const engine::Quat& _rotation,
+                                std::uint32_t targetObjectNetId) = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,118 @@
+// Dropping a stack and paying for shots and throws: each checked against the server's slots.
+#include <algorithm>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "game/core/ThrowSpawns.hpp"
+#include "game/items/Inventory_Script.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
+#include "game/items/inventory/InventorySlot.hpp"
+#include "game/items/inventory/InventorySync.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
+
+namespace game {
+namespace {
+
+// The network id that names no object as a charge's stuck target.
+constexpr std::uint32_t kNoTarget = 1;
+
+bool AnySlotHolds(const InventoryManager& inventory, auto&& matches) {
+    return std::ranges::any_of(inventory.slots, [&](const auto& ref) {
+        return ref.Get() && ref->Item() && matches(*ref->Item());
+    });
+}
+
+}  // namespace
+
+void InventorySync::RegisterUseCalls() {
+    RegisterCommand("CmdDropItem", &InventorySync::CmdDropItem, engine::CallBudget::Calls(20, 40));
+    // A bow's draw takes more than a second; a throw's animation as long.
+    constexpr auto kShots = engine::CallBudget::Calls(2, 4);
+    RegisterCommand("CmdBowShot", &InventorySync::CmdBowShot, kShots);
+    RegisterCommand("CmdSpawnGrenade", &InventorySync::CmdSpawnGrenade, kShots);
+    RegisterCommand("CmdSpawnExplosive", &InventorySync::CmdSpawnExplosive, kShots);
+    RegisterClientRpc("RpcSpawnGrenade", &InventorySync::RpcSpawnGrenade);
+    RegisterClientRpc("RpcSpawnExplosive", &InventorySync::RpcSpawnExplosive);
+}
+
+void InventorySync::SendDrop(int slotIndex) {
+    SendCommand(&InventorySync::CmdDropItem, slotIndex);
+}
+
+void InventorySync::SendSplit(int slotIndex, int amount) {
+    SendCommand(&InventorySync::CmdTryToSplitSlotItem, slotIndex, amount);
+}
+
+void InventorySync::CmdDropItem(std::int32_t slotIndex) {
+    InventoryManager* inventory = inventoryManager.Get();
+    InventorySlot* slot = inventory ? inventory->SlotAt(slotIndex) : nullptr;
+    if (!slot || !slot->Item()) return;
+    inventory->currentSlot = slot;
+    inventory->currentSlotIndex = slotIndex;
+    const engine::Vec3 at = GetTransform().Position();
+    // A stack that cannot lie on the ground stays in the slot rather than vanish.
+    if (!SpawnItem(slot->Item()->id, slot->amount, slot->durability, slot->activeSkinName,
+                   slot->ammo, at.x, at.y, at.z))
+        return;
+    if (HasConnection())
+        SendTarget(&InventorySync::TargetDeductionItemInfo, slot->Item()->itemName, slot->amount);
+    inventory->Nullify(*slot);
+}
+
+void InventorySync::CmdBowShot(const std::string& ammoItemName) {
+    const InventoryManager* inventory = inventoryManager.Get();
+    const QuickslotInventory* hotBar = quickslotInventory.Get();
+    if (!inventory || !hotBar) return;
+    // Only the arrows of the bow in the hand are shot.
+    const bool bowHeld = std::ranges::any_of(inventory->slots, [&](const auto& ref) {
+        const InventorySlot* slot = ref.Get();
+        return slot && slot->Item() && slot->Item()->ammoResource &&
+               slot->Item()->ammoResource->itemName == ammoItemName && hotBar->Holds(*slot);
+    });
+    if (bowHeld) DeductionOfSlot(ammoItemName, 1);
+}
+
+bool InventorySync::ThrowPathFits(const PointList& trajectoryPoints) const {
+    if (!trajectoryPoints || trajectoryPoints->size() < MinThrowPoints ||
+        trajectoryPoints->size() > MaxThrowPoints)
+        return false;
+    if (!std::ranges::all_of(*trajectoryPoints, [](const auto& p) { return engine::IsFinite(p); }))
+        return false;
+    return glm::length(trajectoryPoints->front() - GetTransform().Position()) <= ThrowStartReach;
+}
+
+void InventorySync::CmdSpawnGrenade(const PointList& trajectoryPoints) {
+    const InventoryManager* inventory = inventoryManager.Get();
+    if (!inventory || !ThrowPathFits(trajectoryPoints)) return;
+    if (!AnySlotHolds(*inventory, [](const auto& item) { return item.itemName == GrenadeName; }))
+        return;
+    if (ThrowSpawns* hub = ThrowSpawns::Of(GetWorld())) hub->SpawnGrenade(trajectoryPoints);
+    SendRpc(&InventorySync::RpcSpawnGrenade, trajectoryPoints);
+    DeductionOfSlot(GrenadeName, 1);
+}
+
+void InventorySync::CmdSpawnExplosive(const PointList& trajectoryPoints,
+                                      const engine::Quat& _rotation, std::uint32_t tNetId) {
+    const InventoryManager* inventory = inventoryManager.Get();
+    if (!inventory || !ThrowPathFits(trajectoryPoints) || !engine::IsFinite(_rotation)) return;
+    if (!AnySlotHolds(*inventory, [](const auto& item) { return item.id == SatchelChargeItemId; }))
+        return;
+    // Sticking to an object is not offered yet: every charge lies free at the path's end.
+    (void)tNetId;
+    if (ThrowSpawns* hub = ThrowSpawns::Of(GetWorld()))
+        hub->SpawnExplosive(trajectoryPoints, _rotation, kNoTarget);
+    SendRpc(&InventorySync::RpcSpawnExplosive, trajectoryPoints, _rotation);
+    DeductionOfSlot(SatchelChargeName, 1);
+}
+
+void InventorySync::RpcSpawnGrenade(const PointList& trajectoryPoints) {
+    if (ThrowSpawns* hub = ThrowSpawns::Of(GetWorld())) hub->SpawnGrenade(trajectoryPoints);
+}
+
+void InventorySync::RpcSpawnExplosive(const PointList& trajectoryPoints,
+                                      const engine::Quat& _rotation) {
+    if (ThrowSpawns* hub = ThrowSpawns::Of(GetWorld()))
+        hub->SpawnExplosive(trajectoryPoints, _rotation, kNoTarget);
+}
+
+}  // namespace game
