@@ -19,6 +19,8 @@
 #include "game/building/ObjectInfo.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/HUDMessage.hpp"
+#include "game/core/PlayerRecords.hpp"
+#include "game/core/SleepingBagOwner.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
@@ -176,6 +178,14 @@ void PlacementController::CmdPlacementObject(const std::string& objName, const e
     if (cabinet) {
         cabinet->ownerAccountID = account;
         world.GetLog().Info("OwnerAccountID = " + account + ".\n");
+    } else if (auto* bag = object->GetComponent<SleepingBagOwner>()) {
+        // The bag joins its owner's revival points.
+        const PlayerRecords* records = PlayerRecords::Of(world);
+        const int index = records ? records->IndexOfAccount(account) : -1;
+        bag->SetOwner(account, index);
+        if (const std::shared_ptr<PlayerInfo> owner = records ? records->ByIndex(index) : nullptr)
+            owner->sleepingBagsHashList.emplace_back(*object);
+        world.GetLog().Info("New sleeping bag, owner = " + account + ".\n");
     } else if (door) {
         support->GetComponent<BlockInfo>()->activeDoor = object;
     }

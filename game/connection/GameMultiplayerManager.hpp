@@ -50,7 +50,7 @@ public:
     void Configure(const engine::FieldReader& fields) override;
 
     // Lookups; -1 or null when nothing matches.
-    int IndexOfAccount(std::string_view accountId) const;
+    int IndexOfAccount(std::string_view accountId) const override;
     std::shared_ptr<PlayerInfo> ByAccountId(std::string_view accountId) const;
     std::shared_ptr<PlayerInfo> ByIndex(int index) const override;
     std::shared_ptr<PlayerInfo> ByCharacterId(std::uint32_t characterId) const;

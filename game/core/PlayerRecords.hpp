@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 
 #include "game/core/InterfaceSlot.hpp"
 #include "game/core/PlayerInfo.hpp"
@@ -13,6 +14,8 @@ public:
     virtual ~PlayerRecords() = default;
     // The record at `index` of the list; null outside it.
     virtual std::shared_ptr<PlayerInfo> ByIndex(int index) const = 0;
+    // The index of the account's record; -1 when it has none.
+    virtual int IndexOfAccount(std::string_view accountId) const = 0;
 };
 
 }  // namespace game

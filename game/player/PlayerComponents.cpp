@@ -30,6 +30,7 @@
 #include "game/player/SootingControllerForDev.hpp"
 #include "game/player/ThirdPersonShooterController.hpp"
 #include "game/player/WaterFloat.hpp"
+#include "game/player/WorkbenchZoneCheck.hpp"
 
 namespace game {
 
@@ -50,6 +51,7 @@ void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<ScriptsSettings>("ScriptsSettings");
     types.Register<Billboard>("Billboard");
     types.Register<CameraMover>("CameraMover");
+    types.Register<WorkbenchZoneCheck>("WorkbenchZoneCheck");
     types.Register<DetectWBLevel>("DetectWBLevel");
     types.Register<DisableRenderer>("DisableRenderer");
     types.Register<Look>("Look");

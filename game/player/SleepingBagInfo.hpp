@@ -23,6 +23,10 @@ public:
     std::int32_t coolDownTime = 0;              // seconds until usable; 0 when usable
 
     std::int32_t OwnerRecordIndex() const override { return targetPlayerOwnerInfoId; }
+    void SetOwner(const std::string& accountId, std::int32_t recordIndex) override {
+        ownerRespawnFuncClientID = accountId;
+        targetPlayerOwnerInfoId = recordIndex;
+    }
 
 private:
     engine::Routine CoolDown();

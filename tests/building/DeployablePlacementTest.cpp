@@ -10,6 +10,8 @@
 #include "engine/net/NetworkServer.hpp"
 #include "game/building/BuildingAreaScript.hpp"
 #include "game/building/PlacementController.hpp"
+#include "game/core/PlayerRecords.hpp"
+#include "game/core/SleepingBagOwner.hpp"
 #include "tests/building/PlaceCluster.hpp"
 
 namespace game::test {
@@ -109,8 +111,29 @@ TEST_F(DeployablePlacementTest, TheItemGoesOnlyWhenTheDeployableStands) {
         Request(c.objName, c.at, c.turn, SupportId(c.support));
         EXPECT_EQ(Deployables(), c.placed ? 1 : 0);
         EXPECT_EQ(cluster.Held(itemName), c.placed ? 0 : 1);
-        if (c.placed) EXPECT_EQ(cluster.Objects()[0]->ownerClientID, cluster.Account());
+        if (c.placed) {
+            EXPECT_EQ(cluster.Objects()[0]->ownerClientID, cluster.Account());
+        }
     }
+}
+
+// A placed bag is its placer's: the record's revival points list it and the bag names the
+// record, which its removal later reads.
+TEST_F(DeployablePlacementTest, ASleepingBagJoinsItsOwnersRevivalPoints) {
+    Hold("Sleeping Bag");
+    Request("SleepingBag", {2, 0, -3}, engine::Identity(), 0);
+    ASSERT_EQ(Deployables(), 1);
+    engine::GameObject& bag = cluster.Objects()[0]->GetGameObject();
+    const PlayerRecords* records = PlayerRecords::Of(cluster.Server());
+    ASSERT_NE(records, nullptr);
+    const int index = records->IndexOfAccount(cluster.Account());
+    const std::shared_ptr<PlayerInfo> owner = records->ByIndex(index);
+    ASSERT_NE(owner, nullptr);
+    ASSERT_EQ(owner->sleepingBagsHashList.size(), 1u);
+    EXPECT_EQ(owner->sleepingBagsHashList[0].Get(), &bag);
+    const SleepingBagOwner* info = bag.GetComponent<SleepingBagOwner>();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->OwnerRecordIndex(), index);
 }
 
 TEST_F(DeployablePlacementTest, AreasDecideBoxesCabinetsAndLadders) {

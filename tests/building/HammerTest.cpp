@@ -115,8 +115,9 @@ TEST_F(HammerTest, APhoneThatStreamsTheBlockLaterSeesItsNewLevel) {
     ASSERT_TRUE(cluster.PhoneSees(id, late));
     for (BlockInfo* copy : cluster.Phone(late).FindObjectsOfType<BlockInfo>(true))
         if (const auto* identity = copy->GetGameObject().GetComponent<MyNetworkIdentity>();
-            identity && identity->netId == id)
+            identity && identity->netId == id) {
             EXPECT_EQ(copy->buildingLevel, 3);
+        }
 }
 
 TEST_F(HammerTest, DemolitionKeepsToTheFirstFifteenMinutesAndTheOwner) {
@@ -145,7 +146,9 @@ TEST_F(HammerTest, DemolitionKeepsToTheFirstFifteenMinutesAndTheOwner) {
         cluster.Send<Tools>("CmdTryDemolishObject", Args(id));
         cluster.Run(0.2);
         EXPECT_EQ(cluster.Blocks().empty(), c.removed);
-        if (!c.notice.empty()) EXPECT_TRUE(Shown(c.notice));
+        if (!c.notice.empty()) {
+            EXPECT_TRUE(Shown(c.notice));
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/NetworkServer.hpp"
 #include "game/core/WorkbenchZones.hpp"
 #include "game/items/CraftInventory_Script.hpp"
 #include "game/items/inventory/CraftManager.hpp"
@@ -222,7 +223,7 @@ TEST(CraftQueueSync, ThePhoneCopiesTheServersPositions) {
     EXPECT_TRUE(!phone[2].Busy());
 }
 
-// A stand-in for the workbench zones, which are not in this world yet.
+// Any workbench level for the refusals, without placing a workbench.
 class Workbench : public engine::Component, public WorkbenchZones {
 public:
     int level = 0;
@@ -280,12 +281,19 @@ const std::vector<Refusal> kRefusals = {
 INSTANTIATE_TEST_SUITE_P(Requests, CraftRefusal, ::testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What the refusals hold back is let through once the condition is met.
+// What the refusals hold back is let through once the condition is met: a shipped workbench
+// placed beside the server's character puts it in the workbench's crafting zone.
 TEST(CraftRefusal, AResearchedRecipeAtItsWorkbenchIsQueued) {
     Crafting c(Plenty());
-    auto& bench = c.ic.Server().CreateObject("Workbench").AddComponent<Workbench>();
-    bench.level = 1;
-    WorkbenchZones::Install(bench, bench);
+    const engine::Vec3 feet = c.ic.ServerCharacter().GetTransform().Position();
+    engine::NetworkServer& server = engine::NetworkServer::Of(c.ic.Server());
+    ASSERT_NE(server.Spawn("Deploy_Workbench1", feet + engine::Vec3(40, 0, 0), engine::Identity()),
+              nullptr);
+    c.Add("Gunpowder", 10);
+    EXPECT_EQ(c.Queue(), Q({}));  // a workbench out of reach
+    ASSERT_NE(
+        server.Spawn("Deploy_Workbench1", feet + engine::Vec3(1.5f, 0, 0), engine::Identity()),
+        nullptr);
     c.Add("Gunpowder", 10);
     c.Add("Code Lock", 1);
     c.Server().AddID(RecipeFor("Code Lock").id);

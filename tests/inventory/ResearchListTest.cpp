@@ -92,7 +92,9 @@ TEST_P(DamagedFile, ReadsAsAListOrIsMovedAside) {
     aside += ".unreadable";
     EXPECT_EQ(fs::exists(aside), GetParam().movedAside);
     EXPECT_EQ(f.log.Contains("cannot be read"), GetParam().movedAside);
-    if (GetParam().movedAside) EXPECT_EQ(engine::ReadFileText(aside), GetParam().content);
+    if (GetParam().movedAside) {
+        EXPECT_EQ(engine::ReadFileText(aside), GetParam().content);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Contents, DamagedFile,

@@ -31,6 +31,7 @@ struct FallerRecord : PlayerRecords {
     std::shared_ptr<PlayerInfo> ByIndex(int index) const override {
         return index == 0 ? record : nullptr;
     }
+    int IndexOfAccount(std::string_view) const override { return 0; }
 };
 
 // Two players on one server, each with a character on a flat floor in every world.

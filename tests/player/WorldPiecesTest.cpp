@@ -149,7 +149,9 @@ TEST_F(WorldPieces, AnAnimalWandersOverWalkableGroundAndDrivesItsSpeed) {
     for (int frame = 0; frame < 60 * 45; ++frame) {
         world.Step(kFrame);
         fastest = std::max(fastest, animator.GetFloat("Speed"));
-        if (agent.HasPath()) EXPECT_TRUE(grid.Walkable(agent.Path().back()));
+        if (agent.HasPath()) {
+            EXPECT_TRUE(grid.Walkable(agent.Path().back()));
+        }
     }
     // Half its speed: "Speed" = (2 / 4) * 0.5.
     EXPECT_NEAR(fastest, 0.25f, 1e-3f);

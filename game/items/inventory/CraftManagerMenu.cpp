@@ -76,9 +76,14 @@ void CraftManager::BindMenu() {
     engine::GameObject& self = GetGameObject();
     // The menu is drawn only on phones; the server's characters carry none of it.
     engine::GameObject* canvas = menuCanvas.empty() ? nullptr : self.FindChild(menuCanvas);
-    if (canvas && !GetWorld().ServerActive())
+    if (canvas && !GetWorld().ServerActive()) {
+        // First on the canvas, so that the menu's backdrop, which the inventory screen shows
+        // too, lies beneath the container windows drawn beside the inventory.
+        std::size_t place = 0;
         for (const std::string& key : menuTemplates)
-            engine::Assets::Of(GetWorld()).Instantiate(key, canvas);
+            if (engine::GameObject* made = engine::Assets::Of(GetWorld()).Instantiate(key, canvas))
+                made->GetTransform().SetSiblingIndex(place++);
+    }
     for (const NamedObject& object : kPanels)
         ui::Bind(self, paths[object.name], this->*object.field);
     ui::Bind(self, paths["craftItemName"], craftItemName);
