@@ -30,21 +30,7 @@ void InCabinetScript::OnDestroy() {
     // its world makes nothing.
     engine::World& world = GetWorld();
     if (!world.ServerActive() || !willBeDestroy) return;
-    std::vector<SlotData> entries;
-    for (std::size_t i = 0; i < cabinetStorageList.size(); ++i) {
-        const SlotData& slot = cabinetStorageList[i];
-        if (slot.itemId == -1 || slot.amount == 0) continue;
-        SlotData copy = slot;
-        copy.slotIndex = static_cast<std::int32_t>(i);
-        entries.push_back(std::move(copy));
-    }
-    // A bag that would hold nothing is never made.
-    if (entries.empty()) return;
-    const engine::Transform& pose = GetTransform();
-    if (StorageSpill* spill = StorageSpill::Of(world))
-        spill->SpillIntoLootBag(pose.Position(), pose.Rotation(), std::move(entries));
-    else
-        world.GetLog().Warning("Cabinet contents lost: no loot bag maker in this world");
+    StorageSpill::SpillSlots(world, GetTransform(), cabinetStorageList, "Cabinet");
 }
 
 }  // namespace game

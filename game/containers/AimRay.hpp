@@ -8,6 +8,7 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 class World;
 }  // namespace engine
 
@@ -22,5 +23,10 @@ std::optional<engine::RaycastHit> AimRay(
 
 // Whether the aim ray hit a container of that tag.
 bool HitsContainer(const std::optional<engine::RaycastHit>& hit, std::string_view tag);
+
+// Phone: the storage box or cabinet (by `tag`) the character aims at within `reach`; none while
+// its inventory screen or craft menu is open. Both openers look past the same layers.
+engine::GameObject* AimedContainer(engine::GameObject& character, engine::Camera* camera,
+                                   float reach, std::string_view tag);
 
 }  // namespace game

@@ -11,7 +11,6 @@
 #include "game/containers/CabinetSlot.hpp"
 #include "game/containers/ContainerWindow.hpp"
 #include "game/core/OwnNickName.hpp"
-#include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 
 namespace game {
@@ -86,24 +85,10 @@ void CabinetOpener::MakeCells() {
 }
 
 void CabinetOpener::Update() {
-    using L = engine::Layers;
-    constexpr L::Mask mask =
-        L::DefaultRaycast &
-        ~(L::Bit(L::ItemsPickUpChecker) | L::Bit(L::Terrain) | L::Bit(L::Player) |
-          L::Bit(L::BaseConnection) | L::Bit(L::WallConnection) | L::Bit(L::CeilingConnection) |
-          L::Bit(L::DoorConnection) | L::Bit(L::StairsConnection));
-    const InventoryManager* inventory = inventoryManager.Get();
-    const auto* crafts = GetGameObject().GetComponent<CraftManager>();
-    const bool screenOpen = (inventory && inventory->isOpened) || (crafts && crafts->isOpened);
-    const auto hit = screenOpen ? std::nullopt
-                                : AimRay(GetWorld(), _mainCamera.Get(), _reachDistance, mask,
-                                         engine::TriggerQuery::Ignore);
-    bool show = false;
-    if (HitsContainer(hit, "Cabinet")) {
-        targetCabinet = hit->object;
-        show = !isInInv;
-    }
-    if (engine::GameObject* button = openBtn.Get()) button->SetActive(show);
+    engine::GameObject* aimed =
+        AimedContainer(GetGameObject(), _mainCamera.Get(), _reachDistance, "Cabinet");
+    if (aimed) targetCabinet = aimed;
+    if (engine::GameObject* button = openBtn.Get()) button->SetActive(aimed && !isInInv);
 }
 
 void CabinetOpener::OnDisable() {

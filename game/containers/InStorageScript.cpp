@@ -47,20 +47,7 @@ void InStorageScript::OnDestroy() {
     // The box templates list this before the record, so the record is still here.
     const ObjectInfo* info = record.Get();
     if (!info || !info->RemovalStarted()) return;
-    std::vector<SlotData> entries;
-    for (std::size_t i = 0; i < cabinetStorageList.size(); ++i) {
-        const SlotData& slot = cabinetStorageList[i];
-        if (slot.itemId == -1 || slot.amount == 0) continue;
-        SlotData copy = slot;
-        copy.slotIndex = static_cast<std::int32_t>(i);
-        entries.push_back(std::move(copy));
-    }
-    if (entries.empty()) return;
-    const engine::Transform& pose = GetTransform();
-    if (StorageSpill* spill = StorageSpill::Of(world))
-        spill->SpillIntoLootBag(pose.Position(), pose.Rotation(), std::move(entries));
-    else
-        world.GetLog().Warning("Storage contents lost: no loot bag maker in this world");
+    StorageSpill::SpillSlots(world, GetTransform(), cabinetStorageList, "Storage");
 }
 
 }  // namespace game

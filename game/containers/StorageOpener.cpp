@@ -19,7 +19,6 @@
 #include "game/containers/StorageSlot.hpp"
 #include "game/containers/TakeSlotIntoInventory.hpp"
 #include "game/containers/WorldObjectId.hpp"
-#include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 
 namespace game {
@@ -109,24 +108,10 @@ void StorageOpener::OnDestroy() {
 }
 
 void StorageOpener::Update() {
-    using L = engine::Layers;
-    constexpr L::Mask mask =
-        L::DefaultRaycast &
-        ~(L::Bit(L::ItemsPickUpChecker) | L::Bit(L::Terrain) | L::Bit(L::Player) |
-          L::Bit(L::BaseConnection) | L::Bit(L::WallConnection) | L::Bit(L::CeilingConnection) |
-          L::Bit(L::DoorConnection) | L::Bit(L::StairsConnection));
-    const InventoryManager* inventory = inventoryManager.Get();
-    const auto* crafts = GetGameObject().GetComponent<CraftManager>();
-    const bool screenOpen = (inventory && inventory->isOpened) || (crafts && crafts->isOpened);
-    const auto hit = screenOpen ? std::nullopt
-                                : AimRay(GetWorld(), _mainCamera.Get(), _reachDistance, mask,
-                                         engine::TriggerQuery::Ignore);
-    bool show = false;
-    if (HitsContainer(hit, "Storage")) {
-        targetCabinet = hit->object;
-        show = !isInInv;
-    }
-    if (engine::GameObject* button = openBtn.Get()) button->SetActive(show);
+    engine::GameObject* aimed =
+        AimedContainer(GetGameObject(), _mainCamera.Get(), _reachDistance, "Storage");
+    if (aimed) targetCabinet = aimed;
+    if (engine::GameObject* button = openBtn.Get()) button->SetActive(aimed && !isInInv);
 }
 
 void StorageOpener::OnDisable() {
