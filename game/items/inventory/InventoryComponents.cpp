@@ -19,8 +19,8 @@
 #include "game/items/inventory/MoveAndDropItem.hpp"
 #include "game/items/inventory/MoveTarget.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
-#include "game/items/inventory/SwitchingPanel.hpp"
 #include "game/items/inventory/SplittingItemScript.hpp"
+#include "game/items/inventory/SwitchingPanel.hpp"
 #include "game/items/inventory/TriggerForPickUpItems.hpp"
 
 namespace game {
