@@ -153,7 +153,6 @@ void BM_DestroyingPass(benchmark::State& state) {
         scene.world.Step(0.05);
         seconds += std::chrono::duration<double>(Clock::now() - start).count();
         if (!BlockRegistry::GetBlocks(scene.world).empty()) state.SkipWithError("blocks left");
-        state.PauseTiming();
     }
     Seconds()["destroy " + std::to_string(count)] = seconds / double(state.iterations());
 }
