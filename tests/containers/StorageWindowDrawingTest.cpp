@@ -10,11 +10,11 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
-#include "engine/present/gl/DesktopDevices.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/containers/StorageOpener.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
+#include "tests/present/DrawingWindow.hpp"
 #include "tests/present/PngImage.hpp"
 #include "tests/present/XvfbDisplay.hpp"
 
@@ -43,14 +43,7 @@ TEST(StorageWindowDrawing, ASmallBoxShadesTheCellsItLacks) {
     engine::Assets& assets = engine::Assets::Of(world);
     assets.SetCatalogue(ProgramData::Load(data, ComponentSet::Client).catalogue);
     engine::Presentation& presentation = engine::Presentation::Of(world);
-    engine::PresentationOptions options;
-    options.headless = false;
-    options.devices = &engine::DesktopDevices();
-    options.width = 1280;
-    options.height = 720;
-    options.audio = false;
-    options.dataFolder = data;
-    ASSERT_TRUE(presentation.Start(options));
+    ASSERT_TRUE(presentation.Start(engine::test::DrawingWindow(data)));
 
     engine::GameObject& body = *assets.Instantiate("Character");
     body.FindChild("PlayerCanvas")->SetActive(true);

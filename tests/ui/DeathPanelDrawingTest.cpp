@@ -9,10 +9,10 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
-#include "engine/present/gl/DesktopDevices.hpp"
 #include "engine/present/ui/Toggle.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/ui/DeathPanelScript.hpp"
+#include "tests/present/DrawingWindow.hpp"
 #include "tests/present/PngImage.hpp"
 #include "tests/present/XvfbDisplay.hpp"
 
@@ -42,14 +42,7 @@ TEST(DeathPanelDrawing, TwoBagsOnTheMapWithTheChosenOneGreen) {
                         {.name = "client", .logEcho = false, .logCapture = true});
     engine::Assets::Of(world).SetCatalogue(ProgramData::Load(data, ComponentSet::Client).catalogue);
     engine::Presentation& presentation = engine::Presentation::Of(world);
-    engine::PresentationOptions options;
-    options.headless = false;
-    options.devices = &engine::DesktopDevices();
-    options.width = 1280;
-    options.height = 720;
-    options.audio = false;
-    options.dataFolder = data;
-    ASSERT_TRUE(presentation.Start(options));
+    ASSERT_TRUE(presentation.Start(engine::test::DrawingWindow(data)));
 
     auto& panel =
         *engine::Assets::Of(world).Instantiate("DeathPanel")->GetComponent<DeathPanelScript>();
