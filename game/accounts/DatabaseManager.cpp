@@ -41,7 +41,7 @@ void DatabaseManager::Configure(const engine::FieldReader& fields) {
 void DatabaseManager::OnAwake() {
     engine::GameObject& self = GetGameObject();
     auto child = [&](const std::string& path) -> engine::GameObject* {
-        return path.empty() ? nullptr : self.FindChild(path);
+        return self.FindChild(path);
     };
     bar = child(barPath);
     baseBalanceText = self.FindChildComponent<engine::Text>(basePath);

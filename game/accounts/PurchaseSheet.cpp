@@ -20,7 +20,7 @@ void PurchaseSheet::Configure(const engine::FieldReader& fields) {
 
 void PurchaseSheet::Awake() {
     engine::GameObject& self = GetGameObject();
-    sheet = sheetPath.empty() ? nullptr : self.FindChild(sheetPath);
+    sheet = self.FindChild(sheetPath);
     productText = self.FindChildComponent<engine::Text>(productPath);
     buyButton = self.FindChildComponent<engine::Button>(buyPath);
     cancelButton = self.FindChildComponent<engine::Button>(cancelPath);

@@ -45,7 +45,7 @@ void ServerRecordWriter::Awake() {
     auto input = [&](const std::string& path) {
         return self.FindChildComponent<engine::InputField>(path);
     };
-    form = formPath.empty() ? nullptr : self.FindChild(formPath);
+    form = self.FindChild(formPath);
     serverNameInput = input(namePath);
     serverIPInput = input(addressPath);
     serverPortInput = input(portPath);

@@ -26,7 +26,7 @@ void LoadingSceneManager::OnAwake() {
     LoadingWait::Install(*this, *this);
     engine::GameObject& self = GetGameObject();
     auto child = [&](const std::string& path) -> engine::GameObject* {
-        return path.empty() ? nullptr : self.FindChild(path);
+        return self.FindChild(path);
     };
     loadingPanel = child(loadingPanelPath);
     progressText = self.FindChildComponent<engine::Text>(progressTextPath);

@@ -36,9 +36,7 @@ void CabinetOpener::Configure(const engine::FieldReader& fields) {
 
 void CabinetOpener::BindButtons() {
     engine::GameObject& self = GetGameObject();
-    auto child = [&self](const std::string& path) {
-        return path.empty() ? nullptr : self.FindChild(path);
-    };
+    auto child = [&self](const std::string& path) { return self.FindChild(path); };
     if (!openBtn) openBtn = child(openBtnPath);
     if (!cabinetMenu) cabinetMenu = child(cabinetMenuPath);
     if (!BuildingMaintenanceCostsPanel) BuildingMaintenanceCostsPanel = child(costsPanelPath);
@@ -70,7 +68,7 @@ void CabinetOpener::BindButtons() {
 }
 
 void CabinetOpener::MakeCells() {
-    engine::GameObject* parent = cellsPath.empty() ? nullptr : GetGameObject().FindChild(cellsPath);
+    engine::GameObject* parent = GetGameObject().FindChild(cellsPath);
     if (!itemsInCabinet.empty() || !parent || cellTemplate.empty()) return;
     engine::Assets& assets = engine::Assets::Of(GetWorld());
     for (int i = 0; i < cellCount; ++i) {

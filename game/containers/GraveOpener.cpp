@@ -138,7 +138,7 @@ void GraveOpener::Test1(std::uint32_t targetCab, int slotIndex, int itemId, int 
 
 void GraveOpener::MakeCells() {
     const InventoryManager* inventory = inventoryManager.Get();
-    engine::GameObject* parent = cellsPath.empty() ? nullptr : GetGameObject().FindChild(cellsPath);
+    engine::GameObject* parent = GetGameObject().FindChild(cellsPath);
     if (!graveSlots.empty() || !inventory || !parent || cellTemplate.empty()) return;
     engine::Assets& assets = engine::Assets::Of(GetWorld());
     for (std::size_t i = 0; i < inventory->slots.size(); ++i) {

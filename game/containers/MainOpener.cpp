@@ -70,9 +70,7 @@ void MainOpener::Configure(const engine::FieldReader& fields) {
 void MainOpener::Awake() {
     engine::GameObject& self = GetGameObject();
     if (!inventoryManager) inventoryManager = self.GetComponent<InventoryManager>();
-    auto child = [&self](const std::string& path) {
-        return path.empty() ? nullptr : self.FindChild(path);
-    };
+    auto child = [&self](const std::string& path) { return self.FindChild(path); };
     if (!openBtn) openBtn = self.FindChildComponent<engine::Button>(openBtnPath);
     if (!RepairBenchPanel) RepairBenchPanel = child(repairPanelPath);
     if (!FurnacePanel) FurnacePanel = child(furnacePanelPath);

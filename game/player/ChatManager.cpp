@@ -38,9 +38,7 @@ void ChatManager::Configure(const engine::FieldReader& fields) {
 void ChatManager::Awake() {
     engine::GameObject& self = GetGameObject();
     mobileCharacterController = self.GetComponent<MobileCharacterController>();
-    auto child = [&](const std::string& path) {
-        return path.empty() ? nullptr : self.FindChild(path);
-    };
+    auto child = [&](const std::string& path) { return self.FindChild(path); };
     chatParent = child(chatParentPath);
     animator = self.FindChildComponent<engine::Animator>(animatorPath);
     inputField = self.FindChildComponent<engine::InputField>(inputFieldPath);

@@ -17,7 +17,7 @@ void SleepingBagToggleCoolDownScript::Configure(const engine::FieldReader& field
 void SleepingBagToggleCoolDownScript::Awake() {
     engine::GameObject& self = GetGameObject();
     if (!blockPanelPath.empty()) blockPanel = self.FindChild(blockPanelPath);
-    if (engine::GameObject* text = textPath.empty() ? nullptr : self.FindChild(textPath))
+    if (engine::GameObject* text = self.FindChild(textPath))
         CDtimeText = text->GetComponent<engine::Text>();
 }
 

@@ -33,7 +33,7 @@ bool IsOn(const engine::Ref<engine::Toggle>& toggle) {
 }
 
 engine::GameObject* Child(engine::GameObject& self, const std::string& path) {
-    return path.empty() ? nullptr : self.FindChild(path);
+    return self.FindChild(path);
 }
 }  // namespace
 

@@ -28,7 +28,7 @@ constexpr std::size_t kMaxAccountIdBytes = 128;
 template <class T>
 void Resolve(engine::GameObject& self, const std::string& path, engine::Ref<T>& out) {
     if constexpr (std::is_same_v<T, engine::GameObject>)
-        out = path.empty() ? nullptr : self.FindChild(path);
+        out = self.FindChild(path);
     else
         out = self.FindChildComponent<T>(path);
 }

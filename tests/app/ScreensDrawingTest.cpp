@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/SceneLoader.hpp"
@@ -22,6 +23,7 @@
 #include "game/accounts/DatabaseManager.hpp"
 #include "game/accounts/FillAccountInfo.hpp"
 #include "game/accounts/signin/AuthManager.hpp"
+#include "game/accounts/signin/UIManager.hpp"
 #include "game/accounts/signin/UserProfileManager.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
@@ -318,6 +320,24 @@ TEST_F(Screens, TheLobbyShowsTheAccountsNicknamePlayTimeAndBalances) {
     ExpectLaidOut(image, screen,
                   {world.FindObject("ServerList"), info->NickName->GetGameObject().Parent(),
                    balances->bar.Get()});
+}
+
+// The older sign-in screen's two windows: the sign-in form and the signed-in account form.
+TEST_F(Screens, TheOlderSignInScreenShowsItsSignInAndAccountWindows) {
+    engine::GameObject* screen = engine::Assets::Of(world).Instantiate("OlderSignInScreen");
+    ASSERT_NE(screen, nullptr);
+    auto* windows = screen->GetComponent<UIManager>();
+    ASSERT_NE(windows, nullptr);
+    int index = 0;
+    for (const char* window : {"SignIn", "Account"}) {
+        windows->ChangeWindows(++index);  // after the title window
+        world.Run(0.2, 1.0 / 60);
+        PngImage image = Shot(std::string("screen_older_") + window + ".png");
+        engine::GameObject& panel = *screen->FindChild(window);
+        std::vector<engine::GameObject*> controls;
+        for (std::size_t i = 0; i < panel.ChildCount(); ++i) controls.push_back(panel.Child(i));
+        ExpectLaidOut(image, Window(panel), controls);
+    }
 }
 
 bool SuicideRed(const engine::Vec3& p) {

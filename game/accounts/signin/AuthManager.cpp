@@ -47,7 +47,7 @@ void AuthManager::Configure(const engine::FieldReader& fields) {
 void AuthManager::Awake() {
     engine::GameObject& self = GetGameObject();
     auto child = [&](const std::string& path) -> engine::GameObject* {
-        return path.empty() ? nullptr : self.FindChild(path);
+        return self.FindChild(path);
     };
     auto input = [&](const std::string& path) {
         return self.FindChildComponent<engine::InputField>(path);

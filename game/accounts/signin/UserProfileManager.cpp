@@ -36,7 +36,7 @@ void UserProfileManager::Configure(const engine::FieldReader& fields) {
 void UserProfileManager::OnAwake() {
     engine::GameObject& self = GetGameObject();
     auto child = [&](const std::string& path) -> engine::GameObject* {
-        return path.empty() ? nullptr : self.FindChild(path);
+        return self.FindChild(path);
     };
     nicknameInput = self.FindChildComponent<engine::InputField>(inputPath);
     createNicknamePanel = child(panelPath);

@@ -75,7 +75,7 @@ void CraftManager::Configure(const engine::FieldReader& fields) {
 void CraftManager::BindMenu() {
     engine::GameObject& self = GetGameObject();
     // The menu is drawn only on phones; the server's characters carry none of it.
-    engine::GameObject* canvas = menuCanvas.empty() ? nullptr : self.FindChild(menuCanvas);
+    engine::GameObject* canvas = self.FindChild(menuCanvas);
     if (canvas && !GetWorld().ServerActive()) {
         // First on the canvas, so that the menu's backdrop, which the inventory screen shows
         // too, lies beneath the container windows drawn beside the inventory.
@@ -115,8 +115,7 @@ void CraftManager::Start() {
                         [this, open = std::string_view(name) == "CraftMenuButton"] {
                             open ? OpenCraftMenu() : CloseCraftMenu();
                         });
-    if (engine::GameObject* tabs =
-            paths["craftTabs"].empty() ? nullptr : self.FindChild(paths["craftTabs"]))
+    if (engine::GameObject* tabs = self.FindChild(paths["craftTabs"]))
         for (engine::GameObject* tab : tabs->GetTransform().Children())
             ui::OnClick(tab, [this, name = tab->Name()] { LoadCraftItems(name); });
     ui::Show(cancelBtn, false);

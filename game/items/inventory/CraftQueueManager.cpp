@@ -36,9 +36,7 @@ void CraftQueueManager::Awake() {
     ui::Bind(self, craftAmountInputFieldPath, craftAmountInputField);
     if (engine::InputField* field = craftAmountInputField.Get())
         field->onEndEdit.AddListener([this](const std::string& text) { EndEdit(text); });
-    const auto find = [&self](const std::string& path) {
-        return path.empty() ? nullptr : self.FindChild(path);
-    };
+    const auto find = [&self](const std::string& path) { return self.FindChild(path); };
     ui::OnClick(find(plusButtonPath), [this] { Add(); });
     ui::OnClick(find(minusButtonPath), [this] { Reduce(); });
     ui::OnClick(find(craftButtonPath), [this] { AddToCraftQueue(); });

@@ -38,9 +38,7 @@ void InventoryManager::Configure(const engine::FieldReader& fields) {
 
 void InventoryManager::BindScreen() {
     engine::GameObject& self = GetGameObject();
-    auto find = [&](const std::string& path) {
-        return path.empty() ? nullptr : self.FindChild(path);
-    };
+    auto find = [&](const std::string& path) { return self.FindChild(path); };
     canvasTr = find(screenPaths.canvasTr);
     mainInventoryPanel = find(screenPaths.mainInventoryPanel);
     inventoryPanel = find(screenPaths.inventoryPanel);

@@ -13,7 +13,7 @@ namespace game::ui {
 // The object at a child path of `root` (or its component T); empty for an empty or absent path.
 template <class T>
 void Bind(const engine::GameObject& root, std::string_view path, engine::Ref<T>& out) {
-    engine::GameObject* found = path.empty() ? nullptr : root.FindChild(path);
+    engine::GameObject* found = root.FindChild(path);
     if constexpr (std::is_same_v<T, engine::GameObject>)
         out = found;
     else
