@@ -1,11 +1,8 @@
-// The station opener's furnace, recycler, research table and skin calls. They are registered
-// with the opener so that the wire knows them; until those stations exist a call is dropped.
+// The station opener's furnace, recycler and research table calls. They are registered with the
+// opener so that the wire knows them; until those stations exist a call is dropped.
 #include "game/containers/MainOpener.hpp"
 
 namespace game {
-
-void MainOpener::ChangeChosenItemSkin(std::string, std::int32_t) {}
-void MainOpener::ActiveRepairSystem(InventorySlot&, int) {}
 
 void MainOpener::CmdCallOpenFurnace(engine::Vec3, engine::Vec3, std::uint32_t) {}
 void MainOpener::CmdOffUsingFurnace() {}

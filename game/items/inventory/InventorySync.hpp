@@ -7,6 +7,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
+#include "game/items/inventory/ThrowArc.hpp"
 
 namespace engine {
 class GameObject;
@@ -29,7 +30,6 @@ public:
     // A throw's path starts at the thrower's hand: this far from the server's copy of the
     // character at most (the hand's height and the latency of a moving thrower).
     static constexpr float ThrowStartReach = 5;
-    static constexpr std::size_t MinThrowPoints = 2, MaxThrowPoints = 128;
 
     InventorySync();
 
@@ -101,7 +101,7 @@ private:
     bool HasConnection() const;
     void RegisterUseCalls();
     // Server: a throw path the hub may fly, starting at this character.
-    bool ThrowPathFits(const PointList& trajectoryPoints) const;
+    bool ThrowPathFits(const PointList& trajectoryPoints, const ThrowArc& arc) const;
     void TestHeldItem();
 };
 

@@ -72,9 +72,9 @@ void InventorySync::CmdBowShot(const std::string& ammoItemName) {
     if (bowHeld) DeductionOfSlot(ammoItemName, 1);
 }
 
-bool InventorySync::ThrowPathFits(const PointList& trajectoryPoints) const {
-    if (!trajectoryPoints || trajectoryPoints->size() < MinThrowPoints ||
-        trajectoryPoints->size() > MaxThrowPoints)
+bool InventorySync::ThrowPathFits(const PointList& trajectoryPoints, const ThrowArc& arc) const {
+    if (!trajectoryPoints || trajectoryPoints->size() < arc.minPoints ||
+        trajectoryPoints->size() > arc.maxPoints)
         return false;
     if (!std::ranges::all_of(*trajectoryPoints, [](const auto& p) { return engine::IsFinite(p); }))
         return false;
@@ -83,7 +83,7 @@ bool InventorySync::ThrowPathFits(const PointList& trajectoryPoints) const {
 
 void InventorySync::CmdSpawnGrenade(const PointList& trajectoryPoints) {
     const InventoryManager* inventory = inventoryManager.Get();
-    if (!inventory || !ThrowPathFits(trajectoryPoints)) return;
+    if (!inventory || !ThrowPathFits(trajectoryPoints, GrenadeArc)) return;
     if (!AnySlotHolds(*inventory, [](const auto& item) { return item.itemName == GrenadeName; }))
         return;
     if (ThrowSpawns* hub = ThrowSpawns::Of(GetWorld())) hub->SpawnGrenade(trajectoryPoints);
@@ -94,7 +94,8 @@ void InventorySync::CmdSpawnGrenade(const PointList& trajectoryPoints) {
 void InventorySync::CmdSpawnExplosive(const PointList& trajectoryPoints,
                                       const engine::Quat& _rotation, std::uint32_t tNetId) {
     const InventoryManager* inventory = inventoryManager.Get();
-    if (!inventory || !ThrowPathFits(trajectoryPoints) || !engine::IsFinite(_rotation)) return;
+    if (!inventory || !ThrowPathFits(trajectoryPoints, SatchelArc) || !engine::IsFinite(_rotation))
+        return;
     if (!AnySlotHolds(*inventory, [](const auto& item) { return item.id == SatchelChargeItemId; }))
         return;
     // Sticking to an object is not offered yet: every charge lies free at the path's end.
