@@ -10,6 +10,7 @@
 #include "game/building/BuildingSystem.hpp"
 #include "game/building/BuildingToolsScript.hpp"
 #include "game/building/Ceiling.hpp"
+#include "game/building/CodeLockEntering.hpp"
 #include "game/building/CollisionChecker.hpp"
 #include "game/building/ConnectedBlocks.hpp"
 #include "game/building/ConnectionChecker.hpp"
@@ -28,6 +29,7 @@
 #include "game/building/PlacementItems.hpp"
 #include "game/building/ShowTargetHealth.hpp"
 #include "game/building/StairsBlock.hpp"
+#include "game/building/UIParts.hpp"
 #include "game/building/UpgradeBuildingScript.hpp"
 
 namespace game {
@@ -61,6 +63,8 @@ void RegisterBuildingComponents(engine::ComponentTypes& types) {
     types.Register<AutoEnableBlockPanel>("AutoEnableBlockPanel");
     types.Register<UpgradeBuildingScript>("UpgradeBuildingScript");
     types.Register<BuildPanelScript>("BuildPanelScript");
+    types.Register<UIParts>("UIParts");
+    types.Register<CodeLockEntering>("CodeLockEntering");
 }
 
 }  // namespace game

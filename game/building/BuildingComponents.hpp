@@ -10,7 +10,8 @@ namespace game {
 // "ObjectInfo", "DoorInfo",
 // "BuildingAreaScript", "InCabinetScript", "ConnectedBlocks", "HouseManager", "HousesSync", the
 // previews "BuildingBlock", "Foundation", "Foundation_triangle", "Ceiling", "EdgeBlock",
-// "StairsBlock", "Door", "PlacementItems", their "CollisionChecker", and "EffectLifetime".
+// "StairsBlock", "Door", "PlacementItems", their "CollisionChecker", and "EffectLifetime"; the
+// target panel's "UIParts" and its keypad "CodeLockEntering".
 void RegisterBuildingComponents(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/building/BuildingSystem.hpp"
 #include "game/building/BuildingToolsScript.hpp"
 #include "game/building/PlacementController.hpp"
+#include "game/building/ShowTargetHealth.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/PlayerManager.hpp"
 #include "game/containers/CabinetOpener.hpp"
@@ -834,6 +835,65 @@ const std::vector<Attack> kBuilding = {
 };
 INSTANTIATE_TEST_SUITE_P(Building, GameServerAttacks, ::testing::ValuesIn(kBuilding), RowName);
 
+// The target panel, doors and code locks, from the attacker's own character.
+const std::vector<Attack> kDoors = {
+    {"TargetQueryFloods",
+     {"CmdTakeBlockInfo", "CmdRequestToTakePlayerNickName"},
+     [](HostileServer& w) {
+         for (std::uint32_t id : {0u, 1u, 999999u, Player(w), Body(w, O), 0xffffffffu}) {
+             Repeat<ShowTargetHealth>(w, Body(w), "CmdTakeBlockInfo", Args(id));
+             Repeat<ShowTargetHealth>(w, Body(w), "CmdRequestToTakePlayerNickName", Args(id));
+         }
+         const std::size_t idle = SentWhile(w, A, 1);
+         // A hundred in one frame: answered ten times a second, the latest each time.
+         Repeat<ShowTargetHealth>(w, Body(w), "CmdRequestToTakePlayerNickName", Args(Body(w)), 100);
+         Repeat<ShowTargetHealth>(w, Body(w), "CmdTakeBlockInfo", Args(Body(w, O)), 100);
+         EXPECT_LE(SentWhile(w, A, 1), idle + 12);
+     }},
+    {"DoorAndBushCommandsOnWhatIsNoDoorOrBush",
+     {"CmdTryGetherBush", "CmdSendOpenCloseDoorMethod", "CmdTryToOpenCodeLockPanel",
+      "CmdTryToRemoveCodeLock"},
+     [](HostileServer& w) {
+         for (std::uint32_t id : {0u, 1u, 999999u, Player(w), Body(w), Body(w, O), 0xffffffffu})
+             for (const char* call : {"CmdTryGetherBush", "CmdSendOpenCloseDoorMethod",
+                                      "CmdTryToOpenCodeLockPanel", "CmdTryToRemoveCodeLock"})
+                 Repeat<ShowTargetHealth>(w, Body(w), call, Args(id), 3);
+     }},
+    {"CodesOfEveryShape",
+     {"CmdInstallCodeLock", "CmdTryToEnterCode"},
+     [](HostileServer& w) {
+         const std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+         const std::vector<IntArray> codes = {std::nullopt,
+                                              IntArray(std::vector<std::int32_t>{}),
+                                              std::vector<std::int32_t>{1, 2, 3},
+                                              std::vector<std::int32_t>{1, 2, 3, 4, 5},
+                                              std::vector<std::int32_t>{10, 0, 0, 0},
+                                              std::vector<std::int32_t>{-1, 0, 0, 0},
+                                              std::vector<std::int32_t>{lowest, 0, 0, 0},
+                                              std::vector<std::int32_t>(60000, 1)};
+         for (const IntArray& code : codes) {
+             Repeat<ShowTargetHealth>(w, Body(w), "CmdInstallCodeLock", Args(code), 2);
+             for (std::uint32_t id : {0u, 999999u, Body(w, O)})
+                 Repeat<ShowTargetHealth>(w, Body(w), "CmdTryToEnterCode", Args(id, code), 2);
+         }
+     }},
+    {"DoorCommandsOnTheObserversCharacter",
+     {"CmdTakeBlockInfo", "CmdRequestToTakePlayerNickName", "CmdTryGetherBush",
+      "CmdSendOpenCloseDoorMethod", "CmdTryToOpenCodeLockPanel", "CmdInstallCodeLock",
+      "CmdTryToEnterCode", "CmdTryToRemoveCodeLock"},
+     [](HostileServer& w) {
+         const std::uint32_t body = Body(w, O);
+         for (const char* call :
+              {"CmdTakeBlockInfo", "CmdRequestToTakePlayerNickName", "CmdTryGetherBush",
+               "CmdSendOpenCloseDoorMethod", "CmdTryToOpenCodeLockPanel", "CmdTryToRemoveCodeLock"})
+             Repeat<ShowTargetHealth>(w, body, call, Args(body));
+         const IntArray code = std::vector<std::int32_t>{0, 0, 0, 0};
+         Repeat<ShowTargetHealth>(w, body, "CmdInstallCodeLock", Args(code));
+         Repeat<ShowTargetHealth>(w, body, "CmdTryToEnterCode", Args(body, code));
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Doors, GameServerAttacks, ::testing::ValuesIn(kDoors), RowName);
+
 // The view the rows compare reads the characters' real held items, not the stand-in for a body
 // without a hot bar, so a row that changed a hand would show.
 TEST(GameServerAttackTable, TheComparedViewSeesBothCharactersHands) {
@@ -914,7 +974,7 @@ INSTANTIATE_TEST_SUITE_P(Craft, GameServerAttacks, ::testing::ValuesIn(kCraft), 
 TEST(GameServerAttackTable, EveryClientCommandHasARow) {
     std::set<std::string> covered;
     for (const auto* table : {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory,
-                              &kContainers, &kSocial, &kConnection, &kBuilding, &kCraft})
+                              &kContainers, &kSocial, &kConnection, &kBuilding, &kCraft, &kDoors})
         for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
     HostileServer w;
     std::set<std::string> commands;

@@ -16,6 +16,7 @@
 #include "game/app/server/BanCheckingVerifier.hpp"
 #include "game/app/server/BannedStatusReader.hpp"
 #include "game/building/BuildingUpkeep.hpp"
+#include "game/building/DoorInfo.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/items/inventory/ResearchFiles.hpp"
@@ -39,6 +40,7 @@ bool ServerProgram::Start(std::unique_ptr<engine::ServerTransport> transport) {
     try {
         data = ProgramData::Load(settings.dataFolder, ComponentSet::Server);
         NodeTables::LoadFolder(world, settings.dataFolder);
+        DoorInfo::LoadAnimator(world, settings.dataFolder);
         ground = std::make_shared<const MapTileSet>(MapTileSet::Load(settings.dataFolder / "map"));
     } catch (const std::exception& error) {
         log.Error(std::string("cannot load the game data: ") + error.what());

@@ -8,7 +8,10 @@ namespace game {
 
 void ResourceBush::Configure(const engine::FieldReader& fields) {
     fields.Read("assetReferenceName", assetReferenceName);
+    fields.Read("resourceName", resourceName);
     fields.Read("gethered", gethered);
+    fields.Read("resource", resource);
+    fields.Read("amount", amount);
 }
 
 void ResourceBush::ResCD() {
