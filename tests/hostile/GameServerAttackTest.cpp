@@ -844,11 +844,18 @@ const std::vector<Attack> kDoors = {
              Repeat<ShowTargetHealth>(w, Body(w), "CmdTakeBlockInfo", Args(id));
              Repeat<ShowTargetHealth>(w, Body(w), "CmdRequestToTakePlayerNickName", Args(id));
          }
+         // A box beside the attacker, which the server answers for.
+         engine::GameObject* box = engine::NetworkServer::Of(w.Server())
+                                       .Spawn("Deploy_WoodenBox", w.Look().attackerBody,
+                                              engine::Identity(), {.hidden = true});
+         w.Advance(1);
          const std::size_t idle = SentWhile(w, A, 1);
-         // A hundred in one frame: answered ten times a second, the latest each time.
+         // A hundred of each in one frame: answered ten times a second, the latest each time.
          Repeat<ShowTargetHealth>(w, Body(w), "CmdRequestToTakePlayerNickName", Args(Body(w)), 100);
-         Repeat<ShowTargetHealth>(w, Body(w), "CmdTakeBlockInfo", Args(Body(w, O)), 100);
-         EXPECT_LE(SentWhile(w, A, 1), idle + 12);
+         Repeat<ShowTargetHealth>(w, Body(w), "CmdTakeBlockInfo",
+                                  Args(box->GetComponent<engine::NetworkIdentity>()->NetId()), 100);
+         EXPECT_LE(SentWhile(w, A, 1), idle + 24);
+         WorldObjectStreaming::Remove(w.Server(), *box);
      }},
     {"DoorAndBushCommandsOnWhatIsNoDoorOrBush",
      {"CmdTryGetherBush", "CmdSendOpenCloseDoorMethod", "CmdTryToOpenCodeLockPanel",
