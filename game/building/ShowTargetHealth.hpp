@@ -125,6 +125,9 @@ private:
     bool HoldsItem(int itemId) const;
     bool HammerInHand() const;
     std::uint32_t AimedNetId(std::string_view tag) const;
+    // A streamed copy's server id, and the id of the character a part belongs to; 0 for none.
+    static std::uint32_t StreamedId(const engine::GameObject& object);
+    static std::uint32_t CharacterId(const engine::GameObject& part);
     // Server.
     std::string Account() const;
     bool InReach(const engine::GameObject& target) const;

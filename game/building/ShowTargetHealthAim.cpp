@@ -1,5 +1,4 @@
-// The target panel on the owner's phone: what the crosshair rests on, the server's answers and
-// the panel's buttons.
+// The target panel on the owner's phone: what the crosshair rests on and the server's answers.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkIdentity.hpp"
@@ -11,18 +10,13 @@
 #include "engine/present/ui/Image.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/building/BlockInfo.hpp"
-#include "game/building/CodeLockEntering.hpp"
 #include "game/building/ObjectInfo.hpp"
 #include "game/building/ShowTargetHealth.hpp"
 #include "game/building/UIParts.hpp"
-#include "game/core/HUDMessage.hpp"
 #include "game/core/LootBoxHealth.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
-#include "game/core/TeamInvitation.hpp"
-#include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
-#include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/UiBinding.hpp"
 #include "game/world/nodes/ResourceBush.hpp"
 #include "game/world/nodes/ResourceHealth.hpp"
@@ -40,17 +34,6 @@ bool IsDeployable(const engine::GameObject& object) {
     return object.Layer() == engine::Layers::PlacementObject && object.GetComponent<ObjectInfo>();
 }
 
-// A streamed copy's server id; 0 for none.
-std::uint32_t StreamedId(const engine::GameObject& object) {
-    const auto* identity = object.GetComponent<MyNetworkIdentity>();
-    return identity ? identity->netId : 0;
-}
-
-std::uint32_t CharacterId(const engine::GameObject& part) {
-    const auto* identity = part.GetComponentInParent<engine::NetworkIdentity>();
-    return identity ? identity->NetId() : 0;
-}
-
 void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (engine::Text* label = text.Get()) label->text = value;
 }
@@ -60,6 +43,16 @@ void ShowPart(engine::Component* part, bool on) {
 }
 
 }  // namespace
+
+std::uint32_t ShowTargetHealth::StreamedId(const engine::GameObject& object) {
+    const auto* identity = object.GetComponent<MyNetworkIdentity>();
+    return identity ? identity->netId : 0;
+}
+
+std::uint32_t ShowTargetHealth::CharacterId(const engine::GameObject& part) {
+    const auto* identity = part.GetComponentInParent<engine::NetworkIdentity>();
+    return identity ? identity->NetId() : 0;
+}
 
 void ShowTargetHealth::Aim() {
     engine::World& world = GetWorld();
@@ -205,92 +198,6 @@ void ShowTargetHealth::TargetRequestToTakePlayerNickName(const std::string& nick
     ShowHealth(nickName, 0);
     ShowStable(false);
     ui::Show(targetHealthPanel, true);
-}
-
-std::uint32_t ShowTargetHealth::AimedNetId(std::string_view tag) const {
-    const engine::GameObject* target = currentTargetObject.Get();
-    return target && target->CompareTag(tag) ? StreamedId(*target) : 0;
-}
-
-void ShowTargetHealth::CallGetherBushResource() {
-    const engine::GameObject* target = currentTargetObject.Get();
-    if (target && target->GetComponent<ResourceBush>())
-        SendCommand(&ShowTargetHealth::CmdTryGetherBush, StreamedId(*target));
-}
-
-void ShowTargetHealth::InvertDoorState() {
-    if (const std::uint32_t door = AimedNetId("Door"))
-        SendCommand(&ShowTargetHealth::CmdSendOpenCloseDoorMethod, door);
-}
-
-bool ShowTargetHealth::HoldsItem(int itemId) const {
-    const InventoryManager* inventory = inventoryManager.Get();
-    if (!inventory) return false;
-    for (const auto& ref : inventory->slots)
-        if (const InventorySlot* slot = ref.Get();
-            slot && slot->Item() && slot->Item()->id == itemId && slot->amount > 0)
-            return true;
-    return false;
-}
-
-void ShowTargetHealth::InstallCodeLock() {
-    if (!HoldsItem(CodeLockItemId)) {
-        HUDMessage::ShowMessage(GetWorld(), "Don't have a Code lock");
-        return;
-    }
-    if (const std::uint32_t door = AimedNetId("Door"))
-        SendCommand(&ShowTargetHealth::CmdTryToOpenCodeLockPanel, door);
-}
-
-void ShowTargetHealth::TargetOpenCodeLockPanel() {
-    ui::Show(CodeLockPanel, true);
-    isCreatingCode = true;
-}
-
-void ShowTargetHealth::EnteringCode() {
-    ui::Show(CodeLockPanel, true);
-    isEnteringCode = true;
-}
-
-void ShowTargetHealth::EnterCode(const std::array<std::int32_t, 4>& code) {
-    const IntArray digits = std::vector<std::int32_t>(code.begin(), code.end());
-    if (isCreatingCode) {
-        SendCommand(&ShowTargetHealth::CmdInstallCodeLock, digits);
-    } else if (isEnteringCode) {
-        if (const std::uint32_t door = AimedNetId("Door"))
-            SendCommand(&ShowTargetHealth::CmdTryToEnterCode, door, digits);
-    }
-}
-
-void ShowTargetHealth::RemoveCodeLock() {
-    if (const std::uint32_t door = AimedNetId("Door"))
-        SendCommand(&ShowTargetHealth::CmdTryToRemoveCodeLock, door);
-}
-
-void ShowTargetHealth::InviteButtonClick() {
-    const engine::GameObject* player = lastPlayerOnScreen.Get();
-    TeamInvitation* invitations = TeamInvitation::Of(GetWorld());
-    if (player && invitations && player->Layer() == engine::Layers::Player)
-        invitations->SendInvitation(CharacterId(*player));
-}
-
-void ShowTargetHealth::TargetIncorrectCode() {
-    // The server has taken the cost itself; the keypad stays open for another try.
-    HUDMessage::ShowMessage(GetWorld(), "Wrong code");
-}
-
-void ShowTargetHealth::TargetCloseCodeLockPanel(bool haveError) {
-    if (haveError) HUDMessage::ShowMessage(GetWorld(), "Something went wrong");
-    CloseCodeLockPanel();
-}
-
-void ShowTargetHealth::CloseCodeLockPanel() {
-    if (engine::GameObject* keypad = CodeLockPanel.Get()) {
-        if (auto* entering = keypad->GetComponent<CodeLockEntering>()) entering->Clear();
-        keypad->SetActive(false);
-    }
-    isCreatingCode = false;
-    isEnteringCode = false;
 }
 
 }  // namespace game

@@ -199,6 +199,7 @@ TEST_F(CodeLockTest, WhatAModifiedClientSendsNeitherLocksNorOpens) {
         {"install a 10", false, install(Code({1, 2, 3, 10})), false, false, 1, 0, true},
         {"install a -1", false, install(Code({-1, 2, 3, 4})), false, false, 1, 0, true},
         {"install an absent array", false, install(std::nullopt), false, false, 1, 0, true},
+        {"enter no digits", true, enter(Code({})), true, false, 0, 0, true},
         {"enter three digits", true, enter(Code({7, 3, 9})), true, false, 0, 0, true},
         {"enter five digits", true, enter(Code({7, 3, 9, 1, 1})), true, false, 0, 0, true},
         {"enter a 10", true, enter(Code({7, 3, 9, 10})), true, false, 0, 0, true},

@@ -33,8 +33,8 @@ public:
     engine::GameObject* OnServer(std::uint32_t netId);
     // Phone i's streamed copy of the object; null when it has none.
     engine::GameObject* CopyOn(std::size_t i, std::uint32_t netId);
-    // Puts phone i's camera `distance` in front of the object's solid collider (along -z from it,
-    // or from `from` when given), looking at its middle, and lets the panel aim a while.
+    // Puts phone i's camera `distance` before the middle of the object's solid collider (on the
+    // -z side), looking at it, and lets the panel aim a while.
     void AimAt(std::size_t i, engine::GameObject& target, float distance = 2.5f);
     void AimAtNothing(std::size_t i);
 

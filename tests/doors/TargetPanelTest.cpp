@@ -93,15 +93,13 @@ engine::GameObject& SpawnBlock(DoorCluster& c, const std::string& key, const eng
     return *block;
 }
 
-// The other player's body as phone Me sees it.
+// The other player's body part as phone Me sees it.
 engine::GameObject& OtherBody(DoorCluster& c) {
     engine::GameObject& body =
         engine::NetworkClient::Of(c.Phone(Me)).Find(c.Nodes().BodyId(Other))->GetGameObject();
-    return *body.GetComponentsInChildren<HitBox>(false)
-                .at(1)
-                ->GetGameObject()
-                .GetTransform()
-                .Parent();
+    for (HitBox* part : body.GetComponentsInChildren<HitBox>(false))
+        if (part->bodyType == "Body") return part->GetGameObject();
+    return body;
 }
 
 class TargetPanelTest : public ::testing::Test {
@@ -191,7 +189,7 @@ TEST_F(TargetPanelTest, EachAimedObjectShowsItsPanel) {
 
 TEST_F(TargetPanelTest, FromADoorToAWallTheDoorPanelGoes) {
     StandAt(0);
-    engine::GameObject& base = SpawnBlock(c, "Block_Foundation", {0, 0.5f, 10});
+    SpawnBlock(c, "Block_Foundation", {0, 0.5f, 10});
     engine::GameObject& wall = SpawnBlock(c, "Block_Wall", {0, 2.5f, 11.5f});
     const std::uint32_t door = c.Spawn("Deploy_WoodenDoor", {0, 0, 4});
     c.AimAt(Me, *c.CopyOn(Me, door));
@@ -202,7 +200,6 @@ TEST_F(TargetPanelTest, FromADoorToAWallTheDoorPanelGoes) {
     View expected{true, "Wooden wall", 1,
                   "STABLE " + std::to_string(static_cast<int>(record.stability)) + "%"};
     ExpectView(Look(c.Panel(Me)), expected);
-    (void)base;
 }
 
 TEST_F(TargetPanelTest, AnOpenInventoryHidesThePanels) {
