@@ -227,6 +227,9 @@ TEST_F(AuthTest, ProviderTokensAreVerifiedAndMapToOneAccount) {
     EXPECT_EQ(first.body["uid"], made.body["uid"]);
     EXPECT_EQ(first.body["email"], "pat@example.com");
     EXPECT_EQ(first.body["displayName"], "Pat");
+    // Claims at the ends of the 64-bit range are compared, not converted to the clock's finer
+    // unit, where they would overflow.
+    EXPECT_EQ(signIn(token({{"exp", INT64_MAX}, {"iat", INT64_MIN}})).status, 200);
     // The provider account has no password, so its address signs in with none and takes none.
     EXPECT_EQ(SignInStatus("pat@example.com", ""), 401);
     EXPECT_EQ(http->Json("POST", "/v1/auth/signup",

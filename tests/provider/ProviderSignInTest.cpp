@@ -81,16 +81,28 @@ TEST_F(ProviderSignInTest, ANewIdentityRegistersOnceAndReturnsAsTheSameAccount) 
     EXPECT_TRUE(again->LogHas("Nickname loaded: Rowan"));
 }
 
-TEST_F(ProviderSignInTest, CancellingTheChooserBringsTheSignInPanelBack) {
-    auto phone = Phone("phone-cancel", game::HeadlessProviderBrowser::kCancel);
-    phone->SignIn();
-    EXPECT_TRUE(phone->LogHas("Login Cancelled"));
-    EXPECT_TRUE(phone->login->authPanel->ActiveSelf());
-    EXPECT_FALSE(phone->backend->CurrentUser());
-    // The next attempt may choose an identity after all.
-    phone->browser->Choose(1);
-    phone->SignIn();
-    EXPECT_TRUE(phone->profile->createNicknamePanel->ActiveSelf());
+TEST_F(ProviderSignInTest, ACancelOrAProviderFailureBringsTheSignInPanelBack) {
+    struct Case {
+        const char* line;
+        std::string issuer;
+        int choice;
+    };
+    for (const auto& [line, issuer, choice] :
+         {Case{"Login Cancelled", standin.Address(), game::HeadlessProviderBrowser::kCancel},
+          Case{"Got Error: NETWORK_ERROR ", "http://127.0.0.1:1", 0}}) {
+        SCOPED_TRACE(line);
+        ProviderPhone phone(folder.Path() / "phone-stop", "phone-stop", process->Port(), issuer,
+                            choice);
+        phone.SignIn();
+        EXPECT_TRUE(phone.LogHas(line));
+        EXPECT_TRUE(phone.login->authPanel->ActiveSelf());
+        EXPECT_FALSE(phone.backend->CurrentUser());
+        if (choice != game::HeadlessProviderBrowser::kCancel) continue;
+        // The next attempt may choose an identity after all.
+        phone.browser->Choose(1);
+        phone.SignIn();
+        EXPECT_TRUE(phone.profile->createNicknamePanel->ActiveSelf());
+    }
 }
 
 TEST_F(ProviderSignInTest, APasswordAccountsAddressIsRefusedAndTheAccountLeftAlone) {

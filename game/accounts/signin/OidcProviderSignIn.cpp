@@ -65,6 +65,7 @@ void OidcProviderSignIn::SignIn(Finished next) {
     if (done) Finish({ProviderSignInResult::Status::Cancelled, {}, {}, "another sign-in began"});
     done = std::move(next);
     if (sodium_init() < 0) return Fail("INTERNAL_ERROR", "no random numbers");
+    tokenEndpoint.clear();
     state = Random();
     nonce = Random();
     verifier = Random();

@@ -76,10 +76,10 @@ void ProviderLogin::OnProviderAuthenticatedFinished(const ProviderSignInResult& 
     switch (result.status) {
         case ProviderSignInResult::Status::Failed:
             if (!result.errors.empty())
-                log.Error("Got Error: " + result.errors.front().statusName + " " +
-                          result.errors.front().message);
+                log.Error("Got Error: " + engine::Log::PeerText(result.errors.front().statusName) +
+                          " " + engine::Log::PeerText(result.errors.front().message));
             else
-                log.Error("Got unexpected exception?!?" + result.text);
+                log.Error("Got unexpected exception?!?" + engine::Log::PeerText(result.text));
             break;
         case ProviderSignInResult::Status::Cancelled:
             log.Error("Login Cancelled");
