@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FieldReader.hpp"
@@ -80,6 +81,7 @@ void GrassRenderingSystem::StartGrassRendering() {
 void GrassRenderingSystem::MarkChunks() {
     chunkMarks.clear();
     std::unordered_map<engine::Vec3, ClumpMark*, PositionHash> firstAt;
+    firstAt.reserve(grassDataList.size());
     for (const auto& [key, records] : grassChunks) {
         std::vector<ClumpMark>& marks = chunkMarks[key];
         marks.resize(records.size());
@@ -111,6 +113,7 @@ void GrassRenderingSystem::PauseRendering() {
     activeGrass.clear();
     activeGrassPositions.clear();
     activeMarks.clear();
+    activeInstances.clear();
     if (changed) RebuildBatch();
 }
 
@@ -186,18 +189,22 @@ void GrassRenderingSystem::Forget(std::size_t shown) {
         activeGrass[shown] = std::move(activeGrass[last]);
         activeGrassPositions[shown] = activeGrassPositions[last];
         activeMarks[shown] = activeMarks[last];
+        activeInstances[shown] = activeInstances[last];
         if (activeMarks[shown]) activeMarks[shown]->shown = static_cast<std::int32_t>(shown);
     }
     activeGrass.pop_back();
     activeGrassPositions.pop_back();
     activeMarks.pop_back();
+    activeInstances.pop_back();
 }
 
 bool GrassRenderingSystem::Show(const GrassData& record) {
     engine::GameObject* object = nullptr;
     while (!object && !grassPool.empty()) {
-        object = grassPool.front().Get();  // a pooled object destroyed by others is skipped
-        grassPool.pop_front();
+        // The last object pooled is the likeliest still in the cache; one destroyed by others
+        // is skipped.
+        object = grassPool.back().Get();
+        grassPool.pop_back();
     }
     if (!object) {
         object =
@@ -209,6 +216,10 @@ bool GrassRenderingSystem::Show(const GrassData& record) {
     object->SetActive(true);
     activeGrass.push_back({record.position, object});
     activeGrassPositions.push_back(record.position);
+    const engine::Transform& pose = object->GetTransform();
+    activeInstances.push_back(glm::translate(engine::Mat4(1), pose.LocalPosition()) *
+                              glm::mat4_cast(pose.LocalRotation()) *
+                              glm::scale(engine::Mat4(1), pose.LocalScale()));
     return true;
 }
 
@@ -218,15 +229,7 @@ void GrassRenderingSystem::Hide(engine::GameObject& object) {
 }
 
 void GrassRenderingSystem::RebuildBatch() {
-    engine::InstancedRenderer* renderer = batch.Get();
-    if (!renderer) return;
-    const engine::Mat4 toBatch = glm::inverse(renderer->GetTransform().LocalToWorld());
-    std::vector<engine::Mat4> instances;
-    instances.reserve(activeGrass.size());
-    for (const ActiveClump& clump : activeGrass)
-        if (const engine::GameObject* object = clump.object.Get())
-            instances.push_back(toBatch * object->GetTransform().LocalToWorld());
-    renderer->SetInstances(std::move(instances));
+    if (engine::InstancedRenderer* renderer = batch.Get()) renderer->SetInstances(activeInstances);
 }
 
 }  // namespace game

@@ -96,7 +96,7 @@ private:
     engine::Routine UpdateLoop();
     bool Show(const GrassData& record);
     void Hide(engine::GameObject& object);
-    // The instances of the batch from the shown objects' poses.
+    // The batch's instances: the shown clumps' poses.
     void RebuildBatch();
 
     // Per record of a bucket, in the bucket's order: the last pass that wanted it and where
@@ -114,6 +114,9 @@ private:
     std::unordered_map<ChunkKey, std::vector<ClumpMark>, ChunkHash> chunkMarks;
     // The mark of each shown clump, by its index in activeGrass; null once its record is gone.
     std::vector<ClumpMark*> activeMarks;
+    // Each shown clump's pose in this object's space (its objects are children of this one,
+    // which carries the batch), kept with the clump so that a rebuild is one copy.
+    std::vector<engine::Mat4> activeInstances;
     std::uint32_t pass = 0;
 };
 
