@@ -1,5 +1,6 @@
-// farhollow-icongen: draws the authored UI pictures (the on-screen controls and the compass
-// strip) from their shapes and writes them as PNGs, by default into data/present/textures.
+// farhollow-icongen: draws the authored UI pictures (the on-screen controls, the compass
+// strip and the items) from their shapes and writes them as PNGs, by default into
+// data/present/textures.
 #include <stb_image_write.h>
 
 #include <exception>

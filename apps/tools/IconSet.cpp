@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "apps/tools/ItemIcons.hpp"
+
 namespace game {
 
 namespace {
@@ -53,6 +55,15 @@ void Hit(IconPainter& p) {
     }
     p.Polygon(star, {1, 0.82f, 0.35f, 1});
     p.Circle({0.5f, 0.5f}, 0.1f, {1, 1, 1, 1});
+}
+
+// The inventory button: a backpack with its flap and strap.
+void Inventory(IconPainter& p) {
+    Button(p);
+    p.Polyline({{0.4f, 0.34f}, {0.4f, 0.26f}, {0.6f, 0.26f}, {0.6f, 0.34f}}, 0.05f, kGlyph);
+    p.Box({0.3f, 0.34f}, {0.7f, 0.76f}, kGlyph);
+    p.Box({0.3f, 0.34f}, {0.7f, 0.48f}, {0.55f, 0.58f, 0.62f, 1});
+    p.Box({0.45f, 0.46f}, {0.55f, 0.54f}, kGlyph);
 }
 
 // The hot bar's highlight of the selected slot: a light frame over a faint fill.
@@ -144,7 +155,7 @@ float IconSet::CompassX(float degrees) {
 }
 
 std::vector<IconSet::Icon> IconSet::All() {
-    return {
+    std::vector<Icon> icons = {
         {"icon_jump", 128, 128, Jump},
         {"icon_crouch", 128, 128, Crouch},
         {"icon_aim", 128, 128, Aim},
@@ -153,7 +164,10 @@ std::vector<IconSet::Icon> IconSet::All() {
         {"compass_strip", 1024, 64, Compass},
         {"slot_selected", 128, 128, SlotSelected},
         {"map_player_icon", 64, 64, MapPlayer},
+        {"icon_inventory", 128, 128, Inventory},
     };
+    for (Icon& item : ItemIcons::All()) icons.push_back(std::move(item));
+    return icons;
 }
 
 }  // namespace game

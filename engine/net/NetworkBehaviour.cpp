@@ -1,5 +1,6 @@
 #include "engine/net/NetworkBehaviour.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -54,10 +55,19 @@ int NetworkBehaviour::InstanceIndex() const {
 }
 
 void NetworkBehaviour::KeepKeysCurrent() const {
+    // Components are only ever added to an object, so once this one is attached its place
+    // among those of its type is final: the keys are then made once and marked so, instead of
+    // the place being counted again for every message.
+    constexpr int kFinal = 1 << 30;
+    if (keyedInstance & kFinal) return;
     const int instance = InstanceIndex();
-    if (instance == keyedInstance) return;
-    keyedInstance = instance;
-    for (RemoteCall& call : calls) call.id = RemoteCallId(*call.component, call.name, instance);
+    const auto& components = GetGameObject().Components();
+    const bool attached =
+        std::any_of(components.begin(), components.end(),
+                    [this](const auto& component) { return component.get() == this; });
+    if (instance != keyedInstance)
+        for (RemoteCall& call : calls) call.id = RemoteCallId(*call.component, call.name, instance);
+    keyedInstance = attached ? instance | kFinal : instance;
 }
 
 const std::vector<RemoteCall>& NetworkBehaviour::KeyedCalls() const {

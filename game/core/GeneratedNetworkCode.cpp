@@ -36,34 +36,49 @@ std::int32_t LoadInt32(const std::uint8_t* in) {
     return static_cast<std::int32_t>(in[0] | std::uint32_t(in[1]) << 8 |
                                      std::uint32_t(in[2]) << 16 | std::uint32_t(in[3]) << 24);
 }
-}  // namespace
 
-void GeneratedNetworkCode::_Write_SlotData(NetWriter& writer,
-                                           const std::shared_ptr<SlotData>& value) {
-    if (!value) {
-        writer.WriteFlag(false);
-        return;
+// Bytes of a slot in the wire form, its text within the limit.
+std::size_t SlotBytes(const SlotData* slot) {
+    if (!slot) return 1;
+    return kSlotFixedBytes + 2 + (slot->activeSkinName ? slot->activeSkinName->size() : 0);
+}
+
+bool TextFits(const SlotData* slot) {
+    return !slot || !slot->activeSkinName || slot->activeSkinName->size() <= engine::kMaxTextBytes;
+}
+
+// Writes a slot whose text fits at `out`; answers the end of what it wrote.
+std::uint8_t* StoreSlot(std::uint8_t* out, const SlotData* slot) {
+    if (!slot) {
+        *out = 0;
+        return out + 1;
     }
-    // Lists carry thousands of slots: each goes in as one block, its text included; a text over
-    // the limit goes through WriteText, which fails the writer.
-    const engine::NetText& skin = value->activeSkinName;
-    const std::size_t textBytes = skin ? skin->size() : 0;
-    const bool textFits = textBytes <= engine::kMaxTextBytes;
-    std::uint8_t* out = writer.Extend(kSlotFixedBytes + (textFits ? 2 + textBytes : 0));
     out[0] = 1;
-    StoreInt32(out + 1, value->slotIndex);
-    StoreInt32(out + 5, value->itemId);
-    StoreInt32(out + 9, value->amount);
-    StoreInt32(out + 13, value->itemHealth);
-    StoreInt32(out + 17, value->ammo);
-    if (!textFits) {
-        writer.WriteText(skin);
-        return;
-    }
+    StoreInt32(out + 1, slot->slotIndex);
+    StoreInt32(out + 5, slot->itemId);
+    StoreInt32(out + 9, slot->amount);
+    StoreInt32(out + 13, slot->itemHealth);
+    StoreInt32(out + 17, slot->ammo);
+    const engine::NetText& skin = slot->activeSkinName;
+    const std::size_t textBytes = skin ? skin->size() : 0;
     const std::uint16_t length = skin ? static_cast<std::uint16_t>(textBytes + 1) : 0;
     out[21] = static_cast<std::uint8_t>(length);
     out[22] = static_cast<std::uint8_t>(length >> 8);
     if (textBytes) std::memcpy(out + 23, skin->data(), textBytes);
+    return out + 23 + textBytes;
+}
+}  // namespace
+
+void GeneratedNetworkCode::_Write_SlotData(NetWriter& writer,
+                                           const std::shared_ptr<SlotData>& value) {
+    if (!TextFits(value.get())) {
+        // WriteText fails the writer on the text over the limit.
+        writer.WriteFlag(true);
+        for (int field = 0; field < 5; ++field) writer.WriteInt32(0);
+        writer.WriteText(value->activeSkinName);
+        return;
+    }
+    StoreSlot(writer.Extend(SlotBytes(value.get())), value.get());
 }
 
 std::shared_ptr<SlotData> GeneratedNetworkCode::_Read_SlotData(NetReader& reader) {
@@ -148,9 +163,23 @@ std::shared_ptr<SleepingBagInfoForClient> GeneratedNetworkCode::_Read_SleepingBa
 }
 
 void GeneratedNetworkCode::WriteSlotDataList(NetWriter& writer, const SlotDataList& value) {
-    // A slot without a skin takes 23 bytes: one growth of the buffer for the whole list.
-    if (value) writer.Reserve(4 + value->size() * 23);
-    NetCodec<SlotDataList>::Write(writer, value);
+    if (!value) {
+        writer.WriteCount(std::nullopt);
+        return;
+    }
+    writer.WriteCount(value->size());
+    if (writer.Failed()) return;
+    // Lists carry thousands of slots: the whole list goes in as one block of its exact size.
+    std::size_t bytes = 0;
+    for (const std::shared_ptr<SlotData>& slot : *value) {
+        if (!TextFits(slot.get())) {
+            for (const std::shared_ptr<SlotData>& each : *value) _Write_SlotData(writer, each);
+            return;
+        }
+        bytes += SlotBytes(slot.get());
+    }
+    std::uint8_t* out = writer.Extend(bytes);
+    for (const std::shared_ptr<SlotData>& slot : *value) out = StoreSlot(out, slot.get());
 }
 
 SlotDataList GeneratedNetworkCode::ReadSlotDataList(NetReader& reader) {
@@ -169,12 +198,18 @@ void GeneratedNetworkCode::ReadSlotDataListInto(NetReader& reader, SlotDataList&
     std::vector<std::shared_ptr<SlotData>>& slots = *list;
     slots.resize(*count);
     for (std::shared_ptr<SlotData>& slot : slots) {
-        if (!reader.ReadFlag()) {
+        const std::uint8_t* flag = reader.Take(1);
+        if (!flag) break;
+        if (!*flag) {
             slot.reset();
             continue;
         }
-        const std::uint8_t* fields = reader.Take(kSlotFixedBytes - 1);
+        // The five fields and the text's length as one block, then the text.
+        const std::uint8_t* fields = reader.Take(kSlotFixedBytes - 1 + 2);
         if (!fields) break;
+        const std::size_t length = fields[20] | std::size_t(fields[21]) << 8;
+        const std::uint8_t* text = length > 1 ? reader.Take(length - 1) : fields;
+        if (!text) break;
         // A record someone else still holds is left alone.
         if (!slot || slot.use_count() != 1) slot = std::make_shared<SlotData>();
         slot->slotIndex = LoadInt32(fields);
@@ -182,7 +217,15 @@ void GeneratedNetworkCode::ReadSlotDataListInto(NetReader& reader, SlotDataList&
         slot->amount = LoadInt32(fields + 8);
         slot->itemHealth = LoadInt32(fields + 12);
         slot->ammo = LoadInt32(fields + 16);
-        reader.ReadTextInto(slot->activeSkinName);
+        engine::NetText& skin = slot->activeSkinName;
+        if (length == 0)
+            skin.reset();
+        else if (!skin)
+            skin.emplace(reinterpret_cast<const char*>(text), length - 1);
+        else if (length == 1)
+            skin->clear();
+        else
+            skin->assign(reinterpret_cast<const char*>(text), length - 1);
     }
     if (reader.Failed()) list.reset();
 }

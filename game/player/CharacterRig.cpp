@@ -17,6 +17,8 @@
 #include "engine/present/ui/Image.hpp"
 #include "engine/present/ui/RectTransform.hpp"
 #include "engine/present/ui/Text.hpp"
+#include "game/items/inventory/CraftManager.hpp"
+#include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/CustomizableUI.hpp"
 #include "game/player/HitBox.hpp"
@@ -272,10 +274,24 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
     // The player may move these on the layout screen.
     for (GameObject* movable : {&stick, &jump, &crouch, &aim, &hit})
         movable->AddComponent<CustomizableUI>();
+    // The inventory screen's button, under the team and craft buttons; the screen hides it.
+    GameObject& bag = Element(canvasObject, "InvButton", {0, 1}, {12, -300}, {96, 96}, kControl,
+                              "icon_inventory");
+    if (auto* inventory = character.GetComponent<InventoryManager>())
+        bag.AddComponent<engine::Button>().onClick.AddListener([ref = engine::Ref(inventory)] {
+            if (InventoryManager* shown = ref.Get()) shown->OpenInventory();
+        });
     GameObject& crosshair =
         Element(canvasObject, "Crosshair", {0.5f, 0.5f}, {0, 0}, {8, 8}, Color{1, 1, 1, 0.9f});
     crosshair.GetComponent<engine::Image>()->raycastTarget = false;
     controls.crosshair = crosshair.GetComponent<engine::Image>();
+    // The inventory screen and the craft menu hide and show these: they exist from now on.
+    if (auto* crafts = character.GetComponent<CraftManager>()) {
+        crafts->InvButton = &bag;
+        crafts->crosshair = &crosshair;
+        crafts->JumpButton = &jump;
+        crafts->HitButton = &hit;
+    }
     GameObject& compass =
         Element(canvasObject, "Compass", {0.5f, 1}, {0, -20}, {480, 30}, kControl, "compass_strip");
     auto* strip = compass.GetComponent<engine::Image>();

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FieldReader.hpp"
@@ -28,10 +29,17 @@ std::size_t GrassRenderingSystem::ChunkHash::operator()(const ChunkKey& key) con
 }
 
 std::size_t GrassRenderingSystem::PositionHash::operator()(const engine::Vec3& p) const {
-    // + 0.0f turns -0 into 0, which compares equal to it.
-    std::size_t seed = std::bit_cast<std::uint32_t>(p.x + 0.0f);
-    seed = Mix(seed, std::bit_cast<std::uint32_t>(p.y + 0.0f));
-    return Mix(seed, std::bit_cast<std::uint32_t>(p.z + 0.0f));
+    // + 0.0f turns -0 into 0, which compares equal to it. Clumps sit on a regular spread, so
+    // the coordinates' bits are mixed thoroughly before they pick a bucket.
+    std::uint64_t h = std::bit_cast<std::uint32_t>(p.x + 0.0f);
+    h = h << 32 | std::bit_cast<std::uint32_t>(p.z + 0.0f);
+    h ^= std::uint64_t(std::bit_cast<std::uint32_t>(p.y + 0.0f)) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h);
 }
 
 void GrassRenderingSystem::SetGrassList(engine::World& world,
@@ -66,7 +74,26 @@ void GrassRenderingSystem::StartGrassRendering() {
     grassChunks.clear();
     for (const GrassData& record : grassDataList)
         grassChunks[ChunkOf(record.position)].push_back(record);
+    MarkChunks();
     tokenSource = StartRoutine(UpdateLoop());
+}
+
+void GrassRenderingSystem::MarkChunks() {
+    chunkMarks.clear();
+    std::unordered_map<engine::Vec3, ClumpMark*, PositionHash> firstAt;
+    firstAt.reserve(grassDataList.size());
+    for (const auto& [key, records] : grassChunks) {
+        std::vector<ClumpMark>& marks = chunkMarks[key];
+        marks.resize(records.size());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            marks[i].first = firstAt.emplace(records[i].position, &marks[i]).first->second;
+    }
+    // A shown clump keeps its object while its position is listed; the next pass hides the rest.
+    for (std::size_t i = 0; i < activeGrass.size(); ++i) {
+        auto found = firstAt.find(activeGrassPositions[i]);
+        activeMarks[i] = found == firstAt.end() ? nullptr : found->second;
+        if (activeMarks[i]) activeMarks[i]->shown = static_cast<std::int32_t>(i);
+    }
 }
 
 engine::Routine GrassRenderingSystem::UpdateLoop() {
@@ -78,12 +105,15 @@ engine::Routine GrassRenderingSystem::UpdateLoop() {
 
 void GrassRenderingSystem::PauseRendering() {
     isPaused = true;
-    bool changed = !activeGrass.empty();
-    for (auto& [position, object] : activeGrass)
-        if (object) Hide(*object);
+    const bool changed = !activeGrass.empty();
+    for (std::size_t i = 0; i < activeGrass.size(); ++i) {
+        if (engine::GameObject* object = activeGrass[i].object.Get()) Hide(*object);
+        if (activeMarks[i]) activeMarks[i]->shown = -1;
+    }
     activeGrass.clear();
     activeGrassPositions.clear();
-    wantedInPass.clear();
+    activeMarks.clear();
+    activeInstances.clear();
     if (changed) RebuildBatch();
 }
 
@@ -97,6 +127,7 @@ void GrassRenderingSystem::RecordGrassPositions() {
             grassDataList.push_back(record);
         }
     }
+    MarkChunks();
     GetWorld().GetLog().Info("Grass positions recorded and organized into chunks.");
 }
 
@@ -111,46 +142,69 @@ void GrassRenderingSystem::UpdateGrass() {
     ++pass;
     for (std::int32_t a = -reach; a <= reach; ++a) {
         for (std::int32_t b = -reach; b <= reach; ++b) {
-            auto chunk = grassChunks.find({here.x + a, here.z + b});
-            if (chunk == grassChunks.end()) continue;
-            for (const GrassData& record : chunk->second) {
-                float dx = record.position.x - centre.x;
-                float dz = record.position.z - centre.z;
+            const ChunkKey key{here.x + a, here.z + b};
+            auto chunk = grassChunks.find(key);
+            auto marked = chunkMarks.find(key);
+            // The marks follow the buckets (both are made together); a bucket changed by
+            // hand since is left alone rather than read past its marks.
+            if (chunk == grassChunks.end() || marked == chunkMarks.end() ||
+                marked->second.size() != chunk->second.size())
+                continue;
+            std::vector<ClumpMark>& marks = marked->second;
+            const std::vector<GrassData>& records = chunk->second;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                const GrassData& record = records[i];
+                const float dx = record.position.x - centre.x;
+                const float dz = record.position.z - centre.z;
                 if (dx * dx + dz * dz > radiusSquared) continue;
-                auto shown = wantedInPass.find(record.position);
-                if (shown != wantedInPass.end()) {
-                    shown->second = pass;
-                    continue;
-                }
+                ClumpMark& mark = *marks[i].first;
+                if (mark.pass == pass) continue;
+                mark.pass = pass;
+                if (mark.shown >= 0) continue;
                 if (!Show(record)) return;
-                wantedInPass.emplace(record.position, pass);
+                mark.shown = static_cast<std::int32_t>(activeMarks.size());
+                activeMarks.push_back(&mark);
                 changed = true;
             }
         }
     }
-    // Every shown position has its entry here; those this pass did not mark leave.
-    for (auto it = wantedInPass.begin(); it != wantedInPass.end();) {
-        if (it->second == pass) {
-            ++it;
+    // Shown clumps this pass did not mark leave.
+    for (std::size_t i = 0; i < activeGrass.size();) {
+        if (activeMarks[i] && activeMarks[i]->pass == pass) {
+            ++i;
             continue;
         }
-        auto shown = activeGrass.find(it->first);
-        if (shown != activeGrass.end()) {
-            if (shown->second) Hide(*shown->second);
-            activeGrass.erase(shown);
-        }
-        activeGrassPositions.erase(it->first);
-        it = wantedInPass.erase(it);
+        if (engine::GameObject* object = activeGrass[i].object.Get()) Hide(*object);
+        Forget(i);
         changed = true;
     }
     if (changed) RebuildBatch();
 }
 
+// Takes shown clump `shown` out of the active set; the last one moves into its place.
+void GrassRenderingSystem::Forget(std::size_t shown) {
+    if (activeMarks[shown]) activeMarks[shown]->shown = -1;
+    const std::size_t last = activeGrass.size() - 1;
+    if (shown != last) {
+        activeGrass[shown] = std::move(activeGrass[last]);
+        activeGrassPositions[shown] = activeGrassPositions[last];
+        activeMarks[shown] = activeMarks[last];
+        activeInstances[shown] = activeInstances[last];
+        if (activeMarks[shown]) activeMarks[shown]->shown = static_cast<std::int32_t>(shown);
+    }
+    activeGrass.pop_back();
+    activeGrassPositions.pop_back();
+    activeMarks.pop_back();
+    activeInstances.pop_back();
+}
+
 bool GrassRenderingSystem::Show(const GrassData& record) {
     engine::GameObject* object = nullptr;
     while (!object && !grassPool.empty()) {
-        object = grassPool.front().Get();  // a pooled object destroyed by others is skipped
-        grassPool.pop_front();
+        // The last object pooled is the likeliest still in the cache; one destroyed by others
+        // is skipped.
+        object = grassPool.back().Get();
+        grassPool.pop_back();
     }
     if (!object) {
         object =
@@ -160,8 +214,12 @@ bool GrassRenderingSystem::Show(const GrassData& record) {
     }
     object->GetTransform().SetPositionAndRotation(record.position, record.rotation);
     object->SetActive(true);
-    activeGrass[record.position] = object;
-    activeGrassPositions.insert(record.position);
+    activeGrass.push_back({record.position, object});
+    activeGrassPositions.push_back(record.position);
+    const engine::Transform& pose = object->GetTransform();
+    activeInstances.push_back(glm::translate(engine::Mat4(1), pose.LocalPosition()) *
+                              glm::mat4_cast(pose.LocalRotation()) *
+                              glm::scale(engine::Mat4(1), pose.LocalScale()));
     return true;
 }
 
@@ -171,14 +229,7 @@ void GrassRenderingSystem::Hide(engine::GameObject& object) {
 }
 
 void GrassRenderingSystem::RebuildBatch() {
-    engine::InstancedRenderer* renderer = batch.Get();
-    if (!renderer) return;
-    const engine::Mat4 toBatch = glm::inverse(renderer->GetTransform().LocalToWorld());
-    std::vector<engine::Mat4> instances;
-    instances.reserve(activeGrass.size());
-    for (const auto& [position, object] : activeGrass)
-        if (object) instances.push_back(toBatch * object->GetTransform().LocalToWorld());
-    renderer->SetInstances(std::move(instances));
+    if (engine::InstancedRenderer* renderer = batch.Get()) renderer->SetInstances(activeInstances);
 }
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -77,8 +76,15 @@ public:
     engine::Ref<engine::GameObject> grassParentTransform;
     std::unordered_map<ChunkKey, std::vector<GrassData>, ChunkHash> grassChunks;
     std::deque<engine::Ref<engine::GameObject>> grassPool;
-    std::unordered_set<engine::Vec3, PositionHash> activeGrassPositions;
-    std::unordered_map<engine::Vec3, engine::Ref<engine::GameObject>, PositionHash> activeGrass;
+    // A shown clump's position and its object.
+    struct ActiveClump {
+        engine::Vec3 position;
+        engine::Ref<engine::GameObject> object;
+    };
+    // The shown positions and their objects, kept densely in one order (no lookup by position:
+    // each record's mark knows where its clump is shown), so that a pass costs what it reads.
+    std::vector<engine::Vec3> activeGrassPositions;
+    std::vector<ActiveClump> activeGrass;
     std::vector<GrassData> grassDataList;
     engine::RoutineHandle tokenSource;
     bool isPaused = false;
@@ -90,13 +96,27 @@ private:
     engine::Routine UpdateLoop();
     bool Show(const GrassData& record);
     void Hide(engine::GameObject& object);
-    // The instances of the batch from the shown objects' poses.
+    // The batch's instances: the shown clumps' poses.
     void RebuildBatch();
 
+    // Per record of a bucket, in the bucket's order: the last pass that wanted it and where
+    // its clump is shown. Records at one position share the mark of the first of them.
+    struct ClumpMark {
+        std::uint32_t pass = 0;
+        std::int32_t shown = -1;     // index in activeGrass, -1 when not shown
+        ClumpMark* first = nullptr;  // the mark that stands for this position
+    };
+    // Marks every bucket's records and links the shown clumps to their new marks.
+    void MarkChunks();
+    void Forget(std::size_t shown);
+
     engine::Ref<engine::InstancedRenderer> batch;
-    // The last pass that wanted each shown position: a pass marks what it keeps in place
-    // instead of gathering a set of its own, so that a steady pass allocates nothing.
-    std::unordered_map<engine::Vec3, std::uint32_t, PositionHash> wantedInPass;
+    std::unordered_map<ChunkKey, std::vector<ClumpMark>, ChunkHash> chunkMarks;
+    // The mark of each shown clump, by its index in activeGrass; null once its record is gone.
+    std::vector<ClumpMark*> activeMarks;
+    // Each shown clump's pose in this object's space (its objects are children of this one,
+    // which carries the batch), kept with the clump so that a rebuild is one copy.
+    std::vector<engine::Mat4> activeInstances;
     std::uint32_t pass = 0;
 };
 

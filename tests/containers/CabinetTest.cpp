@@ -2,6 +2,11 @@
 // every change, the authorised list and its candidates.
 #include <gtest/gtest.h>
 
+#include "engine/net/NetReader.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/net/RemoteCall.hpp"
+#include "engine/net/TypeName.hpp"
+
 #include "engine/present/ui/Text.hpp"
 #include "game/building/BuildingAreaScript.hpp"
 #include "game/building/InCabinetScript.hpp"
@@ -13,6 +18,7 @@
 #include "game/core/ClientInfo.hpp"
 #include "game/core/TeamInfo.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
+#include "tests/cluster/RawPeer.hpp"
 #include "tests/containers/ContainerCluster.hpp"
 
 namespace game::test {
@@ -188,6 +194,51 @@ TEST(CabinetTest, ATakeInTheFrameTheCabinetGoesIsRefusedAndTheBagGetsTheItems) {
     ASSERT_EQ(bags[0]->loot.size(), 1u);
     EXPECT_EQ(bags[0]->loot[0].amount, 250);
     EXPECT_FALSE(c.nodes.ServerBody(Owner)->GetComponent<CabinetOpener>()->targetCabinet);
+}
+
+// A viewer hears of a put as its fresh upkeep numbers first and then the changed cell, so its
+// window never shows a cell that its upkeep line does not yet count.
+TEST(CabinetTest, AViewerHearsTheUpkeepBeforeTheCell) {
+    ContainerCluster c(1);
+    const std::uint32_t cabinet = c.Place("Deploy_Cabinet", kCabinetAt, Owner);
+    engine::test::TestCluster& cluster = c.nodes.Cluster();
+    engine::test::RawClient viewer(cluster.SharedNetwork());
+    viewer.Connect(cluster.ServerNet().Port());
+    viewer.Send(engine::test::raw::Hello("test-build", "test-data", "dev:viewer:Viewer"));
+    ASSERT_TRUE(
+        cluster.AdvanceUntil([&] { return cluster.ServerNet().Connections().size() == 2; }));
+    engine::GameObject* body =
+        cluster.ServerNet().Spawn("Character", engine::Vec3(1, 0, 1), engine::Identity(),
+                                  {.owner = cluster.ServerNet().Connections().back()});
+    const std::uint32_t bodyId = body->GetComponent<engine::NetworkIdentity>()->NetId();
+    const auto callId = [](const char* name) {
+        return engine::RemoteCallId(engine::TypeName<CabinetOpener>(), name);
+    };
+    viewer.Send(engine::test::raw::Call(engine::MessageType::Command, bodyId,
+                                        callId("CmdGetInCabinetInfo"), Args(cabinet)));
+    Open(c, Owner, cabinet);
+    const std::size_t before = viewer.Poll().size();
+    ASSERT_TRUE(body->GetComponent<CabinetOpener>()->targetCabinet);
+
+    c.ResetInventory(Owner);
+    c.Fill(Owner, 6, "Wood", 500);
+    Opener(c, Owner).IntermediaryAddItemInCabinet(6);
+    cluster.Advance(0.2);
+    std::vector<std::uint32_t> heard;
+    const auto& events = viewer.Poll();
+    for (std::size_t e = before; e < events.size(); ++e) {
+        if (events[e].type != engine::TransportEvent::Type::Data) continue;
+        engine::NetReader reader(events[e].data);
+        if (reader.ReadByte() != static_cast<std::uint8_t>(engine::MessageType::ClientCall) ||
+            reader.ReadUInt32() != bodyId)
+            continue;
+        const std::uint32_t call = reader.ReadUInt32();
+        if (call == callId("TargetSendMaintenanceTime") ||
+            call == callId("TargetSendInCabinetInfo"))
+            heard.push_back(call);
+    }
+    EXPECT_EQ(heard, (std::vector<std::uint32_t>{callId("TargetSendMaintenanceTime"),
+                                                 callId("TargetSendInCabinetInfo")}));
 }
 
 }  // namespace game::test

@@ -103,6 +103,26 @@ TEST(GrassRendering, ARecordExactlyAtTheRadiusIsShownAndOneJustBeyondIsNot) {
     EXPECT_EQ(grass.Batch().size(), 2u);
 }
 
+TEST(GrassRendering, RecordsAtOnePositionShareOneObject) {
+    const engine::Quat turned = engine::EulerDegrees(0, 90, 0);
+    auto list = std::make_shared<const std::vector<GrassData>>(
+        std::vector<GrassData>{{engine::Vec3(0, 0, 0), engine::Identity()},
+                               {engine::Vec3(10, 0, 10), engine::Identity()},
+                               {engine::Vec3(-0.0f, 0, -0.0f), turned},
+                               {engine::Vec3(10, 0, 10), turned}});
+    Grass grass(list);
+    grass.system->StartGrassRendering();
+    for (const engine::Vec3 at :
+         {engine::Vec3(5, 0, 5), engine::Vec3(500, 0, 0), engine::Vec3(5, 0, 5)}) {
+        grass.MoveTo(at);
+        grass.Run(1.05);
+        EXPECT_EQ(grass.Shown(), grass.Expected());
+        EXPECT_EQ(grass.system->activeGrass.size(), at.x < 100 ? 2u : 0u);
+        EXPECT_EQ(grass.Batch().size(), grass.system->activeGrass.size());
+    }
+    EXPECT_EQ(grass.Objects(), 2u);
+}
+
 TEST(GrassRendering, WalkingChangesOnlyTheEdgeAndMatchesAFullScan) {
     Grass grass;
     const engine::Vec3 meadow = Meadow();

@@ -199,10 +199,27 @@ TEST(SharedRecords, RoundTrips) {
     }
 }
 
+// A list goes in as one block, which is exactly its count and then each record's own form.
+TEST(SharedRecords, AListIsItsCountAndThenEachRecord) {
+    const SlotDataList slots = std::vector{Slot(0, 1, 2, std::nullopt), std::shared_ptr<SlotData>(),
+                                           Slot(2, 3, 4, ""), Slot(3, 5, 6, "Camo Skin")};
+    NetWriter list;
+    G::WriteSlotDataList(list, slots);
+    NetWriter each;
+    each.WriteCount(slots->size());
+    for (const auto& slot : *slots) G::_Write_SlotData(each, slot);
+    EXPECT_EQ(list.Bytes(), each.Bytes());
+}
+
 TEST(SharedRecords, LimitsFailTheWriterAndTheReader) {
     NetWriter longSkin;
     G::_Write_SlotData(longSkin, Slot(0, 1, 1, std::string(engine::kMaxTextBytes + 1, 's')));
     EXPECT_TRUE(longSkin.Failed());
+    NetWriter longSkinInList;
+    G::WriteSlotDataList(
+        longSkinInList,
+        std::vector{Slot(0, 1, 1, ""), Slot(1, 1, 1, std::string(engine::kMaxTextBytes + 1, 's'))});
+    EXPECT_TRUE(longSkinInList.Failed());
 
     NetWriter longArray;
     G::WriteIntArray(longArray, std::vector<std::int32_t>(engine::kMaxListElements + 1));

@@ -254,6 +254,22 @@ TEST(SettingsScreen, ResolutionPresetsKeepTheNativeAspect) {
     EXPECT_TRUE(settings.Presentation().GetScreen().FullScreen());
 }
 
+// The minimap is on or off: its two toggles are one choice, never both or neither.
+TEST(SettingsScreen, TheMinimapTogglesAreOneChoice) {
+    Settings settings;
+    settings.Start();
+    engine::Toggle& off = *settings.screen->miniMapDisable;
+    engine::Toggle& on = *settings.screen->miniMapEnable;
+    ASSERT_TRUE(off.Group() && off.Group() == on.Group());
+    EXPECT_TRUE(on.IsOn() && !off.IsOn());
+    off.SetIsOn(true);
+    EXPECT_TRUE(off.IsOn() && !on.IsOn());
+    off.SetIsOn(false);
+    EXPECT_TRUE(off.IsOn() && !on.IsOn());
+    on.SetIsOn(true);
+    EXPECT_TRUE(on.IsOn() && !off.IsOn());
+}
+
 TEST(SettingsScreen, ChoicesSurviveARestartAndTheButtonsOpenAndCloseTheScreen) {
     Settings settings;
     settings.Start();

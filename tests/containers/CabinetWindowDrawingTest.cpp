@@ -1,0 +1,123 @@
+// The cabinet's windows on the shipped character, drawn in a real window under a private Xvfb:
+// the owner's cabinet window with its upkeep rows and time line and the owner's list
+// buttons, then the authorise window listing the team.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/Assets.hpp"
+#include "engine/core/World.hpp"
+#include "engine/present/Presentation.hpp"
+#include "engine/present/ui/Text.hpp"
+#include "game/app/ProgramData.hpp"
+#include "game/containers/CabinetOpener.hpp"
+#include "game/containers/CabinetSlot.hpp"
+#include "game/core/MemberInfo.hpp"
+#include "game/core/MyNetworkIdentity.hpp"
+#include "game/world/GameManager.hpp"
+#include "game/world/tables/WorldContent.hpp"
+#include "tests/present/DrawingWindow.hpp"
+#include "tests/present/ScreenPixels.hpp"
+#include "tests/present/XvfbDisplay.hpp"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::test::CountPixels;
+using engine::test::Light;
+using engine::test::Pictured;
+using engine::test::PngImage;
+
+PngImage Shot(engine::Presentation& presentation, const std::string& name) {
+    const fs::path file = fs::path(FH_BINARY_DIR) / name;
+    EXPECT_TRUE(presentation.SaveScreenshot(file));
+    return PngImage::Load(file);
+}
+
+// Pixels of the element's rectangle for which the test holds.
+template <class Test>
+int In(const PngImage& image, engine::GameObject& element, Test test) {
+    return CountPixels(image, engine::test::WindowRect(element, image.height), test);
+}
+
+TEST(CabinetWindowDrawing, TheOwnersWindowShowsUpkeepAndListButtonsAndTheAuthoriseWindowTheTeam) {
+    engine::test::XvfbDisplay display;
+    if (!display.Running()) GTEST_SKIP() << display.Error();
+    const fs::path data = fs::path(FH_SOURCE_DIR) / "data";
+    engine::World world(engine::World::Role::Client,
+                        {.name = "client", .logEcho = false, .logCapture = true});
+    const ProgramData program = ProgramData::Load(data, ComponentSet::Client);
+    engine::Assets& assets = engine::Assets::Of(world);
+    assets.SetCatalogue(program.catalogue);
+    world.Statics<WorldContent>().tables = program.tables;
+    world.CreateObject("GameManager").AddComponent<GameManager>();
+    engine::Presentation& presentation = engine::Presentation::Of(world);
+    ASSERT_TRUE(presentation.Start(engine::test::DrawingWindow(data)));
+
+    engine::GameObject& body = *assets.Instantiate("Character");
+    body.FindChild("PlayerCanvas")->SetActive(true);
+    CabinetOpener& opener = *body.GetComponent<CabinetOpener>();
+    world.Step(1.0 / 30);
+    engine::GameObject& cabinet = *assets.Instantiate("Deploy_Cabinet");
+    cabinet.AddComponent<MyNetworkIdentity>().netId = 9;
+    opener.targetCabinet = &cabinet;
+    // Upkeep first, as the server sends it: wood and stone to pay, stone short.
+    opener.TargetSendMaintenanceTime(30, 20, 0, 300, 10, 0);
+    std::vector<std::shared_ptr<SlotData>> slots;
+    for (int i = 0; i < 12; ++i) {
+        auto slot = std::make_shared<SlotData>();
+        slot->Reset();
+        slot->slotIndex = i;
+        slots.push_back(slot);
+    }
+    slots[0]->itemId = 0;  // Wood
+    slots[0]->amount = 300;
+    opener.TargetSendFullInCabinetInfo(9, slots, true);
+    world.Step(1.0 / 30);
+    ASSERT_EQ(opener.itemsInCabinet.size(), 12u);
+    EXPECT_EQ(opener.itemsInCabinet[0]->amount, 300);
+    PngImage image = Shot(presentation, "cabinet_window.png");
+    ASSERT_GT(image.height, 0);
+
+    ASSERT_TRUE(opener.cabinetMenu->ActiveInHierarchy());
+    for (engine::GameObject* button : {opener.AddPermBtn.Get(), opener.ClearBtn.Get()}) {
+        ASSERT_TRUE(button && button->ActiveInHierarchy());
+        EXPECT_GT(In(image, *button, Light), 20) << button->Name();  // its label
+    }
+    // The time line, and one row per material to pay: its picture and its cost.
+    EXPECT_NE(opener.buildingMaintenanceTime->text, "");
+    EXPECT_GT(In(image, opener.buildingMaintenanceTime->GetGameObject(),
+                 [](const engine::Vec3& p) { return p.x > 150; }),
+              40);
+    const auto& rows = opener.BuildingMaintenanceCostsPanel->GetTransform().Children();
+    ASSERT_EQ(rows.size(), 2u);
+    for (engine::GameObject* row : rows) {
+        EXPECT_GT(In(image, *row->Child(0), Pictured), 200) << row->Name();
+        EXPECT_GT(In(image, *row->Child(1), [](const engine::Vec3& p) { return p.x > 150; }), 20);
+    }
+    EXPECT_FALSE(world.GetLog().Contains("not found")) << "a picture is missing";
+
+    // The authorise window: one button per team member, each with the member's name.
+    MemberInfoList members = std::vector<std::shared_ptr<MemberInfo>>{};
+    for (const char* name : {"Alder", "Birch"}) {
+        auto member = std::make_shared<MemberInfo>();
+        member->AccountId = std::string("account-") + name;
+        member->NickName = std::string(name);
+        members->push_back(member);
+    }
+    opener.TargetOpenPermissionsSettings(members);
+    world.Step(1.0 / 30);
+    image = Shot(presentation, "authorise_window.png");
+    ASSERT_TRUE(opener.permissionMenu->ActiveInHierarchy());
+    const auto& buttons = opener.contentParent->GetTransform().Children();
+    ASSERT_EQ(buttons.size(), 2u);
+    for (engine::GameObject* button : buttons)
+        EXPECT_GT(In(image, *button, Light), 30) << button->Child(0)->Name();
+}
+
+}  // namespace
+}  // namespace game
