@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "apps/tools/SkinSet.hpp"
+
 namespace game {
 
 namespace {
@@ -144,7 +146,7 @@ float IconSet::CompassX(float degrees) {
 }
 
 std::vector<IconSet::Icon> IconSet::All() {
-    return {
+    std::vector<Icon> icons{
         {"icon_jump", 128, 128, Jump},
         {"icon_crouch", 128, 128, Crouch},
         {"icon_aim", 128, 128, Aim},
@@ -154,6 +156,8 @@ std::vector<IconSet::Icon> IconSet::All() {
         {"slot_selected", 128, 128, SlotSelected},
         {"map_player_icon", 64, 64, MapPlayer},
     };
+    for (Icon& skin : SkinSet::Icons()) icons.push_back(std::move(skin));
+    return icons;
 }
 
 }  // namespace game

@@ -8,8 +8,9 @@
 
 namespace game {
 
-// The authored UI pictures: the on-screen controls, the compass strip and the map pieces, each a
-// texture key under data/present/textures and the shapes that draw it.
+// The authored UI pictures: the on-screen controls, the compass strip, the map pieces and the
+// skins' icons (SkinSet), each a texture key under data/present/textures and the shapes that
+// draw it.
 struct IconSet {
     struct Icon {
         std::string key;

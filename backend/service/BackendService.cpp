@@ -9,6 +9,7 @@
 
 #include "backend/service/DonationOperations.hpp"
 #include "backend/service/ProfileOperations.hpp"
+#include "backend/service/ShopOperations.hpp"
 #include "backend/service/TestOperations.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/ReadFirstLine.hpp"
@@ -72,6 +73,7 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
             throw std::runtime_error("cannot read the store key " + config.storeKeyFile.string());
     }
     DonationOperations::Register(operations, storeKey);
+    ShopOperations::Register(operations);
     if (config.testOperations) TestOperations::Register(operations);
     auth->SetBanSource(
         {[this](const std::string& uid) {

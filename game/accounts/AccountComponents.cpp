@@ -1,11 +1,15 @@
 #include "game/accounts/AccountComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/accounts/CardDetails.hpp"
 #include "game/accounts/DatabaseManager.hpp"
 #include "game/accounts/FillAccountInfo.hpp"
 #include "game/accounts/InterAd.hpp"
 #include "game/accounts/PurchaseSheet.hpp"
 #include "game/accounts/ServerRecordWriter.hpp"
+#include "game/accounts/ShopManager.hpp"
+#include "game/accounts/SkinListManager.hpp"
+#include "game/accounts/StorageManager.hpp"
 
 namespace game {
 
@@ -15,6 +19,10 @@ void RegisterAccountComponents(engine::ComponentTypes& types) {
     types.Register<FillAccountInfo>("FillAccountInfo");
     types.Register<ServerRecordWriter>("ServerRecordWriter");
     types.Register<PurchaseSheet>("PurchaseSheet");
+    types.Register<CardDetails>("CardDetails");
+    types.Register<ShopManager>("ShopManager");
+    types.Register<StorageManager>("StorageManager");
+    types.Register<SkinListManager>("SkinListManager");
 }
 
 }  // namespace game
