@@ -16,7 +16,9 @@
 #include "game/accounts/CardDetails.hpp"
 #include "game/accounts/ServiceBackend.hpp"
 #include "game/accounts/SkinListManager.hpp"
+#include "game/containers/InStorageScript.hpp"
 #include "game/containers/MainOpener.hpp"
+#include "game/containers/StorageOpener.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
@@ -253,6 +255,35 @@ TEST(RepairBenchTest, ASecondCommandWhileTheBackendIsAskedIsDropped) {
                                   Args(std::string("CopperPickaxe"), std::int32_t(1)));
     b.Settle(1);
     EXPECT_EQ(b.ServerSkin(1), "CopperPickaxe");
+}
+
+TEST(RepairBenchTest, TheSkinStaysWithTheItemThroughAStorageBox) {
+    BenchCluster b;
+    b.Own("BirchHatchet", 2);
+    b.c.Fill(Phone, 6, "Stone Hatchet", 1);
+    b.c.nodes.SendRaw<MainOpener>(Phone, "ChangeChosenItemSkin",
+                                  Args(std::string("BirchHatchet"), std::int32_t(6)));
+    b.Settle(6);
+    ASSERT_EQ(b.ServerSkin(6), "BirchHatchet");
+
+    const std::uint32_t box = b.c.Place("Deploy_WoodenBox", engine::Vec3(-2, 0, 0), Phone);
+    auto& storage = *b.c.nodes.Body(Phone)->GetComponent<StorageOpener>();
+    storage.targetCabinet = b.c.CopyOn(Phone, box);
+    storage.OpenStorage();
+    b.c.nodes.Cluster().Advance(0.2);
+    storage.IntermediaryAddItemInCabinet(6);
+    b.c.nodes.Cluster().Advance(0.2);
+    const auto& stored = b.c.nodes.Cluster().OnServer<InStorageScript>(box)->cabinetStorageList;
+    ASSERT_EQ(stored.at(0).itemId, b.c.Id("Stone Hatchet"));
+    EXPECT_EQ(stored.at(0).activeSkinName.value_or(""), "BirchHatchet");
+    EXPECT_EQ(b.ServerSkin(6), "");
+    storage.IntermediaryTakeLootFromCabinet(0);
+    b.c.nodes.Cluster().Advance(0.2);
+    EXPECT_EQ(b.c.Units(Phone, "Stone Hatchet"), 1);
+    bool kept = false;
+    for (const auto& slot : b.c.Inventory(Phone).slots)
+        kept |= slot->Item() && slot->activeSkinName == "BirchHatchet";
+    EXPECT_TRUE(kept);
 }
 
 }  // namespace game::test

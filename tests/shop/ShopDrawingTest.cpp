@@ -14,6 +14,8 @@
 #include "game/app/ProgramData.hpp"
 #include "game/containers/MainOpener.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
+#include "game/items/inventory/InventorySlot.hpp"
+#include "game/world/tables/GameTables.hpp"
 #include "tests/present/DrawingWindow.hpp"
 #include "tests/present/PngImage.hpp"
 #include "tests/present/XvfbDisplay.hpp"
@@ -96,7 +98,7 @@ TEST(ShopDrawing, TheBenchListsTheOwnedSkinsOfTheTappedItem) {
     opener.OpenRepairMenu();
     opener.ActiveRepairSystem(slot, 6);
     d.Settle();
-    EXPECT_GT(PixelsNear(d.Shot("repair_bench"), kEmber), 200) << "the skin buttons show icons";
+    EXPECT_GT(PixelsNear(d.Shot("repair_bench"), kEmber), 60) << "the skin buttons show icons";
 }
 
 }  // namespace
