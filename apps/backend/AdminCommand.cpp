@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "apps/backend/ShopFile.hpp"
 #include "backend/service/TreePath.hpp"
 #include "backend/shared/Base64Url.hpp"
 #include "engine/cli/CommandLine.hpp"
@@ -57,6 +58,8 @@ AdminCommand::AdminCommand(CLI::App& program) {
         "ban-account", "sets the account's \"Banned\" true: it can no longer sign in or play");
     banAccount->add_option("UID", accountId, "the account's id")->required();
     banAccount->add_flag("--off", off, "lifts the ban instead");
+    loadShop = admin->add_subcommand("load-shop", "replaces the shop's entries with FILE's");
+    loadShop->add_option("FILE", shopFile, "the entries, as data/backend/shop.json")->required();
 }
 
 int AdminCommand::Run(backend::BackendService& service) const {
@@ -64,6 +67,7 @@ int AdminCommand::Run(backend::BackendService& service) const {
         if (setServer->parsed()) return SetServer(service);
         if (devAccount->parsed()) return DevAccount(service);
         if (banAccount->parsed()) return BanAccount(service);
+        if (loadShop->parsed()) return LoadShop(service);
         return ServerKey(service);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "farhollow-backend admin: %s\n", error.what());
@@ -113,6 +117,13 @@ int AdminCommand::BanAccount(backend::BackendService& service) const {
     service.SetValue(backend::TreePath({"users", accountId, "Banned"}),
                      !off || hasProfile ? nlohmann::json(!off) : nlohmann::json());
     std::printf("account %s %s\n", accountId.c_str(), off ? "no longer banned" : "banned");
+    return 0;
+}
+
+int AdminCommand::LoadShop(backend::BackendService& service) const {
+    const backend::Json entries = ShopFile::Read(shopFile);
+    service.SetValue(backend::TreePath({"shop"}), entries);
+    std::printf("shop loaded: %zu entries\n", entries.size());
     return 0;
 }
 

@@ -22,6 +22,8 @@
 //   admin ban-account UID [--off]
 //       sets the account's "Banned" true (false with --off): its sign-ins and refreshes are
 //       refused, game servers refuse to bind it and a running client quits.
+//   admin load-shop FILE
+//       replaces the shop's entries ("shop") with those of FILE (see ShopFile).
 class AdminCommand {
 public:
     // Declares "admin" and its tasks on the program's command line.
@@ -37,12 +39,14 @@ private:
     int DevAccount(backend::BackendService& service) const;
     int ServerKey(backend::BackendService& service) const;
     int BanAccount(backend::BackendService& service) const;
+    int LoadShop(backend::BackendService& service) const;
 
     CLI::App* admin = nullptr;
     CLI::App* setServer = nullptr;
     CLI::App* devAccount = nullptr;
     CLI::App* serverKey = nullptr;
     CLI::App* banAccount = nullptr;
+    CLI::App* loadShop = nullptr;
     std::string name;
     std::string ip;
     std::string port;
@@ -51,6 +55,7 @@ private:
     std::filesystem::path protectedFolder;
     std::string role = "Admin";
     std::filesystem::path out;
+    std::filesystem::path shopFile;
     std::string accountId;
     bool off = false;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "apps/tools/ItemIcons.hpp"
+#include "apps/tools/SkinSet.hpp"
 
 namespace game {
 
@@ -167,6 +168,7 @@ std::vector<IconSet::Icon> IconSet::All() {
         {"icon_inventory", 128, 128, Inventory},
     };
     for (Icon& item : ItemIcons::All()) icons.push_back(std::move(item));
+    for (Icon& skin : SkinSet::Icons()) icons.push_back(std::move(skin));
     return icons;
 }
 

@@ -9,8 +9,8 @@
 namespace game {
 
 // The authored UI pictures: the on-screen controls, the compass strip, the map pieces and the
-// items' pictures (ItemIcons), each a texture key under data/present/textures and the shapes
-// that draw it.
+// items' pictures (ItemIcons) and the skins' icons (SkinSet), each a texture key under
+// data/present/textures and the shapes that draw it.
 struct IconSet {
     struct Icon {
         std::string key;

@@ -10,6 +10,7 @@
 #include "backend/service/AdvertOperations.hpp"
 #include "backend/service/DonationOperations.hpp"
 #include "backend/service/ProfileOperations.hpp"
+#include "backend/service/ShopOperations.hpp"
 #include "backend/service/TestOperations.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/ProviderKeySet.hpp"
@@ -82,6 +83,7 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
             throw std::runtime_error("cannot read the advert key " + config.advertKeyFile.string());
     }
     AdvertOperations::Register(operations, adverts);
+    ShopOperations::Register(operations);
     if (config.testOperations) TestOperations::Register(operations);
     auth->SetBanSource(
         {[this](const std::string& uid) {

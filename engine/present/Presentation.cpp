@@ -37,6 +37,11 @@ bool Presentation::LoadData(const std::filesystem::path& folder) {
             animators.LoadFolder(controllers);
         if (auto authored = folder / "present" / "meshes"; std::filesystem::is_directory(authored))
             meshes.LoadFolder(authored);
+        if (auto pictures = folder / "present" / "textures";
+            std::filesystem::is_directory(pictures))
+            textures.LoadFolder(pictures);
+        if (auto file = folder / "present" / "materials.json"; std::filesystem::exists(file))
+            materials.LoadFile(file);
     } catch (const std::exception& e) {
         world.GetLog().Error(std::string("presentation data: ") + e.what());
         return false;

@@ -15,10 +15,12 @@
 #include "engine/present/audio/AudioSystem.hpp"
 #include "engine/present/input/DesktopControls.hpp"
 #include "engine/present/input/Input.hpp"
+#include "engine/present/render/MaterialLibrary.hpp"
 #include "engine/present/render/MeshLibrary.hpp"
 #include "engine/present/render/QualitySettings.hpp"
 #include "engine/present/render/RenderRegistry.hpp"
 #include "engine/present/render/RenderSettings.hpp"
+#include "engine/present/render/TextureLibrary.hpp"
 #include "engine/present/ui/Fonts.hpp"
 #include "engine/present/ui/UiDrawList.hpp"
 #include "engine/present/ui/UiEventSystem.hpp"
@@ -37,7 +39,8 @@ struct PresentationOptions {
     bool desktopControls = true;  // keyboard and mouse play on top of touch
     bool audio = true;            // open the sound device (with a window)
     // The data folder: clips from present/sounds.json, controllers from present/animators/,
-    // textures by key under present/textures/, authored meshes from present/meshes/.
+    // textures by key under present/textures/, authored meshes from present/meshes/, materials
+    // by key from present/materials.json.
     std::filesystem::path dataFolder;
     // Opens the window and sound device; needed unless headless.
     const PresentationDevices* devices = nullptr;
@@ -65,6 +68,8 @@ public:
     AudioSystem& GetAudio() { return audio; }
     Fonts& GetFonts() { return fonts; }
     MeshLibrary& Meshes() { return meshes; }
+    TextureLibrary& Textures() { return textures; }
+    MaterialLibrary& Materials() { return materials; }
     RenderRegistry& Renderers() { return renderers; }
     QualitySettings& GetQuality() { return quality; }
     RenderSettings& GetRenderSettings() { return renderSettings; }
@@ -97,6 +102,8 @@ private:
     UiEventSystem ui;
     Fonts fonts;
     MeshLibrary meshes;
+    TextureLibrary textures;
+    MaterialLibrary materials;
     RenderRegistry renderers;
     QualitySettings quality;
     RenderSettings renderSettings;

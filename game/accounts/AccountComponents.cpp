@@ -3,12 +3,16 @@
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/accounts/AdInitialize.hpp"
 #include "game/accounts/AdvertPanel.hpp"
+#include "game/accounts/CardDetails.hpp"
 #include "game/accounts/DatabaseManager.hpp"
 #include "game/accounts/FillAccountInfo.hpp"
 #include "game/accounts/InterAd.hpp"
 #include "game/accounts/PurchaseSheet.hpp"
 #include "game/accounts/RewAd.hpp"
 #include "game/accounts/ServerRecordWriter.hpp"
+#include "game/accounts/ShopManager.hpp"
+#include "game/accounts/SkinListManager.hpp"
+#include "game/accounts/StorageManager.hpp"
 
 namespace game {
 
@@ -21,6 +25,10 @@ void RegisterAccountComponents(engine::ComponentTypes& types) {
     types.Register<FillAccountInfo>("FillAccountInfo");
     types.Register<ServerRecordWriter>("ServerRecordWriter");
     types.Register<PurchaseSheet>("PurchaseSheet");
+    types.Register<CardDetails>("CardDetails");
+    types.Register<ShopManager>("ShopManager");
+    types.Register<StorageManager>("StorageManager");
+    types.Register<SkinListManager>("SkinListManager");
 }
 
 }  // namespace game

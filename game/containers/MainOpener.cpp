@@ -6,6 +6,7 @@
 #include "engine/present/Presentation.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/ui/Button.hpp"
+#include "engine/present/ui/Image.hpp"
 #include "game/containers/AimRay.hpp"
 #include "game/containers/CabinetOpener.hpp"
 #include "game/containers/StorageOpener.hpp"
@@ -65,6 +66,9 @@ void MainOpener::Configure(const engine::FieldReader& fields) {
     fields.Read("lootCloseBtn", lootClosePath);
     fields.Read("recyclerCloseBtn", recyclerClosePath);
     fields.Read("researchCloseBtn", researchClosePath);
+    fields.Read("targetItemIcon", targetItemIconPath);
+    fields.Read("skinButtonTemplate", skinButtonTemplate);
+    fields.Read("ownerSkinsList", ownerSkinsListPath);
 }
 
 void MainOpener::Awake() {
@@ -78,6 +82,9 @@ void MainOpener::Awake() {
     if (!_parent) _parent = child(parentPath);
     if (!RecyclerPanel) RecyclerPanel = child(recyclerPanelPath);
     if (!ResearchTablePanel) ResearchTablePanel = child(researchPanelPath);
+    if (!targetItemIcon)
+        targetItemIcon = self.FindChildComponent<engine::Image>(targetItemIconPath);
+    if (!ownerSkinsList) ownerSkinsList = child(ownerSkinsListPath);
     if (GetWorld().GetRole() == engine::World::Role::Client) BindCloseButtons();
 }
 
@@ -212,10 +219,6 @@ void MainOpener::CloseWindow(engine::GameObject* panel, bool InventoryManager::*
     isInInv = false;
 }
 
-void MainOpener::OpenRepairMenu() {
-    OpenWindow(RepairBenchPanel.Get(), &InventoryManager::inRepairBench);
-}
-
 void MainOpener::OpenFurnaceMenu() {
     const engine::GameObject* furnace = targetFurnace.Get();
     if (const std::uint32_t id = furnace ? WorldObjectId(*furnace) : 0)
@@ -238,10 +241,6 @@ void MainOpener::OpenRTMenu() {
     const engine::GameObject* table = targetResearchTableObject.Get();
     if (const std::uint32_t id = table ? WorldObjectId(*table) : 0)
         SendCommand(&MainOpener::CmdCallOpenRTMenu, id);
-}
-
-void MainOpener::CloseRepairMenu() {
-    CloseWindow(RepairBenchPanel.Get(), &InventoryManager::inRepairBench);
 }
 
 void MainOpener::CloseFurnaceMenu() {

@@ -62,9 +62,12 @@ public:
     void EndFillingRecyclerInfo();
     void EndFillingRTInfo();
     void TryToTakeLoot(std::int32_t targetSlotIndex);
-    // Phone: a tapped inventory slot while the repair bench is open; its skin choice comes with
-    // the skin shop.
+    // Phone, repair bench: a tapped inventory slot (`position` in `slots`) offers the owned
+    // skins that fit its item, one button each; a button applies its skin to that slot.
     void ActiveRepairSystem(InventorySlot& slot, int position);
+    void CreateSkinButton(std::string skinName, int targetSlotIndex);
+    void ApplyNewSkin(std::string skinName, int targetSlotIndex);
+    void LoadSkinImage(const std::string& address, engine::Ref<engine::Image> image);
 
     // The inventory screen's taps (ContainerTaps), installed on the owner's phone.
     void PutIntoStorage(int position) override;
@@ -124,6 +127,10 @@ public:
     engine::Vec3 startPoint{0}, direction{0};  // the last aiming ray
     engine::Ref<InventoryManager> inventoryManager;
     bool isInInv = false;  // a station window is open
+    // Repair bench window.
+    engine::Ref<engine::Image> targetItemIcon;
+    std::string skinButtonTemplate;  // template key of one skin button
+    engine::Ref<engine::GameObject> ownerSkinsList;
     // Windows.
     engine::Ref<engine::GameObject> RepairBenchPanel, FurnacePanel, LootPanel, RecyclerPanel,
         ResearchTablePanel;
@@ -163,11 +170,15 @@ private:
     void OpenWindow(engine::GameObject* panel, bool InventoryManager::*flag);
     void CloseWindow(engine::GameObject* panel, bool InventoryManager::*flag);
     void BindCloseButtons();
+    // Server: whether a repair bench stands within reach of this character.
+    bool RepairBenchInReach() const;
+    void DestroySkinButtons();
 
     Station openBtnStation = Station::None;
     std::string openBtnPath, repairPanelPath, furnacePanelPath, lootPanelPath, parentPath,
         recyclerPanelPath, researchPanelPath, repairClosePath, furnaceClosePath, lootClosePath,
-        recyclerClosePath, researchClosePath;
+        recyclerClosePath, researchClosePath, targetItemIconPath, ownerSkinsListPath;
+    bool skinReadPending = false;  // server: one owned-skin read at a time per player
 };
 
 }  // namespace game

@@ -23,6 +23,8 @@
 #include "game/accounts/AdvertPanel.hpp"
 #include "game/accounts/DatabaseManager.hpp"
 #include "game/accounts/FillAccountInfo.hpp"
+#include "game/accounts/ShopManager.hpp"
+#include "game/accounts/StorageManager.hpp"
 #include "game/accounts/signin/AuthManager.hpp"
 #include "game/accounts/signin/UIManager.hpp"
 #include "game/accounts/signin/UserProfileManager.hpp"
@@ -216,6 +218,15 @@ bool MarkerYellow(const engine::Vec3& p) {
     return p.x > 200 && p.y > 160 && p.z < 120;
 }
 
+// The lobby's shop and locker take the screen's sides, where the character's windows draw; in
+// play the two never show together.
+void HideShopAndLocker(engine::World& world) {
+    if (auto* shop = world.FindObjectOfType<ShopManager>(true))
+        shop->GetGameObject().SetActive(false);
+    if (auto* locker = world.FindObjectOfType<StorageManager>(true))
+        locker->GetGameObject().SetActive(false);
+}
+
 // The character's minimap: the large map image only inside the minimap's mask, the player's
 // arrow scaled and turned with the heading (a quarter turn right points it right).
 TEST_F(Screens, TheMinimapClipsItsMapAndTurnsThePlayersArrow) {
@@ -225,6 +236,7 @@ TEST_F(Screens, TheMinimapClipsItsMapAndTurnsThePlayersArrow) {
         balances->SetEnabled(false);
         if (balances->bar) balances->bar->SetActive(false);
     }
+    HideShopAndLocker(world);
     engine::GameObject* body = engine::Assets::Of(world).Instantiate("Character");
     ASSERT_NE(body, nullptr);
     body->FindChild("PlayerCanvas")->SetActive(true);
@@ -423,6 +435,7 @@ TEST_F(Screens, TheCraftMenuShowsTheRecipesTheDetailsAndTheQueue) {
     world.Statics<WorldContent>().tables =
         GameTables::Load((std::filesystem::path(FH_SOURCE_DIR) / "data" / "tables").string());
     world.CreateObject("GameManager").AddComponent<GameManager>();
+    HideShopAndLocker(world);
     engine::GameObject* body = engine::Assets::Of(world).Instantiate("Character");
     ASSERT_NE(body, nullptr);
     body->FindChild("PlayerCanvas")->SetActive(true);

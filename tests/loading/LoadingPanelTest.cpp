@@ -76,9 +76,9 @@ TEST(LoadingPanel, LocalSceneLoadShowsThePercentageAndClosesThePanelWhenLoaded) 
     }
     EXPECT_FALSE(manager->LoadingPanelOpen());
     EXPECT_EQ(engine::SceneLoader::Of(phone.world).ActiveSceneName(), "LobbyScene");
-    // The lobby's six objects, one a frame: a sixth shows 19 % (0.167 / 0.9), two sixths 37 %.
-    EXPECT_EQ(shown, (std::vector<std::string>{"Loading... 0%", "19%", "37%", "56%", "74%", "93%",
-                                               "100%"}));
+    // The lobby's nine objects, one a frame: a ninth shows 12 % (0.111 / 0.9), two ninths 25 %.
+    EXPECT_EQ(shown, (std::vector<std::string>{"Loading... 0%", "12%", "25%", "37%", "49%", "62%",
+                                               "74%", "86%", "99%", "100%"}));
 
     // The lobby's own copy removed itself; the first one kept its state.
     EXPECT_EQ(LoadingSceneManager::Instance(phone.world), manager);

@@ -11,6 +11,7 @@
 #include "engine/net/MyTransformSync.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
+#include "game/accounts/ServiceBackend.hpp"
 #include "game/app/BuildInfo.hpp"
 #include "game/app/server/BackendSessionVerifier.hpp"
 #include "game/app/server/BanCheckingVerifier.hpp"
@@ -123,6 +124,12 @@ bool ServerProgram::ConnectBackend() {
             return false;
         }
         bannedStatus = std::make_shared<BannedStatusReader>(host, port, *key);
+        backend::BackendClientOptions reads;
+        reads.host = host;
+        reads.port = port;
+        reads.credential = "Service " + *key;
+        accountRecords = std::make_unique<backend::BackendClient>(world, reads);
+        ServiceBackend::Use(world, accountRecords.get());
     }
     if (settings.backendKeyFile.empty()) return true;
     auto file = engine::ReadFileText(settings.backendKeyFile);

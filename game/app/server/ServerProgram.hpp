@@ -3,6 +3,7 @@
 #include <atomic>
 #include <memory>
 
+#include "backend/client/BackendClient.hpp"
 #include "engine/core/World.hpp"
 #include "engine/net/ServerTransport.hpp"
 #include "game/app/ProgramData.hpp"
@@ -38,6 +39,7 @@ private:
     NetworkServerSpawner spawner{world};
     // After the world: it goes first.
     std::unique_ptr<OnlineCountWriter> onlineCount;
+    std::unique_ptr<backend::BackendClient> accountRecords;  // the service credential's reads
     std::shared_ptr<BannedStatusReader> bannedStatus;
 };
 

@@ -2,11 +2,13 @@
 
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/items/inventory/AutoDespawnItem.hpp"
+#include "game/items/inventory/Bound.hpp"
 #include "game/items/inventory/ClothAdder.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/CraftQueueItemDetails.hpp"
 #include "game/items/inventory/CraftQueueManager.hpp"
 #include "game/items/inventory/CraftResourceDetails.hpp"
+#include "game/items/inventory/DefaultMaterial.hpp"
 #include "game/items/inventory/FillCraftItemDetails.hpp"
 #include "game/items/inventory/GatherResources.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
@@ -27,6 +29,8 @@ namespace game {
 
 void RegisterInventoryComponents(engine::ComponentTypes& types) {
     types.Register<InventorySlot>("InventorySlot");
+    types.Register<Bound>("Bound");
+    types.Register<DefaultMaterial>("DefaultMaterial");
     types.Register<InventoryManager>("InventoryManager");
     types.Register<InventorySync>("InventorySync");
     types.Register<CraftManager>("CraftManager");

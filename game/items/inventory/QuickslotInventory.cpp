@@ -1,7 +1,9 @@
 #include "game/items/inventory/QuickslotInventory.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "engine/present/anim/Animator.hpp"
+#include "game/items/inventory/Bound.hpp"
 #include "game/items/inventory/GatherResources.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
@@ -77,6 +79,7 @@ void QuickslotInventory::CheckItemInHand() {
 }
 
 void QuickslotInventory::HideItemInHand() {
+    StopRoutine(skinRoutine);
     ShowOnly(0);
     itemInHand = HandModel(0);
 }
@@ -88,6 +91,7 @@ void QuickslotInventory::ShowItemInHand() {
     if (index < 0) return;  // without a model the hand stays empty
     ShowOnly(index);
     itemInHand = HandModel(index);
+    if (GetWorld().GetRole() == engine::World::Role::Client) ShowLook(*HandModel(index), *slot);
 }
 
 InventorySlot* QuickslotInventory::HotBarSlot(int index) const {
@@ -126,7 +130,13 @@ int QuickslotInventory::ActiveModelIndex() const {
 }
 
 void QuickslotInventory::ShowOnly(int index) {
-    for (int i = 0; i < HandModelCount(); ++i) HandModel(i)->SetActive(i == index);
+    for (int i = 0; i < HandModelCount(); ++i) {
+        engine::GameObject* model = HandModel(i);
+        model->SetActive(i == index);
+        if (const Bound* bow = model->GetComponent<Bound>())
+            if (engine::GameObject* leftHand = bow->BoundInTheLeftHand.Get())
+                leftHand->SetActive(i == index);
+    }
 }
 
 bool QuickslotInventory::HotBarHoldsModel(std::string_view name) const {

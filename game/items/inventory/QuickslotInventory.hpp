@@ -5,6 +5,8 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/RoutineHandle.hpp"
 #include "engine/present/Color.hpp"
 #include "game/core/HeldItemLimits.hpp"
 #include "game/items/Inventory_Script.hpp"
@@ -13,6 +15,7 @@
 namespace engine {
 class Animator;
 class GameObject;
+class MeshRenderer;
 }  // namespace engine
 
 namespace game {
@@ -62,6 +65,9 @@ public:
     void HideItemInHand();
     void ShowItemInHand();
 
+    // Phone: puts the material with asset key `address` on the renderer once it has loaded.
+    void LoadSkinMaterial(const std::string& address, engine::Ref<engine::MeshRenderer> renderer);
+
     // Hot-bar slot `index`; null outside the hot bar.
     InventorySlot* HotBarSlot(int index) const;
     int HotBarSize() const;
@@ -70,7 +76,8 @@ public:
     int HandModelCount() const;
     int ModelIndex(std::string_view name) const;  // -1 when no model has that name
     int ActiveModelIndex() const;                 // the last active model; -1 when none
-    // Only model `index` is shown (none for an index outside the list).
+    // Only model `index` is shown (none for an index outside the list), a bow with the piece
+    // in its left hand.
     void ShowOnly(int index);
     // Whether a hot-bar slot holds an item whose hand model is `name`.
     bool HotBarHoldsModel(std::string_view name) const;
@@ -83,6 +90,14 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // Phone: the slot's skin on the shown model, or the model's default look.
+    void ShowLook(engine::GameObject& model, const InventorySlot& slot);
+    engine::Routine SkinWhenRendererExists(engine::Ref<engine::GameObject> model,
+                                           std::string material);
+
+    engine::RoutineHandle skinRoutine;  // the last model's pending skin
 };
 
 }  // namespace game
