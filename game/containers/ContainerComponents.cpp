@@ -1,6 +1,7 @@
 #include "game/containers/ContainerComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/containers/AutoSetSpawnPosition.hpp"
 #include "game/containers/BoxBreaker.hpp"
 #include "game/containers/BrokenLootBox.hpp"
 #include "game/containers/CabinetOpener.hpp"
@@ -40,6 +41,7 @@ void RegisterContainerComponents(engine::ComponentTypes& types) {
     types.Register<LootBagSpill>("LootBagSpill");
     types.Register<FurnaceSlot>("FurnaceSlot");
     types.Register<BrokenLootBox>("BrokenLootBox");
+    types.Register<AutoSetSpawnPosition>("AutoSetSpawnPosition");
     types.Register<RecyclerLootScript>("RecyclerLootScript");
     types.Register<ResearchTableScript>("ResearchTableScript");
     types.Register<StationViewers>("StationViewers");

@@ -54,8 +54,8 @@ MainOpener* InFurnaceScript::ConnectedHolder() const {
     return holder && holder->OwnerConnection() != engine::kNoConnection ? holder : nullptr;
 }
 
-const Inventory_Script* InFurnaceScript::Item(int itemId) const {
-    return FindItemDefinition(const_cast<engine::World&>(GetWorld()), itemId);
+const Inventory_Script* InFurnaceScript::Item(int itemId) {
+    return FindItemDefinition(GetWorld(), itemId);
 }
 
 void InFurnaceScript::TellFire() {

@@ -65,7 +65,7 @@ private:
     void TellFire();
     // The lock holder when it exists and is connected.
     MainOpener* ConnectedHolder() const;
-    const Inventory_Script* Item(int itemId) const;
+    const Inventory_Script* Item(int itemId);
 
     engine::Ref<ObjectInfo> record;
 };

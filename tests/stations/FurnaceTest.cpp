@@ -6,13 +6,16 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/present/ui/Text.hpp"
+#include "game/building/ObjectInfo.hpp"
 #include "game/connection/GameMultiplayerManager.hpp"
 #include "game/connection/MyNetworkManager.hpp"
 #include "game/containers/FurnaceSlot.hpp"
+#include "game/containers/GeneralLootScript.hpp"
 #include "game/containers/InFurnaceScript.hpp"
 #include "game/containers/MainOpener.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
+#include "game/items/inventory/MoveAndDropItem.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "tests/stations/StationCluster.hpp"
 
@@ -272,6 +275,52 @@ TEST(FurnaceTest, AnOpenWhoseRayTheServerCannotRepeatIsDropped) {
     // The honest ray opens it.
     s.OpenFurnace(0, id);
     EXPECT_TRUE(s.Furnace(id).LockedBy(s.OnServer(0)));
+}
+
+TEST(FurnaceTest, ADestroyedFurnaceStopsSpillsItsCellsAndTakesNothingMore) {
+    StationCluster s(1);
+    const std::uint32_t id = s.PlaceFurnace(FurnaceAt);
+    s.OpenFurnace(0, id);
+    InFurnaceScript& furnace = s.Furnace(id);
+    SetCells(furnace, {{{Fuel, 20}, {MetalOre, 30}, Empty, {Charcoal, 0}, Empty, {Sulfur, 4}}});
+    Press(s, "CmdTryToOnOffFurnace");
+    ASSERT_TRUE(furnace.RoutineRunning());
+    furnace.GetGameObject().GetComponent<ObjectInfo>()->DestroyObject();
+    // A put in the same frame as the removal is refused.
+    s.c.ResetInventory(0);
+    s.c.Fill(0, 6, "Metal Ore", 5);
+    s.c.nodes.SendRaw<MainOpener>(0, "CmdCallPutResource", Args(6, 1));
+    s.Advance(0.5);
+    EXPECT_FALSE(s.c.Exists(id));
+    EXPECT_EQ(s.c.Units(0, "Metal Ore"), 5);
+    std::vector<std::pair<int, int>> spilled;
+    for (GeneralLootScript* bag : s.c.nodes.Server().FindObjectsOfType<GeneralLootScript>(true))
+        for (const SlotData& entry : bag->loot) spilled.emplace_back(entry.itemId, entry.amount);
+    const std::vector<std::pair<int, int>> cells = {{Fuel, 20}, {MetalOre, 30}, {Sulfur, 4}};
+    EXPECT_EQ(spilled, cells);
+    EXPECT_FALSE(s.OnServer(0).targetFurnace);
+}
+
+TEST(FurnaceTest, AResourceStackDroppedOnAFurnaceCellGoesIntoIt) {
+    StationCluster s(1);
+    const std::uint32_t id = s.PlaceFurnace(FurnaceAt);
+    s.c.ResetInventory(0);
+    s.c.Fill(0, 6, "Metal Ore", 40);
+    s.c.Fill(0, 7, "Apple", 2);
+    s.OpenFurnace(0, id);
+    // The end of loading switches the opener on, which takes the inventory screen's drops.
+    s.Phone(0).SetEnabled(true);
+    InventoryManager& phone = *s.c.nodes.Body(0)->GetComponent<InventoryManager>();
+    ASSERT_TRUE(phone.inFurnace && phone.isOpened);
+    // Onto the icon of ore cell 1, and an apple, which is no resource, onto ore cell 2.
+    phone.SlotAt(6)->Handle()->ReleaseSlot(s.Phone(0).itemsInFurnace[1]->GetGameObject().Child(0));
+    phone.SlotAt(7)->Handle()->ReleaseSlot(&s.Phone(0).itemsInFurnace[2]->GetGameObject());
+    s.Advance(0.3);
+    EXPECT_EQ(CellsOf(s.Furnace(id))[1], std::pair(MetalOre, 40));
+    EXPECT_EQ(CellsOf(s.Furnace(id))[2], Empty);
+    EXPECT_EQ(s.c.Units(0, "Metal Ore"), 0);
+    EXPECT_EQ(s.c.Units(0, "Apple"), 2);
+    EXPECT_EQ(s.Phone(0).itemsInFurnace[1]->amount, 40);
 }
 
 }  // namespace game::test

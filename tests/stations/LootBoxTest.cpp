@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
+#include "game/containers/AutoSetSpawnPosition.hpp"
 #include "game/containers/BoxBreaker.hpp"
 #include "game/containers/BrokenLootBox.hpp"
 #include "game/items/CraftInventory_Script.hpp"
@@ -142,6 +143,27 @@ TEST(LootBoxTest, EveryBoxIsAuthoredWithItsNameAndDropsThatCanLieInTheWorld) {
             EXPECT_TRUE(engine::Assets::Of(server).Contains(yield->itemTemplate))
                 << item->itemName << " yields " << yield->itemName;
         }
+    }
+}
+
+TEST(LootBoxTest, TheAuthoringToolListsEveryBoxWithTheTemplateOfItsName) {
+    StationCluster s(1);
+    BoxBreaker& crate = SpawnBox(s, "LootBox_MilitaryCrate", {5, 0, 5});
+    BoxBreaker& renamed = SpawnBox(s, "LootBox_SupplyChest", {9, 0, 5});
+    renamed.name = "Old Barrel";
+    auto& tool = s.c.nodes.Server().CreateObject("Tool").AddComponent<AutoSetSpawnPosition>();
+    tool.SetEnabled(false);
+    tool.templates = {"T0", "T1", "T2", "T3"};
+    tool.SetEnabled(true);
+    const auto boxes = s.c.nodes.Server().FindObjectsOfType<BoxBreaker>(true);
+    ASSERT_EQ(tool.objectsToSpawn.size(), boxes.size());
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const ObjectsToSpawn& entry = tool.objectsToSpawn[i];
+        if (boxes[i] == &crate) {
+            EXPECT_EQ(entry.objectToSpawn, "T3");
+            EXPECT_EQ(entry.spawnPoint, crate.GetTransform().Position());
+        }
+        if (boxes[i] == &renamed) EXPECT_EQ(entry.objectToSpawn, "");
     }
 }
 
