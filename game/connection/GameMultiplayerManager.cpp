@@ -49,6 +49,22 @@ void GameMultiplayerManager::Awake() {
     engine::LastWoken<GameMultiplayerManager>::Claim(*this);
     PlayerRecords::Install(*this, *this);
     DeathHub::Install(*this, *this);
+    // A leaving player holds no furnace lock and views no station any more.
+    MyNetworkManager::SetDisconnectRelease(
+        GetWorld(), MyNetworkManager::DisconnectRelease::Furnace,
+        [](engine::GameObject& character) {
+            if (auto* opener = character.GetComponent<MainOpener>()) opener->ReleaseFurnace();
+        });
+    MyNetworkManager::SetDisconnectRelease(
+        GetWorld(), MyNetworkManager::DisconnectRelease::Recycler,
+        [](engine::GameObject& character) {
+            if (auto* opener = character.GetComponent<MainOpener>()) opener->ReleaseRecycler();
+        });
+    MyNetworkManager::SetDisconnectRelease(
+        GetWorld(), MyNetworkManager::DisconnectRelease::ResearchTable,
+        [](engine::GameObject& character) {
+            if (auto* opener = character.GetComponent<MainOpener>()) opener->ReleaseResearchTable();
+        });
     // A leaving player is no longer a viewer of the loot bag it had open.
     MyNetworkManager::SetDisconnectRelease(
         GetWorld(), MyNetworkManager::DisconnectRelease::LootBag,

@@ -1,9 +1,12 @@
 #include "game/containers/ContainerComponents.hpp"
 
 #include "engine/assets/ComponentTypes.hpp"
+#include "game/containers/AutoSetSpawnPosition.hpp"
 #include "game/containers/BoxBreaker.hpp"
+#include "game/containers/BrokenLootBox.hpp"
 #include "game/containers/CabinetOpener.hpp"
 #include "game/containers/CabinetSlot.hpp"
+#include "game/containers/FurnaceSlot.hpp"
 #include "game/containers/GeneralLootScript.hpp"
 #include "game/containers/GraveLootScript.hpp"
 #include "game/containers/GraveOpener.hpp"
@@ -13,6 +16,9 @@
 #include "game/containers/LootBagSpill.hpp"
 #include "game/containers/LootSlot.hpp"
 #include "game/containers/MainOpener.hpp"
+#include "game/containers/RecyclerLootScript.hpp"
+#include "game/containers/ResearchTableScript.hpp"
+#include "game/containers/StationViewers.hpp"
 #include "game/containers/StorageOpener.hpp"
 #include "game/containers/StorageSlot.hpp"
 
@@ -33,6 +39,12 @@ void RegisterContainerComponents(engine::ComponentTypes& types) {
     types.Register<CabinetSlot>("CabinetSlot");
     types.Register<LootSlot>("LootSlot");
     types.Register<LootBagSpill>("LootBagSpill");
+    types.Register<FurnaceSlot>("FurnaceSlot");
+    types.Register<BrokenLootBox>("BrokenLootBox");
+    types.Register<AutoSetSpawnPosition>("AutoSetSpawnPosition");
+    types.Register<RecyclerLootScript>("RecyclerLootScript");
+    types.Register<ResearchTableScript>("ResearchTableScript");
+    types.Register<StationViewers>("StationViewers");
 }
 
 }  // namespace game

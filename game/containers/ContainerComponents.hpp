@@ -8,7 +8,8 @@ namespace game {
 
 // Makes this folder's components available to templates: "GraveLootScript",
 // "GeneralLootScript", "InFurnaceScript", "BoxBreaker", the openers and their window cells, the
-// storage box's "InStorageScript" and the spill's "LootBagSpill".
+// storage box's "InStorageScript", the spill's "LootBagSpill", the stations'
+// "RecyclerLootScript", "ResearchTableScript" and "StationViewers".
 void RegisterContainerComponents(engine::ComponentTypes& types);
 
 }  // namespace game

@@ -59,9 +59,14 @@ void LootSlot::Show(const Inventory_Script& held) {
 }
 
 void LootSlot::OnClick() {
-    // The recycler's and research table's takes come with those stations.
-    if (!item || isRecyclerSlot || isRTSlot) return;
-    if (MainOpener* opener = mainOpener.Get()) opener->TryToTakeLoot(slotIndex);
+    MainOpener* opener = mainOpener.Get();
+    if (!item || !opener) return;
+    if (isRecyclerSlot)
+        opener->TryToTakeRecycled(slotIndex);
+    else if (isRTSlot)
+        opener->TryToTakeLootFromRT(slotIndex);
+    else
+        opener->TryToTakeLoot(slotIndex);
 }
 
 }  // namespace game

@@ -40,7 +40,7 @@ public:
     // The cell shows `held`: amount (empty for an item that does not stack), ammunition
     // "{ammo}/{capacity}" (empty at -1) and the durability bar.
     void Show(const Inventory_Script& held);
-    // A tap: a loot bag cell that holds an item asks for it.
+    // A tap: a cell that holds an item asks its station for it.
     void OnClick();
 
 protected:

@@ -9,6 +9,7 @@
 #include "engine/present/ui/Image.hpp"
 #include "game/containers/AimRay.hpp"
 #include "game/containers/CabinetOpener.hpp"
+#include "game/containers/FurnaceSlot.hpp"
 #include "game/containers/StorageOpener.hpp"
 #include "game/containers/WorldObjectId.hpp"
 #include "game/items/inventory/CraftManager.hpp"
@@ -21,12 +22,14 @@ MainOpener::MainOpener() {
     // switches and the research start are single presses.
     const auto opens = engine::CallBudget::Calls(3, 6);
     const auto taps = engine::CallBudget::Calls(10, 20);
+    const auto stationTaps = engine::CallBudget::Calls(20, 20);
+    const auto switches = engine::CallBudget::Calls(2, 2);
     RegisterCommand("ChangeChosenItemSkin", &MainOpener::ChangeChosenItemSkin, opens);
     RegisterCommand("CmdCallOpenFurnace", &MainOpener::CmdCallOpenFurnace, opens);
     RegisterCommand("CmdOffUsingFurnace", &MainOpener::CmdOffUsingFurnace, opens);
-    RegisterCommand("CmdCallPutResource", &MainOpener::CmdCallPutResource, taps);
-    RegisterCommand("CmdTryToTakeResource", &MainOpener::CmdTryToTakeResource, taps);
-    RegisterCommand("CmdTryToOnOffFurnace", &MainOpener::CmdTryToOnOffFurnace, opens);
+    RegisterCommand("CmdCallPutResource", &MainOpener::CmdCallPutResource, stationTaps);
+    RegisterCommand("CmdTryToTakeResource", &MainOpener::CmdTryToTakeResource, stationTaps);
+    RegisterCommand("CmdTryToOnOffFurnace", &MainOpener::CmdTryToOnOffFurnace, switches);
     RegisterTargetRpc("TargetOpenFurnaceCallback", &MainOpener::TargetOpenFurnaceCallback);
     RegisterTargetRpc("TargetUpdateFurnaceCallback", &MainOpener::TargetUpdateFurnaceCallback);
     RegisterTargetRpc("TargetUpdateIsOn", &MainOpener::TargetUpdateIsOn);
@@ -37,16 +40,17 @@ MainOpener::MainOpener() {
     RegisterTargetRpc("TargetOpenLootCallback", &MainOpener::TargetOpenLootCallback);
     RegisterCommand("CmdCallOpenRTMenu", &MainOpener::CmdCallOpenRTMenu, opens);
     RegisterCommand("CmdOffUsingRT", &MainOpener::CmdOffUsingRT, opens);
-    RegisterCommand("CmdCallPutItemInRT", &MainOpener::CmdCallPutItemInRT, taps);
-    RegisterCommand("CmdRequestToTakeLootFromRT", &MainOpener::CmdRequestToTakeLootFromRT, taps);
+    RegisterCommand("CmdCallPutItemInRT", &MainOpener::CmdCallPutItemInRT, stationTaps);
+    RegisterCommand("CmdRequestToTakeLootFromRT", &MainOpener::CmdRequestToTakeLootFromRT,
+                    stationTaps);
     RegisterCommand("CmdBeginResearchItem", &MainOpener::CmdBeginResearchItem, opens);
     RegisterTargetRpc("TargetOpenRTCallback", &MainOpener::TargetOpenRTCallback);
     RegisterCommand("CmdCallOpenRecycler", &MainOpener::CmdCallOpenRecycler, opens);
     RegisterCommand("CmdOffUsingRecycler", &MainOpener::CmdOffUsingRecycler, opens);
-    RegisterCommand("CmdTryToOnOffRecycler", &MainOpener::CmdTryToOnOffRecycler, opens);
-    RegisterCommand("CmdRequestToTakeRecycled", &MainOpener::CmdRequestToTakeRecycled, taps);
+    RegisterCommand("CmdTryToOnOffRecycler", &MainOpener::CmdTryToOnOffRecycler, switches);
+    RegisterCommand("CmdRequestToTakeRecycled", &MainOpener::CmdRequestToTakeRecycled, stationTaps);
     RegisterCommand("CmdCallPutResourceInRecycler", &MainOpener::CmdCallPutResourceInRecycler,
-                    taps);
+                    stationTaps);
     RegisterTargetRpc("TargetOpenRecyclerCallback", &MainOpener::TargetOpenRecyclerCallback);
     RegisterTargetRpc("TargetUpdateIsOnRecyclerUI", &MainOpener::TargetUpdateIsOnRecyclerUI);
 }
@@ -69,6 +73,16 @@ void MainOpener::Configure(const engine::FieldReader& fields) {
     fields.Read("targetItemIcon", targetItemIconPath);
     fields.Read("skinButtonTemplate", skinButtonTemplate);
     fields.Read("ownerSkinsList", ownerSkinsListPath);
+    fields.Read("furnaceCells", stationPaths.furnaceCells);
+    fields.Read("recyclerCells", stationPaths.recyclerCells);
+    fields.Read("researchCells", stationPaths.researchCells);
+    fields.Read("furnaceCellTemplate", stationPaths.furnaceCellTemplate);
+    fields.Read("stationCellTemplate", stationPaths.stationCellTemplate);
+    fields.Read("smeltingBG", stationPaths.smeltingBG);
+    fields.Read("onOffBtn", stationPaths.onOffBtn);
+    fields.Read("onOffRecyclerBtn", stationPaths.onOffRecyclerBtn);
+    fields.Read("researchCostText", stationPaths.researchCostText);
+    fields.Read("beginResearchBtn", stationPaths.beginResearchBtn);
 }
 
 void MainOpener::Awake() {
@@ -85,7 +99,10 @@ void MainOpener::Awake() {
     if (!targetItemIcon)
         targetItemIcon = self.FindChildComponent<engine::Image>(targetItemIconPath);
     if (!ownerSkinsList) ownerSkinsList = child(ownerSkinsListPath);
-    if (GetWorld().GetRole() == engine::World::Role::Client) BindCloseButtons();
+    if (GetWorld().GetRole() == engine::World::Role::Client) {
+        BindCloseButtons();
+        MakeStationCells();
+    }
 }
 
 void MainOpener::BindCloseButtons() {
@@ -267,6 +284,8 @@ void MainOpener::CloseRTMenu() {
 }
 
 void MainOpener::EndFillingFurnaceInfo() {
+    for (const auto& cell : itemsInFurnace)
+        if (cell) cell->AutoShowSlotInfo();
     OpenWindow(FurnacePanel.Get(), &InventoryManager::inFurnace);
 }
 

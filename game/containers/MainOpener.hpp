@@ -22,10 +22,15 @@ class Text;
 
 namespace game {
 
+class FurnaceSlot;
 class GeneralLootScript;
+class InFurnaceScript;
 class InventoryManager;
 class InventorySlot;
 class LootSlot;
+class RecyclerLootScript;
+class ResearchTableScript;
+struct FurnaceSlotData;
 
 // The character's opener of the station containers: repair bench, furnace, loot bag, recycler
 // and research table. One aiming ray and one open button, rebound to the station under the
@@ -41,7 +46,11 @@ public:
     // Authored fields: "_reachDistance" and the child paths "openBtn", "RepairBenchPanel",
     // "FurnacePanel", "LootPanel", "_parent", "RecyclerPanel", "ResearchTablePanel" and the
     // close buttons "repairCloseBtn", "furnaceCloseBtn", "lootCloseBtn", "recyclerCloseBtn",
-    // "researchCloseBtn"; the template key "slotTemplate".
+    // "researchCloseBtn"; the template key "slotTemplate". The station windows: "furnaceCells",
+    // "recyclerCells" and "researchCells" (parents of the cells made from "furnaceCellTemplate"
+    // and "stationCellTemplate"), "smeltingBG" (parent of the progress images), the on/off
+    // buttons "onOffBtn" and "onOffRecyclerBtn" (each with its label as first child),
+    // "researchCostText" and "beginResearchBtn".
     void Configure(const engine::FieldReader& fields) override;
 
     // Phone: open actions, bound to the open button by the aim.
@@ -62,6 +71,13 @@ public:
     void EndFillingRecyclerInfo();
     void EndFillingRTInfo();
     void TryToTakeLoot(std::int32_t targetSlotIndex);
+    // Phone: a tapped furnace, recycler or research table cell that holds an item.
+    void TryToTakeResource(std::int32_t furnaceSlotIndex);
+    void TryToTakeRecycled(std::int32_t targetSlotIndex);
+    void TryToTakeLootFromRT(std::int32_t targetSlotIndex);
+    void OnBeginResearchButtonClick();
+    // Phone: a recycler or research table cell drawn from its slot.
+    void FillLootSlotFromSlotData(LootSlot& cell, const SlotData& data);
     // Phone, repair bench: a tapped inventory slot (`position` in `slots`) offers the owned
     // skins that fit its item, one button each; a button applies its skin to that slot.
     void ActiveRepairSystem(InventorySlot& slot, int position);
@@ -76,11 +92,24 @@ public:
     void PutIntoRecycler(int slotIndex) override;
     void PutIntoResearchTable(int slotIndex) override;
     void PutResourceIntoFurnace(int position, int furnaceSlot) override;
+    int FurnaceCellUnder(const engine::GameObject* underFinger) const override;
 
     // Server: the bag's list to every viewer that still exists, then its emptiness test.
     static void SyncNewLootInfoToActivePlayers(GeneralLootScript& bag);
     // Server: the disconnect's release: out of the open bag's viewers, no bag open.
     void ReleaseLoot();
+    // Server: the disconnect's releases of the furnace lock and of the recycler's and research
+    // table's viewers.
+    void ReleaseFurnace();
+    void ReleaseRecycler();
+    void ReleaseResearchTable();
+    // Server: the station pushes, to this player's connection when it has one.
+    void SendFurnaceCell(const FurnaceSlotData& cell);
+    void SendFurnaceIsOn(bool isOn);
+    void SendSmeltingStep(std::int32_t step);
+    void SendRecyclerLists(const SlotDataList& inputs, const SlotDataList& outputs);
+    void SendRecyclerIsOn(bool isOn);
+    void SendResearchSlots(const SlotData& item, const SlotData& scrap);
 
     // Repair bench and skins.
     void ChangeChosenItemSkin(std::string skinName, std::int32_t targetSlotIndex);
@@ -138,6 +167,19 @@ public:
     engine::Ref<engine::GameObject> _parent;  // holds the window's cells
     std::string slotTemplate;                 // template key of one cell
     std::vector<engine::Ref<LootSlot>> itemsInLoot;
+    // Furnace window.
+    std::vector<engine::Ref<FurnaceSlot>> itemsInFurnace;
+    std::vector<engine::Ref<engine::Image>> smeltingBG;
+    engine::Ref<engine::Image> onOffBtnImage;
+    engine::Ref<engine::Text> onOffBtnText;
+    // Recycler window: cells 0 to 5 the inputs, 6 to 11 the outputs.
+    std::vector<engine::Ref<LootSlot>> inputInRecycler, outputInRecycler;
+    engine::Ref<engine::Image> onOffRecyclerBtnImage;
+    engine::Ref<engine::Text> onOffRecyclerBtnText;
+    // Research table window.
+    engine::Ref<LootSlot> inputItem, inputScrap;
+    engine::Ref<engine::Text> researchCostText;
+    engine::Ref<engine::GameObject> beginResearchBtn;
     // Phone: the station last aimed at; server: the station this player has open.
     engine::Ref<engine::GameObject> targetFurnace, targetLootObject, targetRecyclerObject,
         targetResearchTableObject;
@@ -146,6 +188,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     // Server: the station of component `Script` that `targetId` names, within reach; it becomes
@@ -173,12 +216,30 @@ private:
     // Server: whether a repair bench stands within reach of this character.
     bool RepairBenchInReach() const;
     void DestroySkinButtons();
+    // Phone: the cells and buttons of the furnace, recycler and research table windows.
+    void MakeStationCells();
+    static void PaintOnOff(engine::Image* image, engine::Text* text, bool isOn);
+    void PressFurnaceOnOff();
+    void PressRecyclerOnOff();
+    void DrawResearchCells(const SlotData& item, const SlotData& scrap);
+    // Server: the furnace whose lock this player holds, usable and in reach.
+    InFurnaceScript* HeldFurnace();
+    // Server: the open recycler or research table, usable and in reach.
+    RecyclerLootScript* OpenRecycler();
+    ResearchTableScript* OpenResearchTable();
+    bool RayStartFits(const engine::Vec3& start, const engine::Vec3& rayDirection) const;
+    bool Connected() const;
 
     Station openBtnStation = Station::None;
     std::string openBtnPath, repairPanelPath, furnacePanelPath, lootPanelPath, parentPath,
         recyclerPanelPath, researchPanelPath, repairClosePath, furnaceClosePath, lootClosePath,
         recyclerClosePath, researchClosePath, targetItemIconPath, ownerSkinsListPath;
     bool skinReadPending = false;  // server: one owned-skin read at a time per player
+    struct StationPaths {
+        std::string furnaceCells, recyclerCells, researchCells, furnaceCellTemplate,
+            stationCellTemplate, smeltingBG, onOffBtn, onOffRecyclerBtn, researchCostText,
+            beginResearchBtn;
+    } stationPaths;
 };
 
 }  // namespace game

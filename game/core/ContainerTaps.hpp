@@ -2,6 +2,10 @@
 
 #include "game/core/InterfaceSlot.hpp"
 
+namespace engine {
+class GameObject;
+}
+
 namespace game {
 
 // What a press on an inventory slot does while a container window is open beside the
@@ -17,6 +21,8 @@ public:
     virtual void PutIntoRecycler(int slotIndex) = 0;  // MainOpener.CmdCallPutResourceInRecycler
     virtual void PutIntoResearchTable(int slotIndex) = 0;  // MainOpener.CmdCallPutItemInRT
     virtual void PutResourceIntoFurnace(int position, int furnaceSlot) = 0;  // CmdCallPutResource
+    // The index of the furnace window's cell at or above `underFinger`; -1 for none.
+    virtual int FurnaceCellUnder(const engine::GameObject* underFinger) const = 0;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "game/containers/BoxBreaker.hpp"
 
 namespace game {
 
@@ -11,6 +12,7 @@ void StructureHitSeam::ObjectTakeDamage(engine::GameObject& target, float value)
 
 void StructureHitSeam::LootBoxTakeDamage(engine::GameObject& target, int damage) {
     lootBoxHits.push_back({&target, static_cast<float>(damage)});
+    if (auto* box = target.GetComponent<BoxBreaker>()) box->TakeHit(damage);
 }
 
 int StructureHitSeam::DoorMaterial(const engine::GameObject& door) const {

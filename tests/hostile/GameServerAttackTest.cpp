@@ -663,6 +663,48 @@ const std::vector<Attack> kContainers = {
                "CmdBeginResearchItem", "CmdOffUsingRecycler", "CmdTryToOnOffRecycler"})
              Repeat<MainOpener>(w, Body(w), call, {}, 100);
      }},
+    {"StationCommandsOnOpenStations",
+     {"CmdCallOpenFurnace", "CmdCallPutResource", "CmdTryToTakeResource", "CmdTryToOnOffFurnace",
+      "CmdCallOpenRTMenu", "CmdCallPutItemInRT", "CmdRequestToTakeLootFromRT",
+      "CmdBeginResearchItem", "CmdCallOpenRecycler", "CmdTryToOnOffRecycler",
+      "CmdRequestToTakeRecycled", "CmdCallPutResourceInRecycler"},
+     [](HostileServer& w) {
+         engine::World& server = w.Server();
+         engine::GameObject& body =
+             engine::NetworkServer::Of(server).Find(Body(w))->GetGameObject();
+         const Vec3 feet = body.GetTransform().Position();
+         auto spawn = [&](const char* key, const Vec3& offset) {
+             return engine::NetworkServer::Of(server).Spawn(key, feet + offset, engine::Identity(),
+                                                            {.hidden = true});
+         };
+         engine::GameObject* furnace = spawn("Deploy_Furnace", Vec3(0, 0, 2));
+         engine::GameObject* table = spawn("Deploy_ResearchTable", Vec3(2, 0, 0));
+         engine::GameObject* recycler = spawn("Station_Recycler", Vec3(-2, 0, 0));
+         auto id = [](engine::GameObject* object) {
+             return object->GetComponent<engine::NetworkIdentity>()->NetId();
+         };
+         const Vec3 eye = feet + Vec3(0, 1.78f, 0);
+         Repeat<MainOpener>(w, Body(w), "CmdCallOpenFurnace",
+                            Args(eye, glm::normalize(feet + Vec3(0, 0.5f, 2) - eye), id(furnace)),
+                            3);
+         Repeat<MainOpener>(w, Body(w), "CmdCallOpenRTMenu", Args(id(table)), 3);
+         Repeat<MainOpener>(w, Body(w), "CmdCallOpenRecycler", Args(id(recycler)), 3);
+         for (std::int32_t slot : {-1, 0, 5, 6, 11, 12, 1 << 30, -(1 << 30)}) {
+             Repeat<MainOpener>(w, Body(w), "CmdCallPutResource", Args(slot, slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdTryToTakeResource", Args(slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdCallPutItemInRT", Args(slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdRequestToTakeLootFromRT", Args(slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdRequestToTakeRecycled", Args(slot), 20);
+             Repeat<MainOpener>(w, Body(w), "CmdCallPutResourceInRecycler", Args(slot), 20);
+         }
+         // Switch floods: the budget lets two a second through.
+         for (const char* call :
+              {"CmdTryToOnOffFurnace", "CmdTryToOnOffRecycler", "CmdBeginResearchItem"})
+             Repeat<MainOpener>(w, Body(w), call, {}, 100);
+         w.Advance(0.5);
+         for (engine::GameObject* station : {furnace, table, recycler})
+             WorldObjectStreaming::Remove(server, *station);
+     }},
 };
 INSTANTIATE_TEST_SUITE_P(Containers, GameServerAttacks, ::testing::ValuesIn(kContainers), RowName);
 // The server's copy of a component on a phone's character.

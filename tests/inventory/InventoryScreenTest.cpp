@@ -44,6 +44,8 @@ public:
     void PutResourceIntoFurnace(int position, int furnaceSlot) override {
         Note("furnace", position * 100 + furnaceSlot);
     }
+    // No furnace window here: every drop misses its cells.
+    int FurnaceCellUnder(const engine::GameObject*) const override { return -1; }
     void SetBlockPlacementEnabled(bool on) override { placement = on; }
 
 private:

@@ -59,8 +59,15 @@ void MoveAndDropItem::ReleaseSlot(engine::GameObject* underFinger) {
     PutBack();
     InventoryManager& inventory = *inventoryManager;
     InventorySlot& dragged = *oldSlot;
-    // A drop onto a furnace slot belongs to the furnace's window.
-    if (!underFinger || inventory.inFurnace) return;
+    if (!underFinger) return;
+    // In the furnace screen a resource stack dropped on a furnace cell goes into that cell.
+    if (inventory.inFurnace) {
+        ContainerTaps* taps = ContainerTaps::Of(GetWorld());
+        const int cell = taps ? taps->FurnaceCellUnder(underFinger) : -1;
+        if (cell >= 0 && dragged.Item() && dragged.Item()->itemType == ItemType::Resource)
+            taps->PutResourceIntoFurnace(inventory.IndexOf(&dragged), cell);
+        return;
+    }
     InventorySlot* target = underFinger->GetComponentInParent<InventorySlot>();
     if (target && inventory.IndexOf(target) >= 0) {
         if (!MayMoveTo(*target)) return;
