@@ -30,6 +30,7 @@
 #include "game/containers/StorageOpener.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
+#include "game/items/inventory/ClothAdder.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySync.hpp"
@@ -85,6 +86,10 @@ std::int32_t HandModel(HostileServer& w, const char* name) {
         ->GetGameObject()
         .GetComponent<QuickslotInventory>()
         ->ModelIndex(name);
+}
+// The observer phone's copy of the attacker's character.
+engine::GameObject* ObserversCopy(HostileServer& w) {
+    return &engine::NetworkClient::Of(w.Phone(O)).Find(Body(w))->GetGameObject();
 }
 // Nodes farther than any reach from both bodies.
 std::vector<std::int32_t> FarNodes(HostileServer& w, std::size_t count) {
@@ -425,6 +430,30 @@ const std::vector<Attack> kInventory = {
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Inventory, GameServerAttacks, ::testing::ValuesIn(kInventory), RowName);
+
+// Worn clothes, on the attacker's own character: the observer's phone is never told of clothes
+// the attacker's server slots do not hold, and a flood of checks costs it nothing.
+const std::vector<Attack> kArmour = {
+    {"ClothesTheSlotsDoNotHold",
+     {"CmdAddClothes", "CmdRemoveClothes"},
+     [](HostileServer& w) {
+         for (std::int32_t slot : {-1, 0, 5, 30, 31, 32, 33, 34, 1 << 30})
+             for (std::int32_t item : {-1, 0, 47, 53, 55, 9999}) {
+                 Repeat<ClothAdder>(w, Body(w), "CmdAddClothes", Args(slot, item));
+                 Repeat<ClothAdder>(w, Body(w), "CmdRemoveClothes", Args(slot));
+             }
+         w.Advance(1);
+         const auto* seen = ObserversCopy(w)->GetComponent<ClothAdder>();
+         EXPECT_TRUE(seen->_equippedClothes.empty());
+     }},
+    {"ClothChecksOfEveryKind",
+     {"CmdRequestCheckEnemyInfo"},
+     [](HostileServer& w) {
+         for (std::uint32_t target : {0u, 1u, Body(w), Body(w, O), Player(w, O), 99999u})
+             Repeat<ClothAdder>(w, Body(w), "CmdRequestCheckEnemyInfo", Args(target), 200);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Armour, GameServerAttacks, ::testing::ValuesIn(kArmour), RowName);
 
 // The held item, gathering swings and vitals, on the attacker's own character.
 const std::vector<Attack> kHeldItem = {

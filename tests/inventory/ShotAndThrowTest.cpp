@@ -84,7 +84,8 @@ std::vector<Vec3> With(std::vector<Vec3> arc, std::size_t at, Vec3 point) {
 }
 
 const std::vector<Stack> kGrenades = {{"Homemade Grenade", 2}};
-const std::vector<Stack> kCharges = {{"Wood", 1}, {"Satchel Charge", 2}};
+// The charge in the hand (slot 0 is selected).
+const std::vector<Stack> kCharges = {{"Satchel Charge", 2}, {"Wood", 1}};
 
 const ThrowCase ThrowCases[] = {
     {"AGrenadeFlies", Throw::Grenade, kGrenades, Arc(10), engine::Identity(), 1, true},
@@ -118,6 +119,8 @@ TEST_P(ThrowItem, FliesEverywhereOnlyWhenPaidFor) {
     ic.MoveCharacter(thrower + Vec3(10, 0, 0), 1);
     ic.SetSlots(c.before);
     ic.ServerInventory().InventoryOneUpdate();
+    ic.Settle(0.5);
+    ic.PhoneCharacter().GetComponent<QuickslotInventory>()->ClickAndSelectSlot(0);
     ic.Settle(0.5);
     std::optional<std::vector<Vec3>> path = c.path;
     if (path)

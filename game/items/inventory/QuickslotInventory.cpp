@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/present/anim/Animator.hpp"
+#include "game/core/ExplosivePlacementSwitch.hpp"
 #include "game/items/inventory/GatherResources.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
@@ -77,6 +78,7 @@ void QuickslotInventory::CheckItemInHand() {
 }
 
 void QuickslotInventory::HideItemInHand() {
+    SetSatchelPreview(false);
     ShowOnly(0);
     itemInHand = HandModel(0);
 }
@@ -88,6 +90,12 @@ void QuickslotInventory::ShowItemInHand() {
     if (index < 0) return;  // without a model the hand stays empty
     ShowOnly(index);
     itemInHand = HandModel(index);
+    if (slot->Item()->inHandName == SatchelChargeName) SetSatchelPreview(true);
+}
+
+void QuickslotInventory::SetSatchelPreview(bool on) {
+    if (auto* preview = GetGameObject().GetComponent<ExplosivePlacementSwitch>())
+        preview->SetExplosivePlacementEnabled(on);
 }
 
 InventorySlot* QuickslotInventory::HotBarSlot(int index) const {
