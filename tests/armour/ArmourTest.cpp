@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkClient.hpp"
 #include "engine/net/NetworkIdentity.hpp"
+#include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/ClothAdder.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/InventorySync.hpp"
+#include "game/items/inventory/ItemTables.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/HitBox.hpp"
 #include "game/player/MobileCharacterController.hpp"
@@ -153,6 +156,26 @@ TEST(Armour, ClothesCommandsTheServerSlotsDoNotBackChangeNothing) {
         site.Run(0.5);
         EXPECT_EQ(Worn(*site.Nodes().ServerBody(A)), before) << c.what;
         EXPECT_EQ(Worn(CopyOf(site, B, A)), before) << c.what;
+    }
+}
+
+// Every wearable item has its model, tagged by the part it protects; shirt and trousers protect
+// none.
+TEST(Armour, EveryWearableItemHasItsTaggedModel) {
+    ThrowSite site;
+    const std::pair<int, BodyType> wearables[] = {
+        {47, BodyType::Head}, {48, BodyType::None}, {49, BodyType::None},
+        {50, BodyType::Feet}, {51, BodyType::Body}, {52, BodyType::Leg},
+        {53, BodyType::Head}, {54, BodyType::Body}, {55, BodyType::Leg}};
+    for (const auto& [id, part] : wearables) {
+        const Inventory_Script* item = FindItemDefinition(site.Phone(B), id);
+        ASSERT_TRUE(item) << id;
+        EXPECT_EQ(ClothAdder::PartOf(item->clothType), part) << item->itemName;
+        engine::GameObject* model =
+            engine::Assets::Of(site.Phone(B)).Instantiate(item->itemTemplateForUsage);
+        ASSERT_TRUE(model) << item->itemTemplateForUsage;
+        EXPECT_EQ(ClothAdder::PartOfTag(model->Tag()), part) << item->itemName;
+        EXPECT_GT(model->ChildCount(), 0u) << item->itemName;
     }
 }
 

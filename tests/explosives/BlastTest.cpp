@@ -12,6 +12,7 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/DoorInfo.hpp"
+#include "game/player/Explosion_2.hpp"
 #include "tests/explosives/BlastSite.hpp"
 
 namespace game::test {
@@ -161,4 +162,31 @@ INSTANTIATE_TEST_SUITE_P(Explosives, Blast, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+}  // namespace game::test
+
+namespace game::test {
+
+// The probing blast's rays spread over the whole sphere and only log what they meet.
+TEST(ProbingBlast, SpreadsItsRaysAndLogsWhatTheyMeet) {
+    const std::vector<engine::Vec3> directions = Explosion_2::GenerateRaycastDirections(80);
+    ASSERT_EQ(directions.size(), 80u);
+    engine::Vec3 sum(0);
+    for (const engine::Vec3& d : directions) {
+        EXPECT_NEAR(glm::length(d), 1, 1e-5f);
+        sum += d;
+    }
+    EXPECT_EQ(directions[0], engine::Vec3(0, 0, 1));
+    EXPECT_LT(glm::length(sum) / 80, 0.05f);  // no side favoured
+
+    BlastSite site;
+    engine::GameObject& wall = site.Spawn("Block_Foundation", {0, 0.5f, 0});
+    auto& probe = site.Server().CreateObject("Probe").AddComponent<Explosion_2>();
+    site.Cluster().Run(0.1);
+    probe.Explode(engine::Vec3(0, 2, 0));
+    const engine::Log& log = site.Server().GetLog();
+    EXPECT_TRUE(log.Contains("Hit " + wall.Name() + " at distance "));
+    EXPECT_TRUE(log.Contains("Взрыв завершён!"));
+    EXPECT_FLOAT_EQ(*BlastSite::Health(wall), 250);
+}
+
 }  // namespace game::test
