@@ -1,6 +1,6 @@
-// One server blast among 100 colliders (one overlap, at most six rays each, no allocation)
-// against 700 single ray casts of the same length in the same scene: the blast should cost no
-// more than the rays.
+// One server blast among 100 colliders (one overlap, at most six rays each) against 700 single
+// ray casts of the same length in the same scene: the blast should cost no more than the rays,
+// and allocate no more than its rays do (it keeps its results in fixed buffers).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -92,10 +92,13 @@ void BM_RayCasts(benchmark::State& state) {
     for (int i = 0; i < kRays; ++i)
         directions.push_back(glm::normalize(engine::Vec3(
             random.Range(-1.f, 1.f), random.Range(-0.2f, 1.f), random.Range(-1.f, 1.f))));
+    const long before = allocations.load();
     for (auto _ : state)
         for (const engine::Vec3& direction : directions)
             benchmark::DoNotOptimize(physics.Raycast(engine::Vec3(0, 0.3f, 0), direction, 4,
                                                      scene.explosion->targetLayers));
+    state.counters["allocations"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RayCasts)->Unit(benchmark::kMicrosecond);
 
