@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/player/Explosion.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
 
 namespace game::test {
@@ -125,11 +126,9 @@ TEST_P(ThrowItem, FliesEverywhereOnlyWhenPaidFor) {
     std::optional<std::vector<Vec3>> path = c.path;
     if (path)
         for (Vec3& point : *path) point += thrower;
-    const char* flight = "HomeMadeGrenade";
     if (c.kind == Throw::Grenade) {
         ic.SendRaw<InventorySync>("CmdSpawnGrenade", Args(PointList(path)));
     } else {
-        flight = "SatchelCharge";
         ic.SendRaw<InventorySync>("CmdSpawnExplosive", Args(PointList(path), c.rotation, c.target));
     }
     ic.Settle();
@@ -139,8 +138,9 @@ TEST_P(ThrowItem, FliesEverywhereOnlyWhenPaidFor) {
         if (stack.item == item && c.thrown) --stack.amount;
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(after));
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), IC::Padded(after));
+    // The flight is the explosive itself (the hand shows a model of the same name).
     for (engine::World* world : {&ic.Server(), &ic.Phone(0), &ic.Phone(1)})
-        EXPECT_EQ(world->FindObject(flight) != nullptr, c.thrown)
+        EXPECT_EQ(world->FindObjectsOfType<Explosion>(true).size(), c.thrown ? 1u : 0u)
             << static_cast<int>(world->GetRole());
 }
 
