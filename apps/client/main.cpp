@@ -1,7 +1,7 @@
 // farhollow: the client. A window where a display exists; `--headless --bot` plays by itself.
 //   farhollow [--headless] [--bot] [--dev-account NAME] [--backend HOST:PORT] [--data DIR]
 //             [--protected DIR] [--preferences FILE] [--version-url URL] [--probe-url URL]
-//             [--store URL]
+//             [--store URL] [--provider URL] [--adverts URL]
 //             [--screenshot FILE]
 #include <atomic>
 #include <csignal>
@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
                    "the connectivity probe's address (none: no probe)");
     app.add_option("--store", settings.storeUrl,
                    "the purchase store's address, http://HOST:PORT (none: no purchases)");
+    app.add_option("--provider", settings.providerUrl,
+                   "the identity provider's issuer address (none: no provider sign-in)");
+    app.add_option("--adverts", settings.advertsUrl,
+                   "the advert network's address, http://HOST:PORT (none: no adverts)");
     if (auto status = engine::CommandLine::Parse(app, argc, argv)) return *status;
 
     std::signal(SIGINT, RequestStop);

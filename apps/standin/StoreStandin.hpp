@@ -3,7 +3,6 @@
 #include <httplib.h>
 
 #include <string>
-#include <thread>
 
 #include "apps/standin/ReceiptSigner.hpp"
 
@@ -13,15 +12,8 @@ class StoreStandin {
 public:
     static constexpr std::size_t kMaxProductIdBytes = 128;
 
-    explicit StoreStandin(const ReceiptSigner& signer);
-    ~StoreStandin();
-
-    // Listens on `host`:`port` (0: any free port) and answers the port; throws when it cannot.
-    int Start(const std::string& host, int port);
-    void Stop();
+    StoreStandin(const ReceiptSigner& signer, httplib::Server& server);
 
 private:
     const ReceiptSigner& signer;
-    httplib::Server server;
-    std::thread serving;
 };

@@ -82,10 +82,26 @@ void BackendClient::SignIn(const std::string& email, const std::string& password
                std::move(done), delivery);
 }
 
-void BackendClient::SignInWithProvider(const std::string& identityToken, CallOwner owner,
-                                       Completion<BackendUser> done, Delivery delivery) {
-    SignInWith("/v1/auth/provider", {{"token", identityToken}}, std::move(owner), std::move(done),
-               delivery);
+void BackendClient::SignInWithProvider(const std::string& identityToken, const std::string& nonce,
+                                       CallOwner owner, Completion<BackendUser> done,
+                                       Delivery delivery) {
+    SignInWith("/v1/auth/provider", {{"token", identityToken}, {"nonce", nonce}}, std::move(owner),
+               std::move(done), delivery);
+}
+
+void BackendClient::RegisterWithProvider(const std::string& identityToken, const std::string& nonce,
+                                         CallOwner owner, Completion<std::string> done,
+                                         Delivery delivery) {
+    nlohmann::json body = {{"token", identityToken}, {"nonce", nonce}};
+    if (!options.deviceId.empty()) body["deviceId"] = options.deviceId;
+    workers->Enqueue([this, body = std::move(body), owner, done,
+                      delivery](httplib::Client& client) {
+        auto answer = HttpTransport::Send(client, "POST", "/v1/auth/provider/register", &body, "");
+        BackendResult<std::string> result;
+        result.error = answer.error;
+        if (answer.Ok()) result.value = answer.value.value("uid", "");
+        Deliver(owner, done, std::move(result), delivery);
+    });
 }
 
 void BackendClient::RefreshSession(CallOwner owner, Completion<BackendUser> done,

@@ -44,8 +44,15 @@ public:
                        Completion<BackendUser> done, Delivery delivery = Delivery::MainLoop);
     void SignIn(const std::string& email, const std::string& password, CallOwner owner,
                 Completion<BackendUser> done, Delivery delivery = Delivery::MainLoop);
-    void SignInWithProvider(const std::string& identityToken, CallOwner owner,
-                            Completion<BackendUser> done, Delivery delivery = Delivery::MainLoop);
+    // With the identity provider's ID token and the nonce this sign-in chose; an identity
+    // without an account fails with kNoSuchUser.
+    void SignInWithProvider(const std::string& identityToken, const std::string& nonce,
+                            CallOwner owner, Completion<BackendUser> done,
+                            Delivery delivery = Delivery::MainLoop);
+    // Makes the account of a provider identity (no password, no session); answers its id.
+    void RegisterWithProvider(const std::string& identityToken, const std::string& nonce,
+                              CallOwner owner, Completion<std::string> done,
+                              Delivery delivery = Delivery::MainLoop);
     // Fetches a fresh session token (with the current display name).
     void RefreshSession(CallOwner owner, Completion<BackendUser> done,
                         Delivery delivery = Delivery::MainLoop);

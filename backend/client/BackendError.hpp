@@ -10,6 +10,7 @@ struct BackendError {
     static constexpr int kInvalidResponse = 101;  // the answer was not what the service sends
     static constexpr int kNotSignedIn = 102;      // the call needs a session and there is none
     static constexpr int kTokenExpired = 5;       // the service's code for an expired session token
+    static constexpr int kNoSuchUser = 21;        // a provider identity without an account
 
     int code = 0;
     std::string message;

@@ -136,36 +136,50 @@ SessionGrant AuthService::SignIn(const std::string& rawEmail, const std::string&
     return Grant(*account);
 }
 
-SessionGrant AuthService::SignInWithProvider(const std::string& token, const std::string& address,
-                                             const std::string& deviceId) {
-    CheckAddress(address);
-    CheckDeviceId(deviceId);
+ProviderTokenVerifier::Identity AuthService::VerifyProviderToken(const std::string& token,
+                                                                 const std::string& nonce) const {
     if (!provider)
         throw ApiError(400, ErrorCode::InvalidProviderToken,
                        "identity provider sign-in is not configured");
-    auto identity = provider->Verify(token, std::chrono::system_clock::now());
+    auto identity = provider->Verify(token, nonce, std::chrono::system_clock::now());
     if (!identity)
         throw ApiError(401, ErrorCode::InvalidProviderToken,
                        "the identity provider's token is not valid");
-    if (auto linked = accounts.FindByProvider(identity->subject)) {
+    return *identity;
+}
+
+SessionGrant AuthService::SignInWithProvider(const std::string& token, const std::string& nonce,
+                                             const std::string& address,
+                                             const std::string& deviceId) {
+    CheckAddress(address);
+    CheckDeviceId(deviceId);
+    auto identity = VerifyProviderToken(token, nonce);
+    if (auto linked = accounts.FindByProvider(identity.subject)) {
         CheckBans(linked->id, deviceId);
         return Grant(*linked);
     }
     CheckBans({}, deviceId);
+    throw ApiError(404, ErrorCode::NoSuchUser, "no account signs in with this identity");
+}
+
+std::string AuthService::RegisterWithProvider(const std::string& token, const std::string& nonce,
+                                              const std::string& address,
+                                              const std::string& deviceId) {
+    CheckAddress(address);
+    CheckDeviceId(deviceId);
+    auto identity = VerifyProviderToken(token, nonce);
+    CheckBans({}, deviceId);
+    if (auto linked = accounts.FindByProvider(identity.subject)) return linked->id;
     // A password account's address is never verified, so whoever registered it first could
-    // otherwise take over the provider's account: such an address is refused, not joined.
-    if (!identity->email.empty() && accounts.FindByEmail(identity->email))
+    // otherwise take over the provider's account: such an address is refused, not joined. The
+    // new account has no password, so it squats no address either.
+    if (!identity.email.empty() && accounts.FindByEmail(identity.email))
         throw ApiError(409, ErrorCode::EmailAlreadyInUse,
                        "the e-mail address belongs to an account that signs in with a password");
-    Account account{NewAccountId(), identity->email, "", identity->name, identity->subject};
-    if (!accounts.Insert(account)) {
-        if (auto linked = accounts.FindByProvider(identity->subject)) {
-            CheckBans(linked->id, deviceId);
-            return Grant(*linked);
-        }
-        throw ApiError(409, ErrorCode::EmailAlreadyInUse, "the e-mail address is already in use");
-    }
-    return Grant(account);
+    Account account{NewAccountId(), identity.email, "", identity.name, identity.subject};
+    if (accounts.Insert(account)) return account.id;
+    if (auto linked = accounts.FindByProvider(identity.subject)) return linked->id;
+    throw ApiError(409, ErrorCode::EmailAlreadyInUse, "the e-mail address is already in use");
 }
 
 SessionGrant AuthService::Refresh(const std::string& refreshToken, const std::string& deviceId) {

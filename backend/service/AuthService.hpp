@@ -46,8 +46,12 @@ public:
                                const std::string& address, const std::string& deviceId = {});
     SessionGrant SignIn(const std::string& email, const std::string& password,
                         const std::string& address, const std::string& deviceId = {});
-    SessionGrant SignInWithProvider(const std::string& token, const std::string& address,
-                                    const std::string& deviceId = {});
+    // An identity without an account is refused with NoSuchUser: its account is made only when
+    // asked, by RegisterWithProvider, which answers the new (or already linked) account's id.
+    SessionGrant SignInWithProvider(const std::string& token, const std::string& nonce,
+                                    const std::string& address, const std::string& deviceId = {});
+    std::string RegisterWithProvider(const std::string& token, const std::string& nonce,
+                                     const std::string& address, const std::string& deviceId = {});
     SessionGrant Refresh(const std::string& refreshToken, const std::string& deviceId = {});
     void SignOut(const std::string& refreshToken);
     Account CurrentUser(const RequestAuth& auth);
@@ -66,6 +70,8 @@ private:
     SessionGrant Grant(const Account& account);
     std::string DisplayName(const Account& account) const;
     void CheckAddress(const std::string& address);
+    ProviderTokenVerifier::Identity VerifyProviderToken(const std::string& token,
+                                                        const std::string& nonce) const;
     static void CheckDeviceId(const std::string& deviceId);
     // An empty `uid` checks the device alone (an account that is being made).
     void CheckBans(const std::string& uid, const std::string& deviceId) const;

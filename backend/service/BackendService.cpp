@@ -7,10 +7,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "backend/service/AdvertOperations.hpp"
 #include "backend/service/DonationOperations.hpp"
 #include "backend/service/ProfileOperations.hpp"
 #include "backend/service/TestOperations.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
+#include "backend/shared/ProviderKeySet.hpp"
 #include "backend/shared/ReadFirstLine.hpp"
 
 namespace backend {
@@ -42,15 +44,16 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
         config.dataFolder, Ed25519SessionVerifier::kDefaultIssuer, config.sessionAudience,
         std::chrono::seconds(config.sessionLifetimeSeconds));
     auth = std::make_unique<AuthService>(*accounts, *issuer, config.auth);
-    if (!config.providerKeyFile.empty()) {
-        auto key = Ed25519KeyFile::ReadPublic(config.providerKeyFile);
-        if (!key)
-            throw std::runtime_error("cannot read provider key " + config.providerKeyFile.string());
+    if (!config.providerKeysFile.empty()) {
+        auto keys = ProviderKeySet::Read(config.providerKeysFile);
+        if (!keys)
+            throw std::runtime_error("cannot read the provider's key set " +
+                                     config.providerKeysFile.string());
         if (config.providerIssuer.empty() || config.providerAudience.empty())
             throw std::runtime_error(
-                "a provider key needs --provider-issuer and --provider-audience");
-        auth->SetProvider(std::make_unique<ProviderTokenVerifier>(*key, config.providerIssuer,
-                                                                  config.providerAudience));
+                "a provider key set needs --provider-issuer and --provider-audience");
+        auth->SetProvider(std::make_unique<ProviderTokenVerifier>(
+            std::move(*keys), config.providerIssuer, config.providerAudience));
     }
     if (!config.serviceKeyFile.empty()) auth->SetServiceKey(ReadServiceKey(config.serviceKeyFile));
     if (!config.displayNamePath.empty()) {
@@ -72,6 +75,13 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
             throw std::runtime_error("cannot read the store key " + config.storeKeyFile.string());
     }
     DonationOperations::Register(operations, storeKey);
+    AdvertOperations::Settings adverts{std::nullopt, config.rewardedUnit};
+    if (!config.advertKeyFile.empty()) {
+        adverts.networkKey = Ed25519KeyFile::ReadPublic(config.advertKeyFile);
+        if (!adverts.networkKey)
+            throw std::runtime_error("cannot read the advert key " + config.advertKeyFile.string());
+    }
+    AdvertOperations::Register(operations, adverts);
     if (config.testOperations) TestOperations::Register(operations);
     auth->SetBanSource(
         {[this](const std::string& uid) {

@@ -49,6 +49,19 @@ int DonationOperations::CoinsFor(const std::string& productId) {
     return 0;
 }
 
+std::int64_t DonationOperations::AddToDonateBalance(TreeTransaction& tree, const std::string& uid,
+                                                    int coins) {
+    const TreePath balancePath({"users", uid, "donateBalance"});
+    if (!tree.Get(TreePath({"users", uid})).exists) throw Refused("there is no profile");
+    auto balance = Balance(tree.Get(balancePath).value);
+    if (!balance) throw Refused("the balance is not a number");
+    const std::int64_t next = *balance + coins;
+    if (next > std::numeric_limits<std::int32_t>::max())
+        throw Refused("the balance would overflow");
+    tree.Set(balancePath, next);
+    return next;
+}
+
 void DonationOperations::Register(OperationRegistry& registry,
                                   std::optional<Ed25519PublicKey> storeKey) {
     registry.Add("grant.donation", [storeKey](const RequestAuth& caller, const Json& args,
@@ -70,14 +83,7 @@ void DonationOperations::Register(OperationRegistry& registry,
         if (coins == 0) throw Refused("unknown product");
         const TreePath used({"receipts", ReceiptKey(transactionId)});
         if (tree.Get(used).exists) throw Refused("the receipt has been used");
-        const TreePath balancePath({"users", caller.uid, "donateBalance"});
-        if (!tree.Get(TreePath({"users", caller.uid})).exists) throw Refused("there is no profile");
-        auto balance = Balance(tree.Get(balancePath).value);
-        if (!balance) throw Refused("the balance is not a number");
-        const std::int64_t next = *balance + coins;
-        if (next > std::numeric_limits<std::int32_t>::max())
-            throw Refused("the balance would overflow");
-        tree.Set(balancePath, next);
+        const std::int64_t next = AddToDonateBalance(tree, caller.uid, coins);
         tree.Set(used, Json{{"uid", caller.uid}, {"productId", productId}});
         return Json{{"granted", coins}, {"donateBalance", next}};
     });

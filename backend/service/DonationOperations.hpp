@@ -17,6 +17,11 @@ namespace backend {
 class DonationOperations {
 public:
     static void Register(OperationRegistry& registry, std::optional<Ed25519PublicKey> storeKey);
+    // Adds `coins` to the profile's "donateBalance" within `tree` and answers the new balance;
+    // refused (ApiError) without a profile, for a balance that is no number or one that would
+    // pass the 32-bit range.
+    static std::int64_t AddToDonateBalance(TreeTransaction& tree, const std::string& uid,
+                                           int coins);
     // The coins a product grants; 0 for an identifier the table does not hold.
     static int CoinsFor(const std::string& productId);
 };

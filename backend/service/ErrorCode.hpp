@@ -23,6 +23,7 @@ enum class ErrorCode : int {
     TooManyListeners = 18,
     AccountBanned = 19,  // sign-ins and refreshes of an account whose "Banned" is true
     DeviceBlocked = 20,  // sign-ins and refreshes from a device with a blocking record
+    NoSuchUser = 21,     // a provider sign-in whose identity has no account yet
 };
 
 }  // namespace backend

@@ -226,14 +226,23 @@ void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
                                          request.remote_addr, OptionalField(body, "deviceId"))
                                  .ToJson());
                 }));
-    server.Post("/v1/auth/provider",
+    server.Post(
+        "/v1/auth/provider", withBody([this](const httplib::Request& request,
+                                             httplib::Response& response, const std::string& text) {
+            Json body = Parsed(text);
+            SendJson(response, 200,
+                     auth.SignInWithProvider(Field(body, "token"), Field(body, "nonce"),
+                                             request.remote_addr, OptionalField(body, "deviceId"))
+                         .ToJson());
+        }));
+    server.Post("/v1/auth/provider/register",
                 withBody([this](const httplib::Request& request, httplib::Response& response,
                                 const std::string& text) {
                     Json body = Parsed(text);
                     SendJson(response, 200,
-                             auth.SignInWithProvider(Field(body, "token"), request.remote_addr,
-                                                     OptionalField(body, "deviceId"))
-                                 .ToJson());
+                             {{"uid", auth.RegisterWithProvider(
+                                          Field(body, "token"), Field(body, "nonce"),
+                                          request.remote_addr, OptionalField(body, "deviceId"))}});
                 }));
     server.Post(
         "/v1/auth/refresh", withBody([this](const httplib::Request&, httplib::Response& response,

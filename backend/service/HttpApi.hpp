@@ -18,7 +18,8 @@ namespace backend {
 //   PATCH  /v1/db/<path>   body: {"relative/path": value, ...} merged in one step
 //   GET    /v1/listen/<path>?events=value|children   server-sent events (see ListenerHub)
 //   POST   /v1/auth/signup {"email", "password"}   /v1/auth/signin {"email", "password"}
-//   POST   /v1/auth/provider {"token"}   /v1/auth/refresh {"refreshToken"}
+//   POST   /v1/auth/provider {"token", "nonce"}   /v1/auth/refresh {"refreshToken"}
+//   POST   /v1/auth/provider/register {"token", "nonce"}   {"uid"}, no session
 //   POST   /v1/auth/signout {"refreshToken"}   GET /v1/auth/user
 //   POST   /v1/call/<operation>   body: the arguments; answers {"result": ...}
 //   GET    /v1/ping   {"ok": true}, without a sign-in (the clients' connectivity probe)

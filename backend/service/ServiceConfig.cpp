@@ -43,8 +43,8 @@ const std::vector<ServiceConfig::Option>& ServiceConfig::Options() {
          [](C& c, S, S v) { c.rulesFile = v; }},
         {"tls-cert", "the TLS certificate file", [](C& c, S, S v) { c.tlsCert = v; }},
         {"tls-key", "the TLS key file", [](C& c, S, S v) { c.tlsKey = v; }},
-        {"provider-key", "the identity provider's public key file",
-         [](C& c, S, S v) { c.providerKeyFile = v; }},
+        {"provider-keys", "the identity provider's key set file (its signing keys by \"kid\")",
+         [](C& c, S, S v) { c.providerKeysFile = v; }},
         {"provider-issuer", "the identity provider's issuer",
          [](C& c, S, S v) { c.providerIssuer = v; }},
         {"provider-audience", "the identity provider's audience",
@@ -91,6 +91,12 @@ const std::vector<ServiceConfig::Option>& ServiceConfig::Options() {
          "the store's Ed25519 public key file: purchase receipts are checked with it (without "
          "it no donation is granted)",
          [](C& c, S, S v) { c.storeKeyFile = v; }},
+        {"advert-key",
+         "the advert network's Ed25519 public key file: reward confirmations are checked with it "
+         "(without it no advert reward is granted)",
+         [](C& c, S, S v) { c.advertKeyFile = v; }},
+        {"rewarded-unit", "the rewarded advert unit whose confirmations earn coins",
+         [](C& c, S, S v) { c.rewardedUnit = v; }},
         {"test-operations", "registers the operations the tests call",
          [](C& c, S, S v) { c.testOperations = v != "false"; }, true},
     };

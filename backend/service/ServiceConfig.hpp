@@ -17,7 +17,7 @@ struct ServiceConfig {
     std::filesystem::path dataFolder = "var/backend";
     std::filesystem::path rulesFile;
     std::filesystem::path tlsCert, tlsKey;
-    std::filesystem::path providerKeyFile;
+    std::filesystem::path providerKeysFile;
     std::string providerIssuer, providerAudience;
     std::filesystem::path serviceKeyFile;
     std::string sessionAudience = "farhollow";
@@ -30,6 +30,8 @@ struct ServiceConfig {
     AuthSettings auth;
     std::string defaultFriend;
     std::filesystem::path storeKeyFile;
+    std::filesystem::path advertKeyFile;
+    std::string rewardedUnit;
     bool testOperations = false;
 
     struct Option {

@@ -24,15 +24,33 @@ const std::string& HeaderPart() {
 }
 }  // namespace
 
-std::string SignedToken::Sign(const nlohmann::json& claims, const Ed25519SecretKey& secretKey) {
+std::string SignedToken::Sign(const nlohmann::json& claims, const Ed25519SecretKey& secretKey,
+                              std::string_view keyId) {
     if (sodium_init() < 0) return {};
-    std::string signedPart = HeaderPart() + "." + Base64Url::Encode(claims.dump());
+    const std::string header =
+        keyId.empty()
+            ? HeaderPart()
+            : Base64Url::Encode(
+                  nlohmann::json{{"alg", "EdDSA"}, {"kid", keyId}, {"typ", "JWT"}}.dump());
+    std::string signedPart = header + "." + Base64Url::Encode(claims.dump());
     std::array<unsigned char, crypto_sign_BYTES> signature{};
     crypto_sign_detached(signature.data(), nullptr,
                          reinterpret_cast<const unsigned char*>(signedPart.data()),
                          signedPart.size(), secretKey.data());
     return signedPart + "." +
            Base64Url::Encode({reinterpret_cast<const char*>(signature.data()), signature.size()});
+}
+
+std::optional<std::string> SignedToken::KeyId(std::string_view token) {
+    if (token.size() > kMaxLength) return std::nullopt;
+    auto header = Base64Url::Decode(token.substr(0, token.find('.')));
+    if (!header) return std::nullopt;
+    auto json = nlohmann::json::parse(*header, nullptr, false);
+    if (!json.is_object()) return std::nullopt;
+    auto found = json.find("kid");
+    if (found == json.end()) return std::string();
+    if (!found->is_string()) return std::nullopt;
+    return found->get<std::string>();
 }
 
 std::optional<nlohmann::json> SignedToken::Open(std::string_view token,
@@ -71,8 +89,9 @@ std::optional<nlohmann::json> SignedToken::OpenChecked(std::string_view token,
     if (c.value("iss", nlohmann::json()) != issuer || !HasAudience(c, audience))
         return std::nullopt;
     if (!c.contains("exp") || !c["exp"].is_number_integer()) return std::nullopt;
-    if (std::chrono::system_clock::time_point(std::chrono::seconds(c["exp"].get<std::int64_t>())) <=
-        now)
+    // Compared in whole seconds, so that no claim overflows the clock's finer unit.
+    if (c["exp"].get<std::int64_t>() <=
+        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count())
         return std::nullopt;
     if (!c.contains("sub") || !c["sub"].is_string() ||
         c["sub"].get_ref<const std::string&>().empty())

@@ -19,7 +19,11 @@ class SignedToken {
 public:
     static constexpr std::size_t kMaxLength = 8192;
 
-    static std::string Sign(const nlohmann::json& claims, const Ed25519SecretKey& secretKey);
+    // A non-empty `keyId` goes into the header as "kid", naming the key among the signer's.
+    static std::string Sign(const nlohmann::json& claims, const Ed25519SecretKey& secretKey,
+                            std::string_view keyId = {});
+    // The header's "kid" before any check, to pick the key that Open needs; empty when absent.
+    static std::optional<std::string> KeyId(std::string_view token);
     // The claims object when the signature holds for `publicKey`; claims are not checked here.
     static std::optional<nlohmann::json> Open(std::string_view token,
                                               const Ed25519PublicKey& publicKey);

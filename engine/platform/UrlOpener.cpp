@@ -17,6 +17,15 @@ UrlOpener& UrlOpener::Of(World& world) {
 }
 
 bool UrlOpener::IsOpenable(std::string_view url) {
+    // The local stand-ins (the identity provider's pages) answer on loopback without TLS.
+    constexpr std::string_view loopback = "http://127.0.0.1:";
+    if (url.starts_with(loopback) && url.size() > loopback.size()) {
+        for (char c : url) {
+            auto byte = static_cast<unsigned char>(c);
+            if (byte <= 0x20 || byte == 0x7f) return false;
+        }
+        return true;
+    }
     constexpr std::string_view scheme = "https://";
     if (url.size() <= scheme.size()) return false;
     for (std::size_t i = 0; i < scheme.size(); ++i)

@@ -129,10 +129,9 @@ void DatabaseManager::Purchase(const std::string& product) {
                             });
 }
 
-void DatabaseManager::test1() {
-    // The advert reward needs the advertising service's confirmation, which this build lacks:
-    // the backend refuses and the failure is logged.
-    AddCoinsToDonateBalance("grant.advertReward", nlohmann::json::object());
+void DatabaseManager::test1(const std::string& confirmation) {
+    // The backend checks the confirmation and takes the amount from its own table.
+    AddCoinsToDonateBalance("grant.advertReward", {{"confirmation", confirmation}});
 }
 
 void DatabaseManager::AddCoinsToDonateBalance(const std::string& operation,

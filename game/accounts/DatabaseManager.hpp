@@ -43,8 +43,8 @@ public:
     // A donation button: buys `product` from the store (the player confirms on its purchase
     // sheet), whose receipt completes the purchase.
     void Purchase(const std::string& product);
-    // The rewarded advert's reward.
-    void test1();
+    // The rewarded advert's reward, with the advertising service's confirmation of it.
+    void test1(const std::string& confirmation);
     void SubscribeToDataChanges(const std::string& userId);
     void GetUserBalance(const std::string& userId);
 

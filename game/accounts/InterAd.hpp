@@ -1,25 +1,36 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.hpp"
-#include "game/accounts/InterstitialAdvert.hpp"
-
-namespace engine {
-class World;
-}
 
 namespace game {
 
-// The interstitial advert component of the loading panel. The advert itself belongs to the
-// world (one per run): the null advert until a service is installed.
+class Advert;
+
+// The interstitial advert of the loading panel, which lives for the whole run: loaded once when
+// it starts and shown after a join when it has loaded; nothing loads another one.
+//   {"type": "InterAd", "interId": UNIT}
 class InterAd : public engine::Component {
 public:
+    std::string interId;
+    std::shared_ptr<Advert> interstitialAd;
+
+    void Configure(const engine::FieldReader& fields) override;
+
+    void LoadInterstitialAd();
     // Shows the loaded advert when it can be shown; otherwise logs "Interstitial ad not ready!".
     void ShowInterstitialAd();
+    void SubscribeToInterstitialEvents(Advert& ad);
 
-    static void SetAdvert(engine::World& world, std::unique_ptr<InterstitialAdvert> advert);
-    static InterstitialAdvert& Advert(engine::World& world);
+protected:
+    void Start() override;
+
+private:
+    // Counts the loads: only the answer to the latest one is kept.
+    std::uint64_t loads = 0;
 };
 
 }  // namespace game

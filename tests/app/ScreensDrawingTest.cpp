@@ -20,6 +20,7 @@
 #include "engine/present/ui/RectTransform.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "engine/present/ui/Toggle.hpp"
+#include "game/accounts/AdvertPanel.hpp"
 #include "game/accounts/DatabaseManager.hpp"
 #include "game/accounts/FillAccountInfo.hpp"
 #include "game/accounts/signin/AuthManager.hpp"
@@ -320,6 +321,28 @@ TEST_F(Screens, TheLobbyShowsTheAccountsNicknamePlayTimeAndBalances) {
     ExpectLaidOut(image, screen,
                   {world.FindObject("ServerList"), info->NickName->GetGameObject().Parent(),
                    balances->bar.Get()});
+}
+
+TEST_F(Screens, TheRewardedAdvertCoversTheScreenWithItsCountdownAndClose) {
+    AdvertPanel* advert = AdvertPanel::Of(world);
+    ASSERT_TRUE(advert);
+    advert->Open(Advert::Kind::Rewarded, 15, {});
+    world.Run(0.2, 1.0 / 60);
+    PngImage image = Shot("screen_rewarded_advert.png");
+
+    const engine::Rect screen{0, 0, float(kWidth), float(kHeight)};
+    EXPECT_TRUE(Inside(screen, Window(*advert->panel)) && Inside(Window(*advert->panel), screen));
+    EXPECT_EQ(advert->countdownText->text, "Reward in 15 s");
+    ExpectLaidOut(image, screen,
+                  {&advert->titleText->GetGameObject(), &advert->countdownText->GetGameObject(),
+                   &advert->closeButton->GetGameObject()});
+    // The lobby is hidden behind it.
+    auto* balances = DatabaseManager::Instance(world);
+    ASSERT_TRUE(balances);
+    balances->baseBalanceText->text = "1000";
+    world.Run(0.1, 1.0 / 60);
+    image = Shot("screen_rewarded_advert.png");
+    EXPECT_EQ(LightPixels(image, Window(balances->baseBalanceText->GetGameObject())), 0);
 }
 
 // The older sign-in screen's two windows: the sign-in form and the signed-in account form.

@@ -5,6 +5,7 @@
 #include "backend/service/SessionIssuer.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/Ed25519SessionVerifier.hpp"
+#include "backend/shared/ProviderKeySet.hpp"
 #include "tests/backend/BackendProcess.hpp"
 #include "tests/backend/TestHttp.hpp"
 #include "tests/backend/TestRules.hpp"
@@ -177,49 +178,110 @@ TEST_F(AuthTest, ProviderTokensAreVerifiedAndMapToOneAccount) {
     backend::Ed25519SecretKey providerSecret{}, otherSecret{};
     crypto_sign_keypair(providerPublic.data(), providerSecret.data());
     crypto_sign_keypair(otherPublic.data(), otherSecret.data());
-    ASSERT_TRUE(
-        backend::Ed25519KeyFile::WritePublic(folder.Path() / "provider.pub", providerPublic));
-    StartBackend({"--provider-key", (folder.Path() / "provider.pub").string(), "--provider-issuer",
-                  "https://id.example", "--provider-audience", "farhollow-app"});
+    backend::ProviderKeySet keys;
+    keys.Add("key-1", providerPublic);
+    ASSERT_TRUE(keys.Write(folder.Path() / "provider.json"));
+    StartBackend({"--provider-keys", (folder.Path() / "provider.json").string(),
+                  "--provider-issuer", "https://id.example", "--provider-audience",
+                  "farhollow-app"});
 
-    nlohmann::json claims = {
-        {"iss", "https://id.example"}, {"aud", "farhollow-app"}, {"sub", "p-1"},
-        {"email", "Pat@Example.com"},  {"email_verified", true}, {"name", "Pat"},
-        {"exp", Now() + 300}};
-    auto token = [&](nlohmann::json changes, const backend::Ed25519SecretKey& key) {
+    const std::string nonce = "nonce-of-this-sign-in";
+    nlohmann::json claims = {{"iss", "https://id.example"},
+                             {"aud", "farhollow-app"},
+                             {"sub", "p-1"},
+                             {"email", "Pat@Example.com"},
+                             {"email_verified", true},
+                             {"name", "Pat"},
+                             {"nonce", nonce},
+                             {"iat", Now()},
+                             {"exp", Now() + 300}};
+    auto token = [&](nlohmann::json changes, const backend::Ed25519SecretKey& key = {},
+                     const std::string& keyId = "key-1") {
         auto c = claims;
-        for (auto& [k, v] : changes.items()) c[k] = v;
-        return backend::SignedToken::Sign(c, key);
+        for (auto& [k, v] : changes.items()) {
+            if (v.is_null())
+                c.erase(k);
+            else
+                c[k] = v;
+        }
+        return backend::SignedToken::Sign(
+            c, key == backend::Ed25519SecretKey{} ? providerSecret : key, keyId);
     };
-    auto signIn = [&](const std::string& t) {
-        return http->Json("POST", "/v1/auth/provider", {{"token", t}});
+    auto signIn = [&](const std::string& t, const std::string& n = "nonce-of-this-sign-in") {
+        return http->Json("POST", "/v1/auth/provider", {{"token", t}, {"nonce", n}});
+    };
+    auto registerUser = [&](const std::string& t) {
+        return http->Json("POST", "/v1/auth/provider/register", {{"token", t}, {"nonce", nonce}});
     };
 
-    auto first = signIn(token({}, providerSecret));
+    // An identity without an account is no user until it registers; then it is one account.
+    auto unknown = signIn(token({}));
+    EXPECT_EQ(unknown.status, 404);
+    EXPECT_EQ(unknown.Code(), 21);
+    auto made = registerUser(token({}));
+    ASSERT_EQ(made.status, 200) << made.body.dump();
+    EXPECT_FALSE(made.body.contains("idToken"));
+    EXPECT_EQ(registerUser(token({})).body["uid"], made.body["uid"]);
+    auto first = signIn(token({}));
     ASSERT_EQ(first.status, 200) << first.body.dump();
+    EXPECT_EQ(first.body["uid"], made.body["uid"]);
     EXPECT_EQ(first.body["email"], "pat@example.com");
     EXPECT_EQ(first.body["displayName"], "Pat");
-    EXPECT_EQ(signIn(token({}, providerSecret)).body["uid"], first.body["uid"]);
+    // Claims at the ends of the 64-bit range are compared, not converted to the clock's finer
+    // unit, where they would overflow.
+    EXPECT_EQ(signIn(token({{"exp", INT64_MAX}, {"iat", INT64_MIN}})).status, 200);
+    // The provider account has no password, so its address signs in with none and takes none.
+    EXPECT_EQ(SignInStatus("pat@example.com", ""), 401);
+    EXPECT_EQ(http->Json("POST", "/v1/auth/signup",
+                         {{"email", "pat@example.com"}, {"password", "secret1"}})
+                  .Code(),
+              12);
 
-    for (const auto& bad :
-         {token({}, otherSecret), token({{"iss", "https://evil.example"}}, providerSecret),
-          token({{"aud", "other-app"}}, providerSecret),
-          token({{"exp", Now() - 1}}, providerSecret), std::string("not-a-token")}) {
-        auto answer = signIn(bad);
-        EXPECT_EQ(answer.status, 401);
-        EXPECT_EQ(answer.Code(), 15);
+    struct Refusal {
+        const char* why;
+        std::string token;
+        std::string nonce = "nonce-of-this-sign-in";
+    };
+    for (const auto& [why, bad, sentNonce] : std::vector<Refusal>{
+             {"another key", token({}, otherSecret)},
+             {"an unknown key id", token({}, {}, "key-2")},
+             {"no key id", token({}, {}, "")},
+             {"another issuer", token({{"iss", "https://evil.example"}})},
+             {"another audience", token({{"aud", "other-app"}})},
+             {"expired", token({{"exp", Now() - 1}})},
+             {"issued in the future", token({{"iat", Now() + 600}})},
+             {"no iat", token({{"iat", nullptr}})},
+             {"no nonce", token({{"nonce", nullptr}})},
+             {"another sign-in's nonce", token({}), "nonce-of-another-sign-in"},
+             {"no nonce sent", token({}), ""},
+             {"not a token", "not-a-token"},
+         }) {
+        SCOPED_TRACE(why);
+        for (const auto& answer :
+             {signIn(bad, sentNonce), http->Json("POST", "/v1/auth/provider/register",
+                                                 {{"token", bad}, {"nonce", sentNonce}})}) {
+            EXPECT_EQ(answer.status, 401);
+            EXPECT_EQ(answer.Code(), 15);
+        }
     }
 
-    // An address that a password account holds is refused: that address was never verified,
-    // so joining the two would hand the provider's identity to whoever registered it.
+    // An address that a password account holds is refused and the account left as it was: that
+    // address was never verified, so joining the two would hand the provider's identity to
+    // whoever registered it.
     http->SignUp("quinn@example.com");
-    auto clash = signIn(token({{"sub", "p-2"}, {"email", "quinn@example.com"}}, providerSecret));
+    auto clash = registerUser(token({{"sub", "p-2"}, {"email", "quinn@example.com"}}));
     EXPECT_EQ(clash.status, 409);
-    // An unverified address does not.
-    auto unverified = signIn(token(
-        {{"sub", "p-3"}, {"email", "ann@example.com"}, {"email_verified", false}}, providerSecret));
+    EXPECT_EQ(clash.Code(), 12);
+    EXPECT_EQ(signIn(token({{"sub", "p-2"}, {"email", "quinn@example.com"}})).Code(), 21);
+    EXPECT_EQ(SignInStatus("quinn@example.com", "secret1"), 200);
+    // An unverified address is not taken from the token at all.
+    auto unverified = registerUser(
+        token({{"sub", "p-3"}, {"email", "ann@example.com"}, {"email_verified", false}}));
     EXPECT_EQ(unverified.status, 200);
-    EXPECT_EQ(unverified.body["email"], "");
+    EXPECT_EQ(
+        signIn(token({{"sub", "p-3"}, {"email", "ann@example.com"}, {"email_verified", false}}))
+            .body["email"],
+        "");
 }
 
 TEST_F(AuthTest, SessionTokensCarryTheConfiguredDisplayName) {

@@ -6,6 +6,7 @@
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/SceneLoader.hpp"
 #include "engine/core/World.hpp"
+#include "game/accounts/AdvertisingService.hpp"
 #include "game/accounts/InterAd.hpp"
 #include "game/connection/LoadingSceneManager.hpp"
 #include "game/connection/SceneName.hpp"
@@ -101,14 +102,26 @@ TEST(LoadingPanel, PanelOperationsAndAdverts) {
     manager.ShowAds();
     EXPECT_EQ(phone.world.GetLog().Count("Interstitial ad not ready!"), 1u);
 
-    struct OneAdvert : InterstitialAdvert {
+    // With one: the advert loaded at start is shown once, and none loads after it.
+    struct OneAdvert : Advert {
         int* shown;
         explicit OneAdvert(int* shown) : shown(shown) {}
         bool CanShow() const override { return *shown == 0; }
-        void Show() override { ++*shown; }
+        void Show(RewardHandler) override { ++*shown; }
+        void Destroy() override {}
+        std::string ResponseInfo() const override { return "one"; }
+    };
+    struct OneAdvertService : AdvertisingService {
+        int* shown;
+        explicit OneAdvertService(int* shown) : shown(shown) {}
+        void Initialize(std::function<void(bool)> done) override { done(true); }
+        void Load(const std::string&, Advert::Kind, Loaded done) override {
+            done(std::make_shared<OneAdvert>(shown), "");
+        }
     };
     int shown = 0;
-    InterAd::SetAdvert(phone.world, std::make_unique<OneAdvert>(&shown));
+    AdvertisingService::Use(phone.world, std::make_unique<OneAdvertService>(&shown));
+    manager.interAd->LoadInterstitialAd();
     manager.ShowAds();
     manager.ShowAds();
     EXPECT_EQ(shown, 1);

@@ -233,7 +233,10 @@ TEST(UrlOpener, OpensOnlyHttpsAddressesWithAHost) {
           std::pair{"https://", false}, std::pair{"https:///path", false},
           std::pair{"http://example.com", false}, std::pair{"https://exa mple.com", false},
           std::pair{"https://example.com\n--flag", false}, std::pair{"", false},
-          std::pair{"ftp://example.com", false}})
+          std::pair{"ftp://example.com", false},
+          std::pair{"http://127.0.0.1:8471/provider/authorize?a=b", true},
+          std::pair{"http://127.0.0.1.example.com/", false},
+          std::pair{"http://127.0.0.1: x", false}})
         EXPECT_EQ(engine::UrlOpener::IsOpenable(url), openable) << url;
 }
 

@@ -6,6 +6,8 @@
 #include "game/accounts/signin/AuthorizationBackend.hpp"
 #include "game/accounts/signin/ConnectionBackend.hpp"
 #include "game/accounts/signin/ErrorManager.hpp"
+#include "game/accounts/signin/ProviderLogin.hpp"
+#include "game/accounts/signin/ProviderSignInManager.hpp"
 #include "game/accounts/signin/UIManager.hpp"
 #include "game/accounts/signin/UserProfileManager.hpp"
 
@@ -19,6 +21,8 @@ void RegisterSignInComponents(engine::ComponentTypes& types) {
     types.Register<ErrorManager>("ErrorManager");
     types.Register<UIManager>("UIManager");
     types.Register<Account>("Account");
+    types.Register<ProviderLogin>("ProviderLogin");
+    types.Register<ProviderSignInManager>("ProviderSignInManager");
 }
 
 }  // namespace game

@@ -17,7 +17,11 @@
 #include "engine/present/ui/Canvas.hpp"
 #include "game/accounts/BackendAccess.hpp"
 #include "game/accounts/PurchaseStore.hpp"
+#include "game/accounts/StandinAdvertising.hpp"
 #include "game/accounts/signin/DevSignIn.hpp"
+#include "game/accounts/signin/HeadlessProviderBrowser.hpp"
+#include "game/accounts/signin/OidcProviderSignIn.hpp"
+#include "game/accounts/signin/SystemProviderBrowser.hpp"
 #include "game/app/BuildInfo.hpp"
 #include "game/app/client/ScreenshotTaker.hpp"
 #include "game/building/BuildingSystem.hpp"
@@ -129,6 +133,19 @@ bool ClientProgram::Start() {
     manager.clientOptions.dataHash = data.dataHash;
     InternetQualityChecker::UseProbeAddress(world, settings.probeUrl);
     PurchaseStore::Use(world, settings.storeUrl);
+    if (!settings.advertsUrl.empty())
+        AdvertisingService::Use(world,
+                                std::make_unique<StandinAdvertising>(world, settings.advertsUrl));
+    if (!settings.providerUrl.empty()) {
+        // Without a window nobody can use a browser: the first test identity signs in.
+        std::shared_ptr<ProviderBrowser> browser;
+        if (settings.headless)
+            browser = std::make_shared<HeadlessProviderBrowser>(0);
+        else
+            browser = std::make_shared<SystemProviderBrowser>(world);
+        ProviderSignIn::Use(world, std::make_shared<OidcProviderSignIn>(world, settings.providerUrl,
+                                                                        std::move(browser)));
+    }
     MainMenu::UseSettings(world, {.jsonDataURL = settings.versionUrl,
                                   .applicationVersion = kBuildVersion,
                                   .openLobby = [this] { LoadingSceneManager::OpenLobby(world); }});

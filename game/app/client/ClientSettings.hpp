@@ -21,6 +21,8 @@ struct ClientSettings {
     std::string versionUrl;                // the version record's address; empty: no check
     std::string probeUrl;                  // the connectivity probe's address; empty: no probe
     std::string storeUrl;                  // the purchase store ("http://HOST:PORT"); empty: none
+    std::string providerUrl;               // the identity provider's issuer; empty: none
+    std::string advertsUrl;                // the advert network ("http://HOST:PORT"); empty: none
     std::filesystem::path screenshotFile;  // written once the player is in the world
     double framesPerSecond = 60;
 };

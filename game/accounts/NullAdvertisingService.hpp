@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/accounts/AdvertisingService.hpp"
+
+namespace game {
+
+// No advertising service: it never comes up and loads nothing.
+class NullAdvertisingService : public AdvertisingService {
+public:
+    void Initialize(std::function<void(bool)> done) override { done(false); }
+    void Load(const std::string&, Advert::Kind, Loaded done) override {
+        done(nullptr, "no advertising service");
+    }
+};
+
+}  // namespace game
