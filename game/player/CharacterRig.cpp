@@ -88,15 +88,15 @@ GameObject& Element(GameObject& canvas, const std::string& name, Vec2 anchor, Ve
 }
 
 // A body-part hit box under `part`, sized like the part's mesh.
-void AddHitBox(GameObject& part, const std::string& bodyType, float coefficient, const Vec3& center,
+void AddHitBox(GameObject& part, const std::string& name, BodyType bodyType, const Vec3& center,
                const Vec3& size) {
-    GameObject& object = Child(part, bodyType + "HitBox", center);
+    GameObject& object = Child(part, name + "HitBox", center);
     object.SetLayer(engine::Layers::Player);
     auto& box = object.AddComponent<engine::BoxCollider>();
     box.SetSize(size);
     auto& hitBox = object.AddComponent<HitBox>();
     hitBox.bodyType = bodyType;
-    hitBox.coefficient = coefficient;
+    hitBox.coefficient = HitBox::CoefficientOf(bodyType);
 }
 
 // The six hot-bar buttons along the bottom edge, each drawing its slot.
@@ -204,10 +204,14 @@ void CharacterRig::AddModel(GameObject& character) {
         Part(model, "ArmR", Vec3(0.31f, 1.45f, 0), "limb", Vec3(0, -0.3f, 0),
              Vec3(0.13f, 0.62f, 0.14f), shirt);
         // Hit boxes, only on clients: the server has none.
-        AddHitBox(*body.FindChild("Head"), "Head", 2, Vec3(0, 0.14f, 0), Vec3(0.3f));
-        AddHitBox(body, "Body", 1, Vec3(0, 0.28f, 0), Vec3(0.5f, 0.62f, 0.3f));
-        AddHitBox(*model.FindChild("LegL"), "Leg", 1, Vec3(0, -0.45f, 0), Vec3(0.2f, 0.9f, 0.22f));
-        AddHitBox(*model.FindChild("LegR"), "Leg", 1, Vec3(0, -0.45f, 0), Vec3(0.2f, 0.9f, 0.22f));
+        AddHitBox(*body.FindChild("Head"), "Head", BodyType::Head, Vec3(0, 0.14f, 0), Vec3(0.3f));
+        AddHitBox(body, "Body", BodyType::Body, Vec3(0, 0.28f, 0), Vec3(0.5f, 0.62f, 0.3f));
+        for (const char* leg : {"LegL", "LegR"}) {
+            GameObject& part = *model.FindChild(leg);
+            AddHitBox(part, "Leg", BodyType::Leg, Vec3(0, -0.38f, 0), Vec3(0.2f, 0.76f, 0.22f));
+            AddHitBox(part, "Feet", BodyType::Feet, Vec3(0, -0.83f, 0.03f),
+                      Vec3(0.2f, 0.14f, 0.28f));
+        }
     }
     if (!character.GetComponent<engine::Animator>()) {
         auto& animator = character.AddComponent<engine::Animator>();

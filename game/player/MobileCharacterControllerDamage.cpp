@@ -20,6 +20,7 @@
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/KillChatManager.hpp"
+#include "game/player/MeleeArmour.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/world/GameManager.hpp"
 
@@ -89,6 +90,7 @@ void MobileCharacterController::CmdIntermediary(int dmg, std::uint32_t targetId,
     const std::shared_ptr<PlayerInfo> victim = RecordOfCharacter(world, targetId);
     const engine::GameObject* body = victim ? victim->playerCharacterObject.Get() : nullptr;
     if (!body || victim->deathData->death) return;
+    if (dmg > MeleeArmour::Bound(bound.damage, *body, OwnerConnection())) return;
     const float reach = bound.range + RayExtra + ReachTolerance;
     if (!(glm::distance(GetTransform().Position(), body->GetTransform().Position()) <= reach))
         return;

@@ -13,6 +13,8 @@
 #include "game/player/DetectWBLevel.hpp"
 #include "game/player/DisableRenderer.hpp"
 #include "game/player/Explosion.hpp"
+#include "game/player/Explosion_2.hpp"
+#include "game/player/ExplosivesPlacementController.hpp"
 #include "game/player/HitBox.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/JumpMaker.hpp"
@@ -64,6 +66,8 @@ void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<ChatManager>("ChatManager");
     types.Register<Arrow>("Arrow");
     types.Register<Explosion>("Explosion");
+    types.Register<Explosion_2>("Explosion_2");
+    types.Register<ExplosivesPlacementController>("ExplosivesPlacementController");
     types.Register<KillChatManager>("KillChatManager");
 }
 

@@ -31,6 +31,7 @@
 #include "game/containers/StorageOpener.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
+#include "game/items/inventory/ClothAdder.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySync.hpp"
@@ -426,6 +427,27 @@ const std::vector<Attack> kInventory = {
      }},
 };
 INSTANTIATE_TEST_SUITE_P(Inventory, GameServerAttacks, ::testing::ValuesIn(kInventory), RowName);
+
+// Worn clothes, on the attacker's own character: clothes its server slots do not hold, checks
+// of every kind of object.
+const std::vector<Attack> kArmour = {
+    {"ClothesTheSlotsDoNotHold",
+     {"CmdAddClothes", "CmdRemoveClothes"},
+     [](HostileServer& w) {
+         for (std::int32_t slot : {-1, 0, 5, 30, 31, 32, 33, 34, 1 << 30})
+             for (std::int32_t item : {-1, 0, 47, 53, 55, 9999}) {
+                 Repeat<ClothAdder>(w, Body(w), "CmdAddClothes", Args(slot, item));
+                 Repeat<ClothAdder>(w, Body(w), "CmdRemoveClothes", Args(slot));
+             }
+     }},
+    {"ClothChecksOfEveryKind",
+     {"CmdRequestCheckEnemyInfo"},
+     [](HostileServer& w) {
+         for (std::uint32_t target : {0u, 1u, Body(w), Body(w, O), Player(w, O), 99999u})
+             Repeat<ClothAdder>(w, Body(w), "CmdRequestCheckEnemyInfo", Args(target), 200);
+     }},
+};
+INSTANTIATE_TEST_SUITE_P(Armour, GameServerAttacks, ::testing::ValuesIn(kArmour), RowName);
 
 // The held item, gathering swings and vitals, on the attacker's own character.
 const std::vector<Attack> kHeldItem = {
@@ -1023,7 +1045,8 @@ INSTANTIATE_TEST_SUITE_P(Craft, GameServerAttacks, ::testing::ValuesIn(kCraft), 
 TEST(GameServerAttackTable, EveryClientCommandHasARow) {
     std::set<std::string> covered;
     for (const auto* table : {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory,
-                              &kContainers, &kSocial, &kConnection, &kBuilding, &kCraft, &kDoors})
+                              &kContainers, &kSocial, &kConnection, &kBuilding, &kCraft, &kDoors,
+                              &kArmour})
         for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
     HostileServer w;
     std::set<std::string> commands;

@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/player/Explosion.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
 
 namespace game::test {
@@ -84,7 +85,8 @@ std::vector<Vec3> With(std::vector<Vec3> arc, std::size_t at, Vec3 point) {
 }
 
 const std::vector<Stack> kGrenades = {{"Homemade Grenade", 2}};
-const std::vector<Stack> kCharges = {{"Wood", 1}, {"Satchel Charge", 2}};
+// The charge in the hand (slot 0 is selected).
+const std::vector<Stack> kCharges = {{"Satchel Charge", 2}, {"Wood", 1}};
 
 const ThrowCase ThrowCases[] = {
     {"AGrenadeFlies", Throw::Grenade, kGrenades, Arc(10), engine::Identity(), 1, true},
@@ -119,14 +121,14 @@ TEST_P(ThrowItem, FliesEverywhereOnlyWhenPaidFor) {
     ic.SetSlots(c.before);
     ic.ServerInventory().InventoryOneUpdate();
     ic.Settle(0.5);
+    ic.PhoneCharacter().GetComponent<QuickslotInventory>()->ClickAndSelectSlot(0);
+    ic.Settle(0.5);
     std::optional<std::vector<Vec3>> path = c.path;
     if (path)
         for (Vec3& point : *path) point += thrower;
-    const char* flight = "HomeMadeGrenade";
     if (c.kind == Throw::Grenade) {
         ic.SendRaw<InventorySync>("CmdSpawnGrenade", Args(PointList(path)));
     } else {
-        flight = "SatchelCharge";
         ic.SendRaw<InventorySync>("CmdSpawnExplosive", Args(PointList(path), c.rotation, c.target));
     }
     ic.Settle();
@@ -136,8 +138,9 @@ TEST_P(ThrowItem, FliesEverywhereOnlyWhenPaidFor) {
         if (stack.item == item && c.thrown) --stack.amount;
     EXPECT_EQ(IC::Stacks(ic.ServerInventory()), IC::Padded(after));
     EXPECT_EQ(IC::Stacks(ic.PhoneInventory()), IC::Padded(after));
+    // The flight is the explosive itself (the hand shows a model of the same name).
     for (engine::World* world : {&ic.Server(), &ic.Phone(0), &ic.Phone(1)})
-        EXPECT_EQ(world->FindObject(flight) != nullptr, c.thrown)
+        EXPECT_EQ(world->FindObjectsOfType<Explosion>(true).size(), c.thrown ? 1u : 0u)
             << static_cast<int>(world->GetRole());
 }
 

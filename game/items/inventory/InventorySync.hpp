@@ -55,6 +55,9 @@ public:
     void SendDrop(int slotIndex);
     // Phone: asks the server to split `amount` units off the stack at `slotIndex`.
     void SendSplit(int slotIndex, int amount);
+    // Phone: the satchel charge's throw along the preview's arc.
+    void SendSpawnExplosive(const PointList& trajectoryPoints, const engine::Quat& rotation,
+                            std::uint32_t tNetId);
     // Phone: asks the server to exchange two slots.
     void SendExchange(int oldSlotIndex, int newSlotIndex);
     // Phone: the craft menu's requests.

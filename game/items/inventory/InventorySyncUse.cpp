@@ -1,10 +1,13 @@
 // Dropping a stack and paying for shots and throws: each checked against the server's slots.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "game/core/ThrowSpawns.hpp"
 #include "game/items/Inventory_Script.hpp"
+#include "game/items/inventory/ChargeTarget.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/InventorySync.hpp"
@@ -13,8 +16,13 @@
 namespace game {
 namespace {
 
-// The network id that names no object as a charge's stuck target.
-constexpr std::uint32_t kNoTarget = 1;
+// A finite rotation as a unit quaternion; the zero rotation stands for none.
+std::optional<engine::Quat> Normalised(const engine::Quat& q) {
+    if (!engine::IsFinite(q)) return std::nullopt;
+    const float largest = std::max({std::abs(q.x), std::abs(q.y), std::abs(q.z), std::abs(q.w)});
+    if (largest == 0) return engine::Identity();
+    return glm::normalize(q / largest);
+}
 
 bool AnySlotHolds(const InventoryManager& inventory, auto&& matches) {
     return std::ranges::any_of(inventory.slots, [&](const auto& ref) {
@@ -37,6 +45,11 @@ void InventorySync::RegisterUseCalls() {
 
 void InventorySync::SendDrop(int slotIndex) {
     SendCommand(&InventorySync::CmdDropItem, slotIndex);
+}
+
+void InventorySync::SendSpawnExplosive(const PointList& trajectoryPoints,
+                                       const engine::Quat& rotation, std::uint32_t tNetId) {
+    SendCommand(&InventorySync::CmdSpawnExplosive, trajectoryPoints, rotation, tNetId);
 }
 
 void InventorySync::SendSplit(int slotIndex, int amount) {
@@ -94,16 +107,21 @@ void InventorySync::CmdSpawnGrenade(const PointList& trajectoryPoints) {
 void InventorySync::CmdSpawnExplosive(const PointList& trajectoryPoints,
                                       const engine::Quat& _rotation, std::uint32_t tNetId) {
     const InventoryManager* inventory = inventoryManager.Get();
-    if (!inventory || !ThrowPathFits(trajectoryPoints, SatchelArc) || !engine::IsFinite(_rotation))
-        return;
-    if (!AnySlotHolds(*inventory, [](const auto& item) { return item.id == SatchelChargeItemId; }))
-        return;
-    // Sticking to an object is not offered yet: every charge lies free at the path's end.
-    (void)tNetId;
+    const QuickslotInventory* hotBar = quickslotInventory.Get();
+    if (!inventory || !hotBar || !ThrowPathFits(trajectoryPoints, SatchelArc)) return;
+    const std::optional<engine::Quat> rotation = Normalised(_rotation);
+    if (!rotation) return;
+    // Only the charge in the hand is thrown, and only once it is paid for.
+    const bool held = std::ranges::any_of(inventory->slots, [&](const auto& ref) {
+        const InventorySlot* slot = ref.Get();
+        return slot && slot->Item() && slot->Item()->id == SatchelChargeItemId &&
+               hotBar->Holds(*slot);
+    });
+    if (!held || DeductionOfSlot(SatchelChargeName, 1) != 1) return;
+    const std::uint32_t target = ChargeTarget::Resolve(GetWorld(), trajectoryPoints, tNetId);
     if (ThrowSpawns* hub = ThrowSpawns::Of(GetWorld()))
-        hub->SpawnExplosive(trajectoryPoints, _rotation, kNoTarget);
-    SendRpc(&InventorySync::RpcSpawnExplosive, trajectoryPoints, _rotation);
-    DeductionOfSlot(SatchelChargeName, 1);
+        hub->SpawnExplosive(trajectoryPoints, *rotation, target);
+    SendRpc(&InventorySync::RpcSpawnExplosive, trajectoryPoints, *rotation);
 }
 
 void InventorySync::RpcSpawnGrenade(const PointList& trajectoryPoints) {
@@ -113,7 +131,7 @@ void InventorySync::RpcSpawnGrenade(const PointList& trajectoryPoints) {
 void InventorySync::RpcSpawnExplosive(const PointList& trajectoryPoints,
                                       const engine::Quat& _rotation) {
     if (ThrowSpawns* hub = ThrowSpawns::Of(GetWorld()))
-        hub->SpawnExplosive(trajectoryPoints, _rotation, kNoTarget);
+        hub->SpawnExplosive(trajectoryPoints, _rotation, ChargeTarget::NoTarget);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/World.hpp"
 #include "engine/present/anim/Animator.hpp"
 #include "game/items/inventory/Bound.hpp"
+#include "game/core/ExplosivePlacementSwitch.hpp"
 #include "game/items/inventory/GatherResources.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
@@ -80,6 +81,7 @@ void QuickslotInventory::CheckItemInHand() {
 
 void QuickslotInventory::HideItemInHand() {
     StopRoutine(skinRoutine);
+    SetSatchelPreview(false);
     ShowOnly(0);
     itemInHand = HandModel(0);
 }
@@ -92,6 +94,12 @@ void QuickslotInventory::ShowItemInHand() {
     ShowOnly(index);
     itemInHand = HandModel(index);
     if (GetWorld().GetRole() == engine::World::Role::Client) ShowLook(*HandModel(index), *slot);
+    if (slot->Item()->inHandName == SatchelChargeName) SetSatchelPreview(true);
+}
+
+void QuickslotInventory::SetSatchelPreview(bool on) {
+    if (auto* preview = GetGameObject().GetComponent<ExplosivePlacementSwitch>())
+        preview->SetExplosivePlacementEnabled(on);
 }
 
 InventorySlot* QuickslotInventory::HotBarSlot(int index) const {

@@ -30,6 +30,7 @@ class QuickslotInventory : public engine::Component, public HeldItemLimits {
 public:
     static constexpr std::string_view FistName = "Fist";
     static constexpr std::string_view BuildingPlanName = "BuildingPlan";
+    static constexpr std::string_view SatchelChargeName = "SatchelCharge";
     static constexpr int BandageItemId = 32;
     // The slot picture's colours, out of 255: selected, and not (a slot's first colour).
     static constexpr engine::Color SelectedColor{32 / 255.f, 79 / 255.f, 121 / 255.f, 185 / 255.f};
@@ -98,6 +99,9 @@ private:
                                            std::string material);
 
     engine::RoutineHandle skinRoutine;  // the last model's pending skin
+
+    // The satchel charge's placement preview on this character, when it has one.
+    void SetSatchelPreview(bool on);
 };
 
 }  // namespace game
