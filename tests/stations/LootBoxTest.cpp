@@ -10,6 +10,7 @@
 #include "game/containers/AutoSetSpawnPosition.hpp"
 #include "game/containers/BoxBreaker.hpp"
 #include "game/containers/BrokenLootBox.hpp"
+#include "game/core/LootBoxHealth.hpp"
 #include "game/items/CraftInventory_Script.hpp"
 #include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/Item.hpp"
@@ -89,6 +90,12 @@ TEST(LootBoxTest, ABrokenBoxIgnoresHitsAndReturnsWholeAfterItsMinutes) {
     s.Draws({0});
     box.TakeHit(box.startHealth - 1);
     EXPECT_TRUE(Lying(s).empty());
+    // The target panel reads the server's health of the box it aims at.
+    const auto reading = LootBoxHealth::Of(s.c.nodes.Server()).Read(box.GetGameObject());
+    ASSERT_TRUE(reading);
+    EXPECT_EQ(reading->name, box.name);
+    EXPECT_EQ(reading->health, 1);
+    EXPECT_EQ(reading->startHealth, box.startHealth);
     box.TakeHit(1);
     s.Advance(0.2);
     const std::size_t drops = Lying(s).size();
