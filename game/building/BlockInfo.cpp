@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/building/BlockRegistry.hpp"
 #include "game/building/BuildingAreaScript.hpp"
+#include "game/building/ConnectionPoints.hpp"
 #include "game/building/DamageRule.hpp"
 #include "game/building/ObjectInfo.hpp"
 #include "game/building/ReleaseWalks.hpp"
@@ -147,6 +148,7 @@ void BlockInfo::Start() {
         GetWorld().Destroy(col.Get());
         return;
     }
+    ConnectionPoints::DropColliders(GetGameObject());
     startTime = static_cast<float>(GetWorld().GetClock().Time());
     buildingHealth = startBuildingHealth;
     if (GetGameObject().CompareTag("Base")) stability = 100;
