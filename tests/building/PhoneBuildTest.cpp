@@ -9,6 +9,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/present/Presentation.hpp"
+#include "engine/present/audio/NullAudio.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/ui/Button.hpp"
 #include "game/building/BuildPanelScript.hpp"
@@ -77,7 +79,13 @@ TEST(PhoneBuildTest, APreviewSnapsToTheAimedPointAndTheBlockStandsThere) {
         ASSERT_TRUE(preview);
         EXPECT_LT(glm::distance(preview->GetTransform().Position(), c.snapped), 1e-3f);
         ASSERT_TRUE(system->CanPlace());
+        engine::NullAudio& audio =
+            *engine::Presentation::Of(cluster.Phone(0)).GetAudio().Recorder();
+        const std::size_t sounds = audio.CountPlayed("HitWood");
         system->PlaceBlock();
+        // The place effect and sound, where the preview stood.
+        EXPECT_EQ(audio.CountPlayed("HitWood"), sounds + 1);
+        EXPECT_TRUE(cluster.Phone(0).FindObject("FX_Place"));
         cluster.Run(0.5);
         bool placed = false;
         for (const BlockInfo* block : cluster.Blocks())
