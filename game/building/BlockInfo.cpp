@@ -14,7 +14,6 @@
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/building/BlockRegistry.hpp"
 #include "game/building/BuildingAreaScript.hpp"
-#include "game/building/ConnectionPoints.hpp"
 #include "game/building/DamageRule.hpp"
 #include "game/building/ObjectInfo.hpp"
 #include "game/building/ReleaseWalks.hpp"
@@ -129,6 +128,7 @@ void BlockInfo::Configure(const engine::FieldReader& fields) {
     fields.Read("startBuildingHealth", startBuildingHealth);
     fields.Read("stability", stability);
     fields.Read("col", colPath);
+    fields.Read("clientParts", clientParts);
     fields.Read("doorConnectionPoints", doorPointPaths);
 }
 
@@ -146,9 +146,10 @@ void BlockInfo::Awake() {
 void BlockInfo::Start() {
     if (!onServer) {
         GetWorld().Destroy(col.Get());
+        if (!clientParts.empty())
+            engine::Assets::Of(GetWorld()).Instantiate(clientParts, &GetGameObject());
         return;
     }
-    ConnectionPoints::DropColliders(GetGameObject());
     startTime = static_cast<float>(GetWorld().GetClock().Time());
     buildingHealth = startBuildingHealth;
     if (GetGameObject().CompareTag("Base")) stability = 100;
