@@ -10,8 +10,8 @@
 #include "game/building/BuildingSystem.hpp"
 #include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
-#include "game/items/inventory/ItemTables.hpp"
 #include "game/items/inventory/UiBinding.hpp"
+#include "game/world/tables/WorldContent.hpp"
 
 namespace game {
 namespace {
@@ -58,10 +58,11 @@ void BuildPanelScript::Awake() {
         if (BuildPanelScript* panel = me.Get()) panel->PlaceBuild();
     });
     engine::GameObject* parent = BuildParent.Get();
-    if (!parent) return;
+    const auto& tables = GetWorld().Statics<WorldContent>().tables;
+    if (!parent || !tables) return;
     for (std::size_t i = 0; i < parent->ChildCount() && i < cellItems.size(); ++i)
         if (auto* cell = parent->Child(i)->GetComponent<InventorySlot>())
-            if (const Inventory_Script* item = FindItemDefinition(GetWorld(), cellItems[i]))
+            if (const Inventory_Script* item = tables->FindItemByName(cellItems[i]))
                 cell->Fill(item, 1, -1, "", -1);
 }
 
