@@ -128,6 +128,7 @@ void BlockInfo::Configure(const engine::FieldReader& fields) {
     fields.Read("startBuildingHealth", startBuildingHealth);
     fields.Read("stability", stability);
     fields.Read("col", colPath);
+    fields.Read("clientParts", clientParts);
     fields.Read("doorConnectionPoints", doorPointPaths);
 }
 
@@ -145,6 +146,8 @@ void BlockInfo::Awake() {
 void BlockInfo::Start() {
     if (!onServer) {
         GetWorld().Destroy(col.Get());
+        if (!clientParts.empty())
+            engine::Assets::Of(GetWorld()).Instantiate(clientParts, &GetGameObject());
         return;
     }
     startTime = static_cast<float>(GetWorld().GetClock().Time());

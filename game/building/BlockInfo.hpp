@@ -35,7 +35,8 @@ public:
     // "startBuildingHealth", "stability" (the value a block keeps until its probe computes one),
     // "doorConnectionPoints" (child paths: where a door stands in a door frame),
     // "col" (the child whose collider a client copy removes: its probe, which only the server
-    // uses).
+    // uses), "clientParts" (the template of what only a client copy carries: its look and its
+    // connection points).
     void Configure(const engine::FieldReader& fields) override;
 
     // Server: takes a finite damage d >= 0 (anything else is refused); whole units come off the
@@ -70,6 +71,7 @@ public:
     std::string destroyFX_assetReference;             // template of the destruction effect
     engine::Ref<engine::GameObject> _tileAsset;       // client: the effect made
     std::string assetReferenceName;                   // the template clients build the block from
+    std::string clientParts;                          // the template of a client copy's own parts
     std::vector<std::string> assetReferenceNameList;  // per level, index level - 1
     std::string buildingName;
     std::int32_t buildingLevel = 1;  // 1 wood, 2 stone, 3 metal

@@ -1,5 +1,7 @@
 #include "game/building/BuildPanelScript.hpp"
 
+#include "engine/assets/Assets.hpp"
+#include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/Presentation.hpp"
@@ -8,6 +10,8 @@
 #include "game/building/BuildingSystem.hpp"
 #include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
+#include "game/items/inventory/UiBinding.hpp"
+#include "game/world/tables/WorldContent.hpp"
 
 namespace game {
 namespace {
@@ -18,6 +22,64 @@ bool Contains(const engine::GameObject& object, engine::Vec2 point) {
 }
 
 }  // namespace
+
+void BuildPanelScript::Configure(const engine::FieldReader& fields) {
+    fields.Read("hudCanvas", hudCanvas);
+    fields.Read("hudTemplates", hudTemplates);
+    fields.Read("BuildParent", parentPath);
+    fields.Read("hitBtn", hitPath);
+    fields.Read("buildBtn", buildPath);
+    fields.Read("openBtn", openPath);
+    fields.Read("closeBtn", closePath);
+    fields.Read("quickSlots", quickSlotPaths);
+    fields.Read("cellItems", cellItems);
+}
+
+// The panel is drawn only on phones; the server's characters carry none of it.
+void BuildPanelScript::Awake() {
+    engine::GameObject& self = GetGameObject();
+    buildingSystem = self.GetComponent<BuildingSystem>();
+    if (GetWorld().ServerActive()) return;
+    if (engine::GameObject* canvas = self.FindChild(hudCanvas))
+        for (const std::string& key : hudTemplates)
+            engine::Assets::Of(GetWorld()).Instantiate(key, canvas);
+    ui::Bind(self, parentPath, BuildParent);
+    ui::Bind(self, buildPath, buildBtn);
+    ui::Bind(self, openPath, openBtn);
+    ui::Bind(self, closePath, closeBtn);
+    const engine::Ref<BuildPanelScript> me(this);
+    ui::OnClick(openBtn.Get(), [me] {
+        if (BuildPanelScript* panel = me.Get()) panel->OpenPanel(true);
+    });
+    ui::OnClick(closeBtn.Get(), [me] {
+        if (BuildPanelScript* panel = me.Get()) panel->OpenPanel(false);
+    });
+    ui::OnClick(buildBtn.Get(), [me] {
+        if (BuildPanelScript* panel = me.Get()) panel->PlaceBuild();
+    });
+    engine::GameObject* parent = BuildParent.Get();
+    const auto& tables = GetWorld().Statics<WorldContent>().tables;
+    if (!parent || !tables) return;
+    for (std::size_t i = 0; i < parent->ChildCount() && i < cellItems.size(); ++i)
+        if (auto* cell = parent->Child(i)->GetComponent<InventorySlot>())
+            if (const Inventory_Script* item = tables->FindItemByName(cellItems[i]))
+                cell->Fill(item, 1, -1, "", -1);
+}
+
+void BuildPanelScript::OpenPanel(bool open) {
+    // The HUD's own buttons are made when the owner takes the character over.
+    if (!hitBtn) ui::Bind(GetGameObject(), hitPath, hitBtn);
+    if (quickSlots.empty())
+        for (const std::string& path : quickSlotPaths) {
+            engine::Ref<engine::GameObject> slot;
+            ui::Bind(GetGameObject(), path, slot);
+            if (slot) quickSlots.push_back(slot);
+        }
+    ui::Show(BuildParent, open);
+    ui::Show(closeBtn, open);
+    ui::Show(openBtn, !open);
+    open ? ShowBuildPanel() : HideBuildingBlock();
+}
 
 void BuildPanelScript::Update() {
     engine::GameObject* parent = BuildParent.Get();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -21,6 +22,11 @@ class BuildPanelScript : public engine::Component {
 public:
     static constexpr double PlaceDelaySeconds = 0.06;
 
+    // Authored fields: "hudCanvas" and "hudTemplates" (the HUD pieces made into that child on a
+    // phone), child paths "BuildParent", "hitBtn", "buildBtn", "openBtn", "closeBtn" and
+    // "quickSlots", and "cellItems" (the block items of the cells, by name, in cell order).
+    void Configure(const engine::FieldReader& fields) override;
+
     void ShowBuildPanel();
     void HideBuildingBlock();
     void PlaceBuild();
@@ -34,11 +40,18 @@ public:
     engine::Ref<InventorySlot> currentSlot;
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
     engine::Routine PlaceLater();
     void ShowQuickSlots(bool on);
+    // The open and close buttons swap the panel with the button that opens it.
+    void OpenPanel(bool open);
+
+    std::string hudCanvas, parentPath, hitPath, buildPath, openPath, closePath;
+    std::vector<std::string> hudTemplates, quickSlotPaths, cellItems;
+    engine::Ref<engine::GameObject> openBtn, closeBtn;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/building/BuildingSystem.hpp"
 #include "game/building/PlacementController.hpp"
 #include "game/core/ClientInfo.hpp"
+#include "game/items/inventory/QuickslotInventory.hpp"
 
 namespace game {
 
@@ -32,6 +33,17 @@ void BuildingInspection::Configure(const engine::FieldReader& fields) {
 void BuildingInspection::Awake() {
     buildingSystem = GetGameObject().GetComponent<BuildingSystem>();
     placementController = GetGameObject().GetComponent<PlacementController>();
+    quickslotInventory = GetGameObject().GetComponent<QuickslotInventory>();
+}
+
+void BuildingInspection::FollowHotBar() {
+    const QuickslotInventory* hotBar = quickslotInventory.Get();
+    PlacementController* objects = placementController.Get();
+    if (!hotBar || !objects || hotBar->objectToPlaceTemplate == hotBarTemplate) return;
+    hotBarTemplate = hotBar->objectToPlaceTemplate;
+    objects->objectToPlaceTemplate = hotBarTemplate;
+    objects->SetEnabled(!hotBarTemplate.empty());
+    if (objects->Enabled()) objects->ChangePlacingObject();
 }
 
 bool BuildingInspection::PointToJudge(engine::Vec3& point) const {
@@ -53,6 +65,7 @@ bool BuildingInspection::PointToJudge(engine::Vec3& point) const {
 
 void BuildingInspection::Update() {
     if (!IsClient() || !IsOwned()) return;
+    FollowHotBar();
     if (engine::Vec3 point; PointToJudge(point))
         SendCommand(&BuildingInspection::CmdCheckBuildRules, point.x, point.y, point.z);
 }

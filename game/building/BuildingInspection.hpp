@@ -14,6 +14,7 @@ namespace game {
 
 class BuildingSystem;
 class PlacementController;
+class QuickslotInventory;
 
 // Asks the server, every frame while the player builds, places or holds the hammer, whose land
 // the aimed point is, and keeps the last answer; the server judges it for the bound account.
@@ -40,6 +41,7 @@ public:
     std::string placeFX;
     engine::Ref<BuildingSystem> buildingSystem;
     engine::Ref<PlacementController> placementController;
+    engine::Ref<QuickslotInventory> quickslotInventory;
     bool freeArea = false, myArea = false, enemyArea = false;
 
 protected:
@@ -49,6 +51,11 @@ protected:
 private:
     // The point this frame asks about; none when nothing is aimed.
     bool PointToJudge(engine::Vec3& point) const;
+    // Phone: a placeable chosen on the hot bar switches deployable placement on with its
+    // preview; putting it away switches it off.
+    void FollowHotBar();
+
+    std::string hotBarTemplate;  // the hot bar's preview template last seen
 };
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "game/building/BuildingInspection.hpp"
 #include "game/building/BuildingToolsScript.hpp"
 #include "game/building/CollisionChecker.hpp"
+#include "game/building/ConnectionPoints.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/HUDMessage.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
@@ -33,7 +34,6 @@ constexpr engine::Layers::Mask kBlocks =
     engine::Layers::Bit(engine::Layers::Block) | engine::Layers::Bit(engine::Layers::DoorFrame);
 constexpr float kFoundationHalfHeight = 0.5f;
 constexpr float kGroundTolerance = 0.3f;
-constexpr float kSupportGap = 0.5f;  // how far a block may stand from the block it rests on
 
 std::vector<engine::Collider*> Overlapping(engine::World& world, const engine::Vec3& centre,
                                            const engine::Vec3& halfExtents,
@@ -291,8 +291,8 @@ void BuildingSystem::Refuse(const std::string& warning) {
         SendTarget(&BuildingSystem::TargetDeductionItemInfo, warning);
 }
 
-bool BuildingSystem::Supported(bool foundation, const engine::Vec3& centre,
-                               const engine::Vec3& halfExtents, const engine::Quat& turn) const {
+bool BuildingSystem::Supported(const std::string& previewTag, bool foundation,
+                               const engine::Vec3& pose, const engine::Vec3& centre) const {
     engine::World& world = GetWorld();
     // The server has no ground colliders: a foundation touches the ground by the map's heights.
     if (foundation) {
@@ -300,10 +300,9 @@ bool BuildingSystem::Supported(bool foundation, const engine::Vec3& centre,
             engine::MyTransformSync::GroundHeightAt(world, centre.x, centre.z);
         return ground && std::abs(*ground - centre.y) <= kFoundationHalfHeight + kGroundTolerance;
     }
-    for (const engine::Collider* other :
-         Overlapping(world, centre, halfExtents + engine::Vec3(kSupportGap), turn, kBlocks))
-        if (LiveBlock(other)) return true;
-    return false;
+    // Anything else stands where the phone snaps it: at a connection point of its layer.
+    const int layer = ConnectionLayer(previewTag);
+    return layer >= 0 && ConnectionPoints::Offers(world, layer, pose);
 }
 
 engine::Routine BuildingSystem::PlaceWhenTested(Request request) {
@@ -328,6 +327,7 @@ engine::Routine BuildingSystem::PlaceWhenTested(Request request) {
     const engine::Vec3 centre = box->GetTransform().Position() + turn * box->Center();
     const engine::Vec3 halfExtents = box->Size() * 0.5f;
     const bool foundation = test->isBase;
+    const std::string tag = copy->Tag();
     bool free = test->canPlace;
     world.Destroy(copy);
     // Blocks spawned while this one was under test (a twin request's among them) stand in the
@@ -335,7 +335,7 @@ engine::Routine BuildingSystem::PlaceWhenTested(Request request) {
     for (const engine::Collider* other : Overlapping(world, centre, halfExtents, turn, kBlocks))
         if (LiveBlock(other)) free = false;
     std::string refusal = free ? Refusal(request) : "Block placement blocked";
-    if (refusal.empty() && !Supported(foundation, centre, halfExtents, turn))
+    if (refusal.empty() && !Supported(tag, foundation, request.position, centre))
         refusal = "Block placement blocked";
     if (!refusal.empty()) {
         Refuse(refusal);

@@ -92,9 +92,9 @@ private:
     engine::Routine PlaceWhenTested(Request request);
     // Why the server refuses the pose before any test; empty when it does not.
     std::string Refusal(const Request& request) const;
-    // A foundation touches the ground; any other block touches a live block.
-    bool Supported(bool foundation, const engine::Vec3& centre, const engine::Vec3& halfExtents,
-                   const engine::Quat& turn) const;
+    // A foundation touches the ground; any other block sits at a live block's connection point.
+    bool Supported(const std::string& previewTag, bool foundation, const engine::Vec3& pose,
+                   const engine::Vec3& centre) const;
     int WoodHeld() const;
     // Phone: the preview follows the aim, snapped to a connection point when one is aimed at.
     void MovePreview();

@@ -9,6 +9,7 @@
 #include "game/building/AreaRule.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/BuildingAreaScript.hpp"
+#include "game/building/BuildingSystem.hpp"
 #include "game/building/ObjectInfo.hpp"
 #include "game/building/ShowTargetHealth.hpp"
 #include "game/core/ClientInfo.hpp"
@@ -40,6 +41,7 @@ BuildingToolsScript::BuildingToolsScript() {
 
 void BuildingToolsScript::Awake() {
     engine::GameObject& self = GetGameObject();
+    buildingSystem = self.GetComponent<BuildingSystem>();
     inventoryManager = self.GetComponent<InventoryManager>();
     inventorySync = self.GetComponent<InventorySync>();
     quickslotInventory = self.GetComponent<QuickslotInventory>();
@@ -52,6 +54,7 @@ void BuildingToolsScript::OnEnable() {
 
 void BuildingToolsScript::OnDisable() {
     targetYRotation = 0;
+    if (engine::GameObject* panel = BuildingToolsPanel.Get()) panel->SetActive(false);
 }
 
 void BuildingToolsScript::RotateObject() {

@@ -1,15 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include "engine/core/Layers.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 
 namespace engine {
+class Animator;
+class Button;
 class GameObject;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -19,6 +23,7 @@ class InventoryManager;
 class InventorySync;
 class QuickslotInventory;
 class ShowTargetHealth;
+class UpgradeBuildingScript;
 struct UpgradeResource;
 
 // The hammer: upgrades blocks to stone or metal, demolishes young own or ownerless blocks and
@@ -32,6 +37,15 @@ public:
     static constexpr std::string_view HammerModel = "BuildingHammer";
 
     BuildingToolsScript();
+    // Authored fields: child paths of the HUD pieces "BuildingToolsPanel", "upgradeBtn",
+    // "rotateBtn", "demolishBtn", "repairBtn", "HitBtn", "PickUpToolBtn" and of the upgrade
+    // panel "upgradeBuildingScript".
+    void Configure(const engine::FieldReader& fields) override;
+
+    // Phone: the upgrade button: the upgrade panel for the aimed block.
+    void UpgradeObject();
+    // Phone: the repair button, not built yet.
+    void RepairObject();
 
     // Phone: the rotate button, in 90 degree steps.
     void RotateObject();
@@ -55,13 +69,32 @@ public:
     engine::Ref<ShowTargetHealth> showTargetHealth;
     engine::Ref<engine::GameObject> targetObjectForPickingUp;
     float targetYRotation = 0;
+    engine::Ref<engine::GameObject> BuildingToolsPanel, HitBtn, PickUpToolBtn;
+    engine::Ref<engine::Button> upgradeBtn, rotateBtn, demolishBtn, repairBtn;
+    engine::Layers::Mask targetLayers = engine::Layers::Bit(engine::Layers::Block) |
+                                        engine::Layers::Bit(engine::Layers::DoorFrame) |
+                                        engine::Layers::Bit(engine::Layers::PlacementObject);
+    engine::Ref<BuildingSystem> buildingSystem;
+    engine::Ref<UpgradeBuildingScript> upgradeBuildingScript;
+    engine::Ref<engine::Animator> anim;
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
+    // Phone: the HUD is made when the owner takes the character over, after this woke.
+    void BindHud();
+    // Phone: the tools panel for this frame: the stairs preview's rotation, or what the
+    // hammer aims at.
+    void UpdatePanel();
+    void ShowPickUp(bool on);
+
+    std::map<std::string, std::string, std::less<>> paths;
+    bool hudBound = false;
+
     // Server: the networked object the hammer may act on, null when out of reach, going, or the
     // hammer is not held where the player stands in an enemy's area.
     engine::GameObject* Target(std::uint32_t netId) const;

@@ -2,14 +2,26 @@
 
 #include <algorithm>
 
+#include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/ui/Image.hpp"
 #include "game/building/BuildingToolsScript.hpp"
 #include "game/building/ObjectInfo.hpp"
 #include "game/building/ShowTargetHealth.hpp"
+#include "game/items/inventory/UiBinding.hpp"
 
 namespace game {
+
+void PickingUpObjectScript::Configure(const engine::FieldReader& fields) {
+    fields.Read("progressBar", progressPath);
+    fields.Read("radialMenu", radialPath);
+}
+
+void PickingUpObjectScript::Awake() {
+    ui::Bind(GetGameObject(), progressPath, progressBar);
+    ui::Bind(GetGameObject(), radialPath, radialMenu);
+}
 
 void PickingUpObjectScript::OnEnable() {
     ResetHold();

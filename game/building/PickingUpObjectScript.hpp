@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/present/ui/PointerHandler.hpp"
@@ -20,6 +22,9 @@ class PickingUpObjectScript : public engine::Component, public engine::PointerHa
 public:
     static constexpr float RequiredHoldTime = 2;
 
+    // Authored fields: child paths "progressBar" (a radial fill) and "radialMenu".
+    void Configure(const engine::FieldReader& fields) override;
+
     unsigned HandledPointerEvents() const override { return Down | Up; }
     void OnPointerDown(const engine::PointerEventData& event) override;
     void OnPointerUp(const engine::PointerEventData& event) override;
@@ -33,12 +38,15 @@ public:
     float requiredHoldTime = RequiredHoldTime;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void Update() override;
 
 private:
     void ResetHold();
     void Show(float percent);
+
+    std::string progressPath, radialPath;
 };
 
 }  // namespace game

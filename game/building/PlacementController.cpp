@@ -71,10 +71,6 @@ void PlacementController::Awake() {
     buildingInspection = self.GetComponent<BuildingInspection>();
 }
 
-void PlacementController::OnDisable() {
-    currentRayPosition = engine::Vec3(0);
-}
-
 // Phone ---------------------------------------------------------------------------------------
 
 void PlacementController::PlaceObject(const std::string& objName, const engine::Vec3& position,

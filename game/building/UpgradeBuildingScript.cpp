@@ -1,5 +1,6 @@
 #include "game/building/UpgradeBuildingScript.hpp"
 
+#include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/present/ui/Button.hpp"
@@ -9,6 +10,7 @@
 #include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
+#include "game/items/inventory/UiBinding.hpp"
 
 namespace game {
 namespace {
@@ -23,6 +25,32 @@ std::string CostLine(const char* what, int amount, int held) {
 }
 
 }  // namespace
+
+void UpgradeBuildingScript::Configure(const engine::FieldReader& fields) {
+    fields.Read("upgradeToStoneBtn", stoneBtnPath);
+    fields.Read("upgradeToStoneText", stoneTextPath);
+    fields.Read("upgradeToMetalBtn", metalBtnPath);
+    fields.Read("upgradeToMetalText", metalTextPath);
+    fields.Read("closeBtn", closeBtnPath);
+}
+
+void UpgradeBuildingScript::Awake() {
+    engine::GameObject& self = GetGameObject();
+    ui::Bind(self, stoneBtnPath, upgradeToStoneBtn);
+    ui::Bind(self, stoneTextPath, upgradeToStoneText);
+    ui::Bind(self, metalBtnPath, upgradeToMetalBtn);
+    ui::Bind(self, metalTextPath, upgradeToMetalText);
+    const engine::Ref<UpgradeBuildingScript> me(this);
+    ui::OnClick(upgradeToStoneBtn ? &upgradeToStoneBtn->GetGameObject() : nullptr, [me] {
+        if (UpgradeBuildingScript* panel = me.Get()) panel->CallUpgrade2();
+    });
+    ui::OnClick(upgradeToMetalBtn ? &upgradeToMetalBtn->GetGameObject() : nullptr, [me] {
+        if (UpgradeBuildingScript* panel = me.Get()) panel->CallUpgrade3();
+    });
+    ui::OnClick(self.FindChild(closeBtnPath), [me] {
+        if (UpgradeBuildingScript* panel = me.Get()) panel->CloseUpgradeBuildingPanel();
+    });
+}
 
 int UpgradeBuildingScript::Held(int itemId) const {
     const InventoryManager* inventory = inventoryManager.Get();

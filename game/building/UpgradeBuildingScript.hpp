@@ -23,6 +23,10 @@ public:
     static constexpr int StonesItemId = 9;
     static constexpr int MetalFragmentsItemId = 27;
 
+    // Authored fields: child paths "upgradeToStoneBtn", "upgradeToStoneText",
+    // "upgradeToMetalBtn", "upgradeToMetalText" and "closeBtn", bound to the panel's calls.
+    void Configure(const engine::FieldReader& fields) override;
+
     void OpenUpgradeBuildingPanel(BlockInfo& blockInfo);
     void CallUpgrade2();
     void CallUpgrade3();
@@ -37,9 +41,14 @@ public:
     std::string blStr = "#upgrade blocked";
     engine::Ref<BlockInfo> currentBlock;
 
+protected:
+    void Awake() override;
+
 private:
     int Held(int itemId) const;
     void CallUpgrade(int level);
+
+    std::string stoneBtnPath, stoneTextPath, metalBtnPath, metalTextPath, closeBtnPath;
 };
 
 }  // namespace game

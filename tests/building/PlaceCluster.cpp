@@ -15,7 +15,8 @@
 
 namespace game::test {
 
-PlaceCluster::PlaceCluster(std::size_t clients) : nodes(clients, {}) {
+PlaceCluster::PlaceCluster(std::size_t clients, bool phoneControls)
+    : nodes(clients, {}, {}, phoneControls) {
     engine::MyTransformSync::SetGroundHeight(Server(), [](float, float) { return 0.f; });
     for (std::size_t i = 0; i < clients; ++i) {
         nodes.MoveBody(i, engine::Vec3(0));

@@ -18,7 +18,8 @@ namespace game::test {
 // the origin unless moved; the server streams what it spawns to the phones near it.
 class PlaceCluster {
 public:
-    explicit PlaceCluster(std::size_t clients = 1);
+    // With `phoneControls` the phones build their screens' controls (the HUD) for real.
+    explicit PlaceCluster(std::size_t clients = 1, bool phoneControls = false);
 
     NodeCluster& Nodes() { return nodes; }
     engine::World& Server() { return nodes.Server(); }

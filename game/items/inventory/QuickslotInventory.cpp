@@ -76,6 +76,12 @@ void QuickslotInventory::CheckItemInHand() {
     ++checks;
     HideItemInHand();
     if (slot && slot->Item() && !slot->Item()->inHandName.empty()) ShowItemInHand();
+    // The hammer's tools and the area question read the animator's "BHamInHand".
+    if (!anim) anim = GetGameObject().GetComponentInChildren<engine::Animator>(true);
+    if (engine::Animator* animator = anim.Get()) {
+        const engine::GameObject* model = itemInHand.Get();
+        animator->SetBool("BHamInHand", model && model->Name() == BuildingHammerName);
+    }
     if (ItemInHandSync* sync = itemInHandSync.Get()) sync->SendActive(ActiveModelIndex());
 }
 

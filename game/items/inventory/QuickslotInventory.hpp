@@ -31,6 +31,7 @@ public:
     static constexpr std::string_view FistName = "Fist";
     static constexpr std::string_view BuildingPlanName = "BuildingPlan";
     static constexpr std::string_view SatchelChargeName = "SatchelCharge";
+    static constexpr std::string_view BuildingHammerName = "BuildingHammer";
     static constexpr int BandageItemId = 32;
     // The slot picture's colours, out of 255: selected, and not (a slot's first colour).
     static constexpr engine::Color SelectedColor{32 / 255.f, 79 / 255.f, 121 / 255.f, 185 / 255.f};
