@@ -3,7 +3,12 @@
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/player/AnimalAI.hpp"
 #include "game/player/Arrow.hpp"
+#include "game/player/ArrowPhysics.hpp"
+#include "game/player/ArrowTrajectory.hpp"
+#include "game/player/AutoImporter.hpp"
 #include "game/player/Billboard.hpp"
+#include "game/player/Bow.hpp"
+#include "game/player/BulletManager.hpp"
 #include "game/player/CameraControllerPanel.hpp"
 #include "game/player/CameraMover.hpp"
 #include "game/player/CharacterAssembly.hpp"
@@ -13,6 +18,7 @@
 #include "game/player/DetectWBLevel.hpp"
 #include "game/player/DisableRenderer.hpp"
 #include "game/player/Explosion.hpp"
+#include "game/player/GunEffects.hpp"
 #include "game/player/HitBox.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/JumpMaker.hpp"
@@ -63,6 +69,12 @@ void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<SleepingBagToggleCoolDownScript>("SleepingBagToggleCoolDownScript");
     types.Register<ChatManager>("ChatManager");
     types.Register<Arrow>("Arrow");
+    types.Register<ArrowPhysics>("ArrowPhysics");
+    types.Register<ArrowTrajectory>("ArrowTrajectory");
+    types.Register<Bow>("Bow");
+    types.Register<BulletManager>("BulletManager");
+    types.Register<AutoImporter>("AutoImporter");
+    types.Register<GunEffects>("GunEffects");
     types.Register<Explosion>("Explosion");
     types.Register<KillChatManager>("KillChatManager");
 }

@@ -79,6 +79,8 @@ void QuickslotInventory::CheckItemInHand() {
 void QuickslotInventory::HideItemInHand() {
     ShowOnly(0);
     itemInHand = HandModel(0);
+    // The weapon logic stops what the hidden item was doing (a burst, a reload).
+    GetGameObject().SendEvent("ItemInHandHidden");
 }
 
 void QuickslotInventory::ShowItemInHand() {
