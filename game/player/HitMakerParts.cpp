@@ -23,6 +23,8 @@ void HitMaker::AttachRangedParts(engine::GameObject& character, engine::GameObje
     raycastOrigin = &camera;
     engine::GameObject& hand = world.CreateObject("ThrowStart", &character);
     hand.GetTransform().SetLocalPosition(kThrowHand);
+    // The camera and the interface stay the character's last two children.
+    hand.GetTransform().SetSiblingIndex(0);
     startTransform = &hand;
 
     engine::GameObject& arc = world.CreateObject("ThrowArc");
