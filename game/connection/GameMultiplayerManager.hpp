@@ -72,9 +72,9 @@ public:
     static constexpr double BulletAfterArrival = 0.5;
     // Network id that stands for no object in a satchel's stuck target (0 names none either).
     static constexpr std::uint32_t NoTarget = 1;
-    void SpawnArrow(const PointList& trajectory);
+    void SpawnArrow(const PointList& trajectory) override;
     void SpawnBullet(const engine::Vec3& startPos, const engine::Vec3& direction,
-                     const engine::Vec3& hitPos);
+                     const engine::Vec3& hitPos) override;
     void SpawnGrenade(const PointList& trajectoryPoints) override;
     void SpawnExplosive(const PointList& trajectoryPoints, const engine::Quat& _rotation,
                         std::uint32_t targetObjectNetId) override;

@@ -348,6 +348,8 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
         controls.hitButton->mobileCharacterController = mobile;
         controls.hitButton->inventoryManager = mobile->inventoryManager;
         controls.hitButton->quickslotInventory = mobile->quickslotInventory;
+        controls.hitButton->AttachRangedParts(character, camera->GetGameObject(), canvasObject);
+        mobile->hitMaker = controls.hitButton;
         mobile->hitMarkerPanel = &marker;
         mobile->damageTextParent = &damageTexts;
         mobile->SetEnabled(true);

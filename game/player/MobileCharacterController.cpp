@@ -8,6 +8,7 @@
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/present/anim/Animator.hpp"
+#include "engine/present/audio/AudioSource.hpp"
 #include "engine/present/input/Joystick.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "game/items/inventory/CraftManager.hpp"
@@ -42,7 +43,7 @@ MobileCharacterController::MobileCharacterController() {
     RegisterCommand("CmdHitLootBox2", &MobileCharacterController::CmdHitLootBox2, kSwings);
     RegisterTargetRpc("TargetCheckItemInHandAfterBreakingWeapon",
                       &MobileCharacterController::TargetCheckItemInHandAfterBreakingWeapon);
-    BindEvent("OnLand", [this](const engine::EventArgs&) { SetAnimBool("Jump", false); });
+    RegisterRelayCalls();
     BindEvent("HitGather", [this](const engine::EventArgs&) { HitGather(); });
     BindEvent("OnEndPunchChecker", [this](const engine::EventArgs&) { OnEndPunchChecker(); });
 }
@@ -68,6 +69,15 @@ void MobileCharacterController::Configure(const engine::FieldReader& fields) {
     fields.Read("groundTarget", groundTargetName);
     fields.Read("followCameraTarget", followCameraTargetName);
     fields.Read("postProcessing_anim", postProcessingAnimPath);
+    fields.Read("FootstepAudioClips", FootstepAudioClips);
+    fields.Read("footStepsAudioSource", footstepSourcePath);
+    fields.Read("LandingAudioClip", LandingAudioClip);
+    fields.Read("FootstepAudioVolume", FootstepAudioVolume);
+    fields.Read("FistSwingClip", FistSwingClip);
+    fields.Read("SpearSwingClip", SpearSwingClip);
+    fields.Read("AxeSwingClip", AxeSwingClip);
+    fields.Read("BowLoadingClip", BowLoadingClip);
+    fields.Read("BowShotClip", BowShotClip);
     _fallTimeoutDelta = FallTimeout;
 }
 
@@ -101,6 +111,8 @@ void MobileCharacterController::ResolveReferences() {
     if (!FollowCameraTarget) FollowCameraTarget = self.FindChild(followCameraTargetName);
     if (!postProcessing_anim)
         postProcessing_anim = self.FindChildComponent<engine::Animator>(postProcessingAnimPath);
+    if (!footStepsAudioSource)
+        footStepsAudioSource = self.FindChildComponent<engine::AudioSource>(footstepSourcePath);
     if (GetWorld().GetRole() != engine::World::Role::Client) return;
     if (!joystick) joystick = GetWorld().FindObjectOfType<engine::Joystick>();
     if (!mainCamera)
@@ -191,6 +203,9 @@ float MobileCharacterController::AnimFloat(std::string_view name) const {
 }
 
 void MobileCharacterController::CmdStart() {
+    // Once per start of the owner's client: a repeat would only echo to every client.
+    if (OwnerConnection() == startedBy) return;
+    startedBy = OwnerConnection();
     SetAnimBool("Sleep", false);
     SendRpc(&MobileCharacterController::RpcStart);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -12,10 +13,13 @@
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 #include "game/core/CharacterDamage.hpp"
+#include "game/core/GeneratedNetworkCode.hpp"
+#include "game/items/inventory/ArrowPaths.hpp"
 #include "game/player/AimBodyTurn.hpp"
 
 namespace engine {
 class Animator;
+class AudioSource;
 class CharacterController;
 class GameObject;
 class Image;
@@ -30,6 +34,7 @@ class Indicators;
 class InventoryManager;
 class MCAdditionController;
 class HitBox;
+class HitMaker;
 class QuickslotInventory;
 struct Inventory_Script;
 
@@ -183,7 +188,8 @@ public:
     void TargetCheckItemInHandAfterBreakingWeapon();
     // Server: a swing's hit on a block, a placed object or a loot box; dropped unless the
     // weapon is the swing's item, the target carries the component and lies within reach, and
-    // this is the swing's first accepted hit.
+    // this is the swing's first accepted hit. Inside a shot's budget or an arrow's open path
+    // their own bounds judge the hit instead.
     void CmdHitBlock(std::uint32_t blockId, std::int32_t targetWeapon);
     void CmdHitObject(std::uint32_t objectId, std::int32_t targetWeapon);
     void CmdHitLootBox2(std::uint32_t targetId, std::int32_t _damage);
@@ -234,6 +240,60 @@ public:
     // On the server, the nickname of the account that owns this character.
     std::string forServerCurrentModelClientNickname;
 
+    // Relays and animation events: sounds, gun effects, arrow and bullet visuals.
+    engine::Ref<HitMaker> hitMaker;
+    std::vector<std::string> FootstepAudioClips;
+    engine::Ref<engine::AudioSource> footStepsAudioSource;
+    std::string LandingAudioClip;
+    float FootstepAudioVolume = 0.3f;
+    std::string FistSwingClip, SpearSwingClip, AxeSwingClip, BowLoadingClip, BowShotClip;
+    // A footstep is heard within this distance of the listener's own character.
+    static constexpr float FootstepRange = 40;
+    // The server sends a footstep to players this much farther away still (they move meanwhile).
+    static constexpr float FootstepMargin = 5;
+    // How far a shot ray reaches, and the slack of the server's checks of it.
+    static constexpr float RaycastDistance = 500;
+    // A tracer starts at the muzzle: this near the server's copy of the shooter.
+    static constexpr float MuzzleReach = 5;
+    // An arrow's target lies this near one of its path's points.
+    static constexpr float ArrowReach = 3;
+    // The aim addition's rig comes back this long after a reload's end.
+    static constexpr double ReloadRigDelay = 0.3;
+
+    void CmdPlayFootstepSound();
+    void RpcPlayFootstepSound();
+    void CmdPlayShotEffects();
+    void RpcPlayShotEffects();
+    void CmdSpawnArrow(const PointList& trajectory);
+    void RpcSpawnArrow(const PointList& trajectory);
+    void CmdSpawnBullet(const engine::Vec3& startPos, const engine::Vec3& direction,
+                        const engine::Vec3& hitPos);
+    void RpcSpawnBullet(const engine::Vec3& startPos, const engine::Vec3& direction,
+                        const engine::Vec3& hitPos);
+    // Server: whether the world shows `target` from this character's eye or camera height.
+    bool InSight(const engine::GameObject& target) const;
+    // Phone: what a shot ray or an arrow met, reported as the character reports ranged hits:
+    // a hit box takes (int)(`damage` × its coefficient) (armour aside), a loot box `lootDamage`,
+    // a placed object and (for shots only) a block the weapon `weaponId`.
+    void ReportRangedHit(engine::GameObject& target, int damage, int lootDamage, int weaponId,
+                         bool arrow);
+    void SendSpawnBullet(const engine::Vec3& startPos, const engine::Vec3& direction,
+                         const engine::Vec3& hitPos);
+    void SendSpawnArrow(const std::vector<engine::Vec3>& trajectory);
+    // A temporary 3D sound at the capsule's centre.
+    void Play3DSound(const std::string& clip, float volume);
+    // The inventory's reload has finished.
+    void ReloadEnding();
+    // The owner's animation events of shots, the bow and throws.
+    void OnFootstep(float clipWeight);
+    void OnLand(float clipWeight);
+    void PlayShotEffects();
+    void BowShotEnding();
+    void GrenadeThrowEnding();
+    void GrenadeThrowLastFrame();
+    void GlobalExplosiveThrow();
+    void GunReloadingSound();
+
 protected:
     void Awake() override;
     void Start() override;
@@ -268,6 +328,31 @@ private:
     void SetAnimFloat(std::string_view name, float value);
     float AnimFloat(std::string_view name) const;
 
+    // Server: what a report's damage comes from: the shot budget's firearm, an open arrow path
+    // of the bow, or else the swing.
+    struct Strike {
+        const Inventory_Script* weapon = nullptr;
+        engine::GameObject* target = nullptr;  // null: the report is dropped
+        bool shot = false;
+        ArrowPaths::Path* arrow = nullptr;
+    };
+    // The shot's or the arrow's strike at `netId` when a shot, or with `arrows` an arrow path
+    // reaching the target, is open; nullopt when none is.
+    std::optional<Strike> RangedStrike(std::uint32_t netId, bool arrows);
+    // The ranged strike, else the swing's with the weapon `targetWeapon` names.
+    Strike StrikeAt(std::uint32_t netId, std::int32_t targetWeapon, bool arrows);
+    // Counts the strike: a shot's report, an arrow's one hit or the swing's.
+    bool TakeStrike(const Strike& strike);
+    // A shot's or an arrow's report on a player or a loot box; false when no shot or arrow
+    // path is open for it (the swing's rules judge it then).
+    bool RangedPlayerHit(int dmg, std::uint32_t targetId, const std::string& cause);
+    bool RangedLootBoxHit(std::uint32_t targetId, std::int32_t damage);
+    engine::Routine RestoreRigAfterReload();
+    void RegisterRelayCalls();
+    bool HoldsModel(std::string_view name) const;
+    // Server: the connection whose start woke the character last.
+    engine::ConnectionId startedBy = engine::kNoConnection;
+
     // Server: the item a block or object hit may name (see CmdHitBlock); null when none.
     const Inventory_Script* SwingWeapon(std::int32_t targetWeapon) const;
     // Server: the swing's item while its model is the one shown; null for the empty hand.
@@ -290,6 +375,7 @@ private:
     std::string groundTargetName = "GroundTarget";
     std::string followCameraTargetName = "CameraRoot";
     std::string postProcessingAnimPath;  // child path of the screen-effect animator
+    std::string footstepSourcePath;      // child path of the footsteps' audio source
 };
 
 }  // namespace game

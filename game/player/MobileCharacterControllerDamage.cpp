@@ -85,6 +85,7 @@ void MobileCharacterController::CmdIntermediary(int dmg, std::uint32_t targetId,
         return;
     }
 
+    if (RangedPlayerHit(dmg, targetId, sender->nickName + std::string(KillSuffix))) return;
     const MeleeBound bound = SwingBound();
     if (!bound.allowed || dmg > bound.damage) return;
     const std::shared_ptr<PlayerInfo> victim = RecordOfCharacter(world, targetId);

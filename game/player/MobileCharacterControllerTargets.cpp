@@ -77,10 +77,11 @@ bool MobileCharacterController::TakeSwing() {
 }
 
 void MobileCharacterController::CmdHitBlock(std::uint32_t blockId, std::int32_t targetWeapon) {
-    const Inventory_Script* weapon = SwingWeapon(targetWeapon);
-    engine::GameObject* target = weapon ? HitTarget(blockId, weapon->range) : nullptr;
-    BlockInfo* block = target ? target->GetComponent<BlockInfo>() : nullptr;
-    if (!block || !TakeSwing()) return;
+    // Arrows stick in blocks and report nothing.
+    const Strike strike = StrikeAt(blockId, targetWeapon, false);
+    const Inventory_Script* weapon = strike.weapon;
+    BlockInfo* block = strike.target ? strike.target->GetComponent<BlockInfo>() : nullptr;
+    if (!block || !TakeStrike(strike)) return;
     block->SetMarkDamaged();
     float value = 0;
     switch (block->buildingLevel) {
@@ -100,9 +101,10 @@ void MobileCharacterController::CmdHitBlock(std::uint32_t blockId, std::int32_t 
 }
 
 void MobileCharacterController::CmdHitObject(std::uint32_t objectId, std::int32_t targetWeapon) {
-    const Inventory_Script* weapon = SwingWeapon(targetWeapon);
-    engine::GameObject* target = weapon ? HitTarget(objectId, weapon->range) : nullptr;
-    if (!target || !target->GetComponent<ObjectInfo>() || !TakeSwing()) return;
+    const Strike strike = StrikeAt(objectId, targetWeapon, true);
+    const Inventory_Script* weapon = strike.weapon;
+    engine::GameObject* target = strike.target;
+    if (!target || !target->GetComponent<ObjectInfo>() || !TakeStrike(strike)) return;
     StructureHitSeam& seam = StructureHitSeam::Of(GetWorld());
     float value = 0;
     if (target->CompareTag("Cabinet"))
@@ -119,6 +121,7 @@ void MobileCharacterController::CmdHitObject(std::uint32_t objectId, std::int32_
 }
 
 void MobileCharacterController::CmdHitLootBox2(std::uint32_t targetId, std::int32_t _damage) {
+    if (RangedLootBoxHit(targetId, _damage)) return;
     // The held item's damage bounds the claim; the empty hand deals dmgByPunch.
     const Inventory_Script* held = HeldSwingItem();
     const QuickslotInventory* hotBar = quickslotInventory.Get();

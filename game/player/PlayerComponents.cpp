@@ -3,7 +3,12 @@
 #include "engine/assets/ComponentTypes.hpp"
 #include "game/player/AnimalAI.hpp"
 #include "game/player/Arrow.hpp"
+#include "game/player/ArrowPhysics.hpp"
+#include "game/player/ArrowTrajectory.hpp"
+#include "game/player/AutoImporter.hpp"
 #include "game/player/Billboard.hpp"
+#include "game/player/Bow.hpp"
+#include "game/player/BulletManager.hpp"
 #include "game/player/CameraControllerPanel.hpp"
 #include "game/player/CameraMover.hpp"
 #include "game/player/CharacterAssembly.hpp"
@@ -15,6 +20,7 @@
 #include "game/player/Explosion.hpp"
 #include "game/player/Explosion_2.hpp"
 #include "game/player/ExplosivesPlacementController.hpp"
+#include "game/player/GunEffects.hpp"
 #include "game/player/HitBox.hpp"
 #include "game/player/Indicators.hpp"
 #include "game/player/JumpMaker.hpp"
@@ -65,6 +71,12 @@ void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<SleepingBagToggleCoolDownScript>("SleepingBagToggleCoolDownScript");
     types.Register<ChatManager>("ChatManager");
     types.Register<Arrow>("Arrow");
+    types.Register<ArrowPhysics>("ArrowPhysics");
+    types.Register<ArrowTrajectory>("ArrowTrajectory");
+    types.Register<Bow>("Bow");
+    types.Register<BulletManager>("BulletManager");
+    types.Register<AutoImporter>("AutoImporter");
+    types.Register<GunEffects>("GunEffects");
     types.Register<Explosion>("Explosion");
     types.Register<Explosion_2>("Explosion_2");
     types.Register<ExplosivesPlacementController>("ExplosivesPlacementController");

@@ -10,6 +10,7 @@
 #include "game/player/Explosion.hpp"
 #include "game/player/ExplosivesPlacementController.hpp"
 #include "game/player/HitBox.hpp"
+#include "game/player/MobileCharacterController.hpp"
 #include "tests/explosives/ThrowSite.hpp"
 
 namespace game::test {
@@ -63,8 +64,11 @@ TEST(SatchelPreview, LiesOnTheWallItAimsAtAndTheThrowSticksThere) {
     EXPECT_GT(glm::dot(lying.Forward(), Vec3(0, 0, -1)), 0.999f);
     EXPECT_EQ(c.Trajectory().back(), lying.Position());
 
-    auto& sync = *p.site.Nodes().Body(ThrowSite::A)->GetComponent<InventorySync>();
-    ASSERT_TRUE(c.SendThrow(sync));
+    // The throw animation's event sends what the preview shows.
+    p.site.Nodes()
+        .Body(ThrowSite::A)
+        ->GetComponent<MobileCharacterController>()
+        ->GlobalExplosiveThrow();
     p.site.Run(0.5);
     const auto charges = p.site.Server().FindObjectsOfType<Explosion>(true);
     ASSERT_EQ(charges.size(), 1u);

@@ -255,6 +255,31 @@ const std::vector<Attack> kCharacter = {
                                          Args(at, engine::Identity()), 5000,
                                          engine::Channel::Unreliable);
      }},
+    // Relays of shots that were never paid for, of forged points and of floods: the observer
+    // hears a few footsteps a second and nothing else.
+    {"RelaysWithoutAShot",
+     {"CmdPlayFootstepSound", "CmdPlayShotEffects", "CmdSpawnBullet", "CmdSpawnArrow"},
+     [](HostileServer& w) {
+         const Vec3 at = w.Look().attackerBody;
+         const float nan = std::numeric_limits<float>::quiet_NaN();
+         for (const auto& [start, end] :
+              std::vector<std::pair<Vec3, Vec3>>{{at, at + Vec3(10, 0, 0)},
+                                                 {Vec3(nan), at},
+                                                 {at, Vec3(1e30f)},
+                                                 {at + Vec3(900), at}})
+             Repeat<MobileCharacterController>(w, Body(w), "CmdSpawnBullet",
+                                               Args(start, Vec3(1, 0, 0), end), 50);
+         std::vector<Vec3> line;
+         for (int i = 0; i < 129; ++i) line.push_back(at + Vec3(0, 1.5f, 2.5f * i));
+         for (const PointList& path :
+              {PointList(), PointList(std::vector<Vec3>{}), PointList(line),
+               PointList(std::vector<Vec3>(line.begin(), line.begin() + 100)),
+               PointList(std::vector<Vec3>{at, Vec3(nan, 0, 0)})})
+             Repeat<MobileCharacterController>(w, Body(w), "CmdSpawnArrow", Args(path), 20);
+         Repeat<MobileCharacterController>(w, Body(w), "CmdPlayShotEffects", {}, 1000);
+         Repeat<MobileCharacterController>(w, Body(w), "CmdPlayFootstepSound", {}, 1000);
+         EXPECT_LT(SentWhile(w, O, 2), 100u);
+     }},
 };
 INSTANTIATE_TEST_SUITE_P(Character, GameServerAttacks, ::testing::ValuesIn(kCharacter), RowName);
 

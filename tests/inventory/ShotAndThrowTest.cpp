@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/Explosion.hpp"
+#include "game/player/MobileCharacterController.hpp"
 #include "tests/inventory/InventoryCluster.hpp"
 
 namespace game::test {
@@ -50,6 +51,12 @@ TEST_P(BowShot, TakesOneArrowOfTheBowInTheHand) {
     ic.ServerInventory().InventoryOneUpdate();
     ic.Settle();
     ic.PhoneCharacter().GetComponent<QuickslotInventory>()->ClickAndSelectSlot(0);
+    ic.Settle();
+    // The shot's path, then the end of the shot that pays its arrow.
+    std::vector<Vec3> path;
+    for (int i = 0; i < 10; ++i)
+        path.push_back(ic.ServerCharacter().GetTransform().Position() + Vec3(2.5f * i, 1.5f, 0));
+    ic.SendRaw<MobileCharacterController>("CmdSpawnArrow", Args(PointList(path)));
     ic.Settle();
     ic.SendRaw<InventorySync>("CmdBowShot", Args(c.ammoItemName));
     ic.Settle();
@@ -121,6 +128,7 @@ TEST_P(ThrowItem, FliesEverywhereOnlyWhenPaidFor) {
     ic.SetSlots(c.before);
     ic.ServerInventory().InventoryOneUpdate();
     ic.Settle(0.5);
+    // A throw leaves from the hand.
     ic.PhoneCharacter().GetComponent<QuickslotInventory>()->ClickAndSelectSlot(0);
     ic.Settle(0.5);
     std::optional<std::vector<Vec3>> path = c.path;

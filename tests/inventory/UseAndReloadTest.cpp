@@ -276,7 +276,7 @@ struct ShotCase {
 
 const ShotCase ShotCases[] = {
     {"AShotTakesARoundAndWearsTheWeapon", {"Revolver", 1, 100}, 5, true, {"Revolver", 1, 99}, 4},
-    {"AnEmptyMagazineStaysAtZero", {"Revolver", 1, 100}, 0, true, {"Revolver", 1, 99}, 0},
+    {"AnEmptyMagazineFiresNothing", {"Revolver", 1, 100}, 0, true, {"Revolver", 1, 100}, 0},
     {"TheLastDurabilityWearsTheWeaponOut", {"Revolver", 1, 1}, 5, true, {}, -1},
     {"NoDurabilityStaysNone", {"Revolver", 1, -1}, 5, true, {"Revolver", 1, -1}, 4},
     {"AWeaponNotInTheHandIsNotWorn", {"Revolver", 1, 100}, 5, false, {"Revolver", 1, 100}, 5},

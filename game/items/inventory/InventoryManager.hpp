@@ -8,6 +8,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
+#include "game/items/inventory/ShotBudget.hpp"
 
 namespace engine {
 class Animator;
@@ -73,6 +74,8 @@ public:
     bool isReloading = false;
     // Owner's phone: the position of the bandage whose animation runs; -1 = none.
     int bandageSlotIndex = -1;
+    // Server: what the paid firearm shots still allow (rays, reports, tracers, effects).
+    ShotBudget shotBudget;
 
     // Server: places `amount` units into the ordinary slots, topping up stacks of this very
     // definition first and then filling empty slots, and refreshes. Answers the units that did

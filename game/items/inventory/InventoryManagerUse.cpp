@@ -25,7 +25,8 @@ InventoryManager::InventoryManager() {
     // A meal, a drink or a bandage: a few a second at most.
     RegisterCommand("CmdTryToUseHeal", &InventoryManager::CmdTryToUseHeal,
                     engine::CallBudget::Calls(5, 10));
-    // One per firearm shot; the fastest weapon fires about ten a second.
+    // One per firearm shot; the fastest weapon fires ten a second (the shot budget holds each
+    // weapon to its own rate).
     RegisterCommand("CmdCallDeductionAmmo", &InventoryManager::CmdCallDeductionAmmo,
                     engine::CallBudget::Calls(15, 30));
     // One per reload animation.
@@ -105,6 +106,8 @@ void InventoryManager::CallReloadGunMethod() {
 engine::Routine InventoryManager::ReloadEnding() {
     co_await engine::WaitSeconds{ReloadSettle};
     isReloading = false;
+    // The character's weapon logic takes the end of the reload on.
+    GetGameObject().SendEvent("ReloadEnding");
 }
 
 // Server -----------------------------------------------------------------------------------------
@@ -126,8 +129,10 @@ void InventoryManager::CmdCallDeductionAmmo(std::int32_t _quickSlotIndex) {
     InventorySlot* slot = SlotAt(_quickSlotIndex);
     const auto* hotBar = GetGameObject().GetComponent<QuickslotInventory>();
     if (!HasAmmoResource(slot) || !hotBar || !hotBar->Holds(*slot)) return;
-    // Nothing to take from an empty magazine, and an item without durability keeps none.
-    if (slot->ammo > 0) --slot->ammo;
+    // The shot is the server's: a loaded firearm in the hand, at its rate of fire. It opens the
+    // budget that the shot's reports, tracers and effects draw on.
+    if (slot->ammo < 1 || !shotBudget.Open(*slot->Item(), GetWorld().GetClock().Time())) return;
+    --slot->ammo;
     if (slot->durability != -1) --slot->durability;
     if (slot->durability != -1 && slot->durability <= 0 && slot->Item()->startDurability != -1)
         return Nullify(*slot);

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 #include "game/core/GeneratedNetworkCode.hpp"
+#include "game/items/inventory/ArrowPaths.hpp"
 #include "game/items/inventory/ThrowArc.hpp"
 
 namespace engine {
@@ -17,6 +19,7 @@ namespace game {
 
 class CraftManager;
 class InventoryManager;
+struct Inventory_Script;
 class QuickslotInventory;
 
 // The inventory's network side, on the same character as its InventoryManager: the owner's
@@ -27,9 +30,10 @@ public:
     static constexpr const char* GrenadeName = "Homemade Grenade";
     static constexpr const char* SatchelChargeName = "Satchel Charge";
     static constexpr int SatchelChargeItemId = 40;
-    // A throw's path starts at the thrower's hand: this far from the server's copy of the
-    // character at most (the hand's height and the latency of a moving thrower).
-    static constexpr float ThrowStartReach = 5;
+    // A throw's or an arrow's path starts at the thrower's hand or aim camera: this far from
+    // the server's copy of the character at most (the camera's follow distance and height, and
+    // the latency of a moving thrower).
+    static constexpr float ThrowStartReach = 8;
 
     InventorySync();
 
@@ -37,6 +41,14 @@ public:
     engine::Ref<CraftManager> craftManager;
     engine::Ref<QuickslotInventory> quickslotInventory;
     int ActiveQuickSlotsItem = -1;  // the item id in the hand when the owner last tested it
+    // Server: the bow's accepted arrow paths and the arrows they owe.
+    ArrowPaths arrowPaths;
+
+    // Server: keeps an accepted arrow path of `bow`, charging the arrow an earlier path still
+    // owes; the path closes, and is charged when still owed, ArrowPaths::OpenSeconds later.
+    void OpenArrowPath(ArrowPaths::Path path);
+    // Server: arrows of the held bow in the inventory that no accepted path owes.
+    int FreeArrows(const Inventory_Script& bow) const;
 
     // Server: removes up to `amountToRemove` units of the item named `resourceName`, stack by
     // stack in slot order, and refreshes. Answers the units actually removed (0 for an amount
@@ -53,6 +65,9 @@ public:
     void SendAddItemInfo(const std::string& itemName, int amount);
     // Phone: asks the server to drop the stack of a slot.
     void SendDrop(int slotIndex);
+    // Phone: the bow shot's end pays its arrow; a grenade leaves the hand along its arc.
+    void SendBowShot(const std::string& ammoItemName);
+    void SendSpawnGrenade(const std::vector<engine::Vec3>& trajectoryPoints);
     // Phone: asks the server to split `amount` units off the stack at `slotIndex`.
     void SendSplit(int slotIndex, int amount);
     // Phone: the satchel charge's throw along the preview's arc.
@@ -101,6 +116,8 @@ protected:
 private:
     void RegisterCraftCalls();
     engine::Routine CheckItemInHandLater();
+    engine::Routine CloseArrowPaths();
+    void ChargeArrows(const ArrowPaths::Owing& owed);
     bool HasConnection() const;
     void RegisterUseCalls();
     // Server: a throw path the hub may fly, starting at this character.

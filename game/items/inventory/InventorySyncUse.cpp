@@ -12,6 +12,7 @@
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/InventorySync.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/items/inventory/ThrowPath.hpp"
 
 namespace game {
 namespace {
@@ -52,6 +53,14 @@ void InventorySync::SendSpawnExplosive(const PointList& trajectoryPoints,
     SendCommand(&InventorySync::CmdSpawnExplosive, trajectoryPoints, rotation, tNetId);
 }
 
+void InventorySync::SendBowShot(const std::string& ammoItemName) {
+    SendCommand(&InventorySync::CmdBowShot, ammoItemName);
+}
+
+void InventorySync::SendSpawnGrenade(const std::vector<engine::Vec3>& trajectoryPoints) {
+    SendCommand(&InventorySync::CmdSpawnGrenade, PointList(trajectoryPoints));
+}
+
 void InventorySync::SendSplit(int slotIndex, int amount) {
     SendCommand(&InventorySync::CmdTryToSplitSlotItem, slotIndex, amount);
 }
@@ -82,23 +91,25 @@ void InventorySync::CmdBowShot(const std::string& ammoItemName) {
         return slot && slot->Item() && slot->Item()->ammoResource &&
                slot->Item()->ammoResource->itemName == ammoItemName && hotBar->Holds(*slot);
     });
-    if (bowHeld) DeductionOfSlot(ammoItemName, 1);
+    // The shot's end pays the arrow its path owes; without an open path it pays nothing.
+    if (bowHeld && arrowPaths.Settle()) DeductionOfSlot(ammoItemName, 1);
 }
 
 bool InventorySync::ThrowPathFits(const PointList& trajectoryPoints, const ThrowArc& arc) const {
-    if (!trajectoryPoints || trajectoryPoints->size() < arc.minPoints ||
-        trajectoryPoints->size() > arc.maxPoints)
-        return false;
-    if (!std::ranges::all_of(*trajectoryPoints, [](const auto& p) { return engine::IsFinite(p); }))
-        return false;
-    return glm::length(trajectoryPoints->front() - GetTransform().Position()) <= ThrowStartReach;
+    return ThrowPath::Fits(GetWorld(), trajectoryPoints, arc, GetTransform().Position(),
+                           ThrowStartReach);
 }
 
 void InventorySync::CmdSpawnGrenade(const PointList& trajectoryPoints) {
     const InventoryManager* inventory = inventoryManager.Get();
     if (!inventory || !ThrowPathFits(trajectoryPoints, GrenadeArc)) return;
-    if (!AnySlotHolds(*inventory, [](const auto& item) { return item.itemName == GrenadeName; }))
-        return;
+    const QuickslotInventory* hotBar = quickslotInventory.Get();
+    const bool held = hotBar && std::ranges::any_of(inventory->slots, [&](const auto& ref) {
+                          const InventorySlot* slot = ref.Get();
+                          return slot && slot->Item() && slot->Item()->itemName == GrenadeName &&
+                                 hotBar->Holds(*slot);
+                      });
+    if (!held) return;
     if (ThrowSpawns* hub = ThrowSpawns::Of(GetWorld())) hub->SpawnGrenade(trajectoryPoints);
     SendRpc(&InventorySync::RpcSpawnGrenade, trajectoryPoints);
     DeductionOfSlot(GrenadeName, 1);

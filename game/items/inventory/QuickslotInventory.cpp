@@ -90,6 +90,8 @@ void QuickslotInventory::HideItemInHand() {
     SetSatchelPreview(false);
     ShowOnly(0);
     itemInHand = HandModel(0);
+    // The weapon logic stops what the hidden item was doing (a burst, a reload).
+    GetGameObject().SendEvent("ItemInHandHidden");
 }
 
 void QuickslotInventory::ShowItemInHand() {

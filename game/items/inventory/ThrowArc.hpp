@@ -18,5 +18,7 @@ struct ThrowArc {
 inline constexpr ThrowArc GrenadeArc{16.0f, -4.91f, 0.3f, 2, 128};
 // The satchel charge's arc (the engine's gravity).
 inline constexpr ThrowArc SatchelArc{6.0f, -9.81f, 0.3f, 2, 128};
+// The bow's arrow path: the bow's launch speed, the engine's gravity, a point each 0.05 s.
+inline constexpr ThrowArc ArrowArc{50.0f, -9.81f, 0.05f, 1, 128};
 
 }  // namespace game
