@@ -98,7 +98,7 @@ engine::GameObject& OtherBody(DoorCluster& c) {
     engine::GameObject& body =
         engine::NetworkClient::Of(c.Phone(Me)).Find(c.Nodes().BodyId(Other))->GetGameObject();
     for (HitBox* part : body.GetComponentsInChildren<HitBox>(false))
-        if (part->bodyType == "Body") return part->GetGameObject();
+        if (part->bodyType == BodyType::Body) return part->GetGameObject();
     return body;
 }
 
