@@ -15,7 +15,6 @@
 #include "game/building/ObjectInfo.hpp"
 #include "game/building/UIParts.hpp"
 #include "game/containers/BoxBreaker.hpp"
-#include "game/core/LootBoxHealth.hpp"
 #include "game/core/TeamInvitation.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
@@ -73,15 +72,6 @@ void ExpectView(const View& seen, const View& expected) {
     EXPECT_EQ(seen.invite, expected.invite);
 }
 
-// Boxes answer their health through the seam their folder fills.
-void GiveBoxesHealth(engine::World& world) {
-    LootBoxHealth::Of(world).read =
-        [](const engine::GameObject& box) -> std::optional<LootBoxHealth::Reading> {
-        if (!box.GetComponent<BoxBreaker>()) return std::nullopt;
-        return LootBoxHealth::Reading{"Oil drum", 30, 120};
-    };
-}
-
 std::uint32_t IdOf(const engine::GameObject& object) {
     return object.GetComponent<engine::NetworkIdentity>()->NetId();
 }
@@ -106,11 +96,7 @@ class TargetPanelTest : public ::testing::Test {
 protected:
     DoorCluster c{2, {Node(0, 40, 5)}};
 
-    void SetUp() override {
-        c.Nodes().StartPasses(Me);
-        GiveBoxesHealth(c.Phone(Me));
-        GiveBoxesHealth(c.Server());
-    }
+    void SetUp() override { c.Nodes().StartPasses(Me); }
     // Phone Me and its server copy stand 4 units before the lane at x.
     void StandAt(float x) { c.Nodes().MoveBody(Me, {x, 0, 0}); }
 };
@@ -144,9 +130,13 @@ TEST_F(TargetPanelTest, EachAimedObjectShowsItsPanel) {
         {"a loot box",
          20,
          [](DoorCluster& c, float x) {
-             return c.CopyOn(Me, c.Spawn("LootBox_BlueOilDrum", {x, 0, 4}));
+             // The bar shows the server's health of the box, hit down to a quarter.
+             const std::uint32_t box = c.Spawn("LootBox_BlueOilDrum", {x, 0, 4});
+             BoxBreaker& breaker = *c.OnServer(box)->GetComponent<BoxBreaker>();
+             breaker.TakeHit(breaker.startHealth * 3 / 4);
+             return c.CopyOn(Me, box);
          },
-         {true, "Oil drum", 0.25f}},
+         {true, "Blue Oil Drum", 0.25f}},
         {"a resource node",
          40,
          [](DoorCluster& c, float) {

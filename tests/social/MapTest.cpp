@@ -82,7 +82,9 @@ TEST(Map, TheSettingsScreensChoiceSwitchesTheMinimap) {
     marker.CheckMiniMapSettings();
     EXPECT_FALSE(marker.activeMiniMap);
     EXPECT_FALSE(marker.mainMiniMapPanel->ActiveSelf());
-    settings->miniMapDisable->SetIsOn(false);
+    // The two choices are one group: choosing "enable" clears "disable".
+    settings->miniMapEnable->SetIsOn(true);
+    EXPECT_FALSE(settings->miniMapDisable->IsOn());
     marker.CheckMiniMapSettings();
     EXPECT_TRUE(marker.activeMiniMap);
     EXPECT_TRUE(marker.mainMiniMapPanel->ActiveSelf());
