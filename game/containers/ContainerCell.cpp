@@ -9,10 +9,14 @@
 
 namespace game {
 
-void ContainerCell::Awake() {
+void ContainerCell::FindParts() {
     const auto& children = GetTransform().Children();
-    if (!children.empty()) slotIcon = children[0]->GetComponent<engine::Image>();
-    if (children.size() > 1) slotText = children[1]->GetComponent<engine::Text>();
+    if (!slotIcon && !children.empty()) slotIcon = children[0]->GetComponent<engine::Image>();
+    if (!slotText && children.size() > 1) slotText = children[1]->GetComponent<engine::Text>();
+}
+
+void ContainerCell::Awake() {
+    FindParts();
     if (auto* button = GetGameObject().GetComponent<engine::Button>()) {
         engine::Ref<ContainerCell> self(this);
         button->onClick.AddListener([self] {
@@ -27,6 +31,8 @@ void ContainerCell::Empty() {
 }
 
 void ContainerCell::Draw(int itemId, int units) {
+    // A window fills its cells before it first opens, when the cells have not woken yet.
+    FindParts();
     const Inventory_Script* shown = itemId == -1 ? nullptr : FindItemDefinition(GetWorld(), itemId);
     engine::Image* icon = slotIcon.Get();
     engine::Text* text = slotText.Get();

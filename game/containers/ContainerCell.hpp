@@ -36,6 +36,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    void FindParts();
 };
 
 }  // namespace game

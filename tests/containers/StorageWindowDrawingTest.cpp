@@ -12,10 +12,14 @@
 #include "engine/present/Presentation.hpp"
 #include "game/app/ProgramData.hpp"
 #include "game/containers/StorageOpener.hpp"
+#include "game/containers/StorageSlot.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
+#include "game/world/GameManager.hpp"
+#include "game/world/tables/WorldContent.hpp"
 #include "tests/present/DrawingWindow.hpp"
 #include "tests/present/PngImage.hpp"
+#include "tests/present/ScreenPixels.hpp"
 #include "tests/present/XvfbDisplay.hpp"
 
 namespace game {
@@ -40,8 +44,11 @@ TEST(StorageWindowDrawing, ASmallBoxShadesTheCellsItLacks) {
     const fs::path data = fs::path(FH_SOURCE_DIR) / "data";
     engine::World world(engine::World::Role::Client,
                         {.name = "client", .logEcho = false, .logCapture = true});
+    const ProgramData program = ProgramData::Load(data, ComponentSet::Client);
     engine::Assets& assets = engine::Assets::Of(world);
-    assets.SetCatalogue(ProgramData::Load(data, ComponentSet::Client).catalogue);
+    assets.SetCatalogue(program.catalogue);
+    world.Statics<WorldContent>().tables = program.tables;
+    world.CreateObject("GameManager").AddComponent<GameManager>();
     engine::Presentation& presentation = engine::Presentation::Of(world);
     ASSERT_TRUE(presentation.Start(engine::test::DrawingWindow(data)));
 
@@ -71,7 +78,21 @@ TEST(StorageWindowDrawing, ASmallBoxShadesTheCellsItLacks) {
         world.Step(1.0 / 30);
         const fs::path shot = fs::path(FH_BINARY_DIR) / (std::string(key) + "_window.png");
         ASSERT_TRUE(presentation.SaveScreenshot(shot));
-        light.push_back(ShadedPixels(engine::test::PngImage::Load(shot)));
+        const engine::test::PngImage image = engine::test::PngImage::Load(shot);
+        light.push_back(ShadedPixels(image));
+        // The two filled cells show their item's picture and amount.
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject& cell = opener.itemsInCabinet[i]->GetGameObject();
+            const engine::Rect icon =
+                engine::test::WindowRect(*cell.FindChild("Icon"), image.height);
+            EXPECT_GT(engine::test::CountPixels(image, icon, engine::test::Pictured),
+                      int(icon.width * icon.height) / 12)
+                << key << " cell " << i;
+            const engine::Rect amount =
+                engine::test::WindowRect(*cell.FindChild("Amount"), image.height);
+            EXPECT_GT(engine::test::CountPixels(image, amount, engine::test::Light), 8)
+                << key << " cell " << i;
+        }
         opener.CloseStorage();
         world.Destroy(&box);
         world.Step(1.0 / 30);

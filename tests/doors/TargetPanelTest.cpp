@@ -131,12 +131,12 @@ TEST_F(TargetPanelTest, EachAimedObjectShowsItsPanel) {
          20,
          [](DoorCluster& c, float x) {
              // The bar shows the server's health of the box, hit down to a quarter.
-             const std::uint32_t box = c.Spawn("LootBox_BlueOilDrum", {x, 0, 4});
+             const std::uint32_t box = c.Spawn("LootBox_SupplyChest", {x, 0, 4});
              BoxBreaker& breaker = *c.OnServer(box)->GetComponent<BoxBreaker>();
              breaker.TakeHit(breaker.startHealth * 3 / 4);
              return c.CopyOn(Me, box);
          },
-         {true, "Blue Oil Drum", 0.25f}},
+         {true, "Supply Chest", 0.25f}},
         {"a resource node",
          40,
          [](DoorCluster& c, float) {
