@@ -1,42 +1,13 @@
 #include "apps/standin/ProviderStandin.hpp"
 
-#include <sodium.h>
-
 #include <nlohmann/json.hpp>
 
-#include "backend/shared/Base64Url.hpp"
+#include "backend/shared/CodeFlowText.hpp"
 #include "backend/shared/ProviderKeySet.hpp"
 #include "backend/shared/SignedToken.hpp"
 
 namespace {
 constexpr std::size_t kMaxParameterBytes = 512;
-
-std::string Random() {
-    unsigned char bytes[24];
-    randombytes_buf(bytes, sizeof bytes);
-    return backend::Base64Url::Encode({reinterpret_cast<const char*>(bytes), sizeof bytes});
-}
-
-std::string Sha256Url(const std::string& text) {
-    unsigned char hash[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    return backend::Base64Url::Encode({reinterpret_cast<const char*>(hash), sizeof hash});
-}
-
-std::string PercentEncoded(const std::string& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 // Phones receive the answer on their own loopback listener; no other address gets a code.
 bool IsLoopbackRedirect(const std::string& uri) {
@@ -82,7 +53,8 @@ const std::vector<ProviderStandin::Identity>& ProviderStandin::TestIdentities() 
 
 ProviderStandin::ProviderStandin(const std::filesystem::path& keyFolder, httplib::Server& server)
     : keys(keyFolder, kSecretKeyFile, kPublicKeyFile),
-      keyId(Sha256Url({reinterpret_cast<const char*>(keys.publicKey.data()), keys.publicKey.size()})
+      keyId(backend::CodeFlowText::Sha256Url(
+                {reinterpret_cast<const char*>(keys.publicKey.data()), keys.publicKey.size()})
                 .substr(0, 16)) {
     backend::ProviderKeySet set;
     set.Add(keyId, keys.publicKey);
@@ -134,7 +106,7 @@ void ProviderStandin::Authorize(const httplib::Request& in, httplib::Response& o
         request.nonce.empty() || request.challenge.size() != 43 ||
         !IsLoopbackRedirect(request.redirectUri))
         return Text(out, 400, "The sign-in request is not valid.");
-    const std::string id = Random();
+    const std::string id = backend::CodeFlowText::Random(24);
     {
         std::lock_guard lock(mutex);
         Prune(requests, kCodeLifetime * 5);
@@ -163,7 +135,7 @@ void ProviderStandin::Choose(const httplib::Request& in, httplib::Response& out)
         request = found->second;
         requests.erase(found);
     }
-    const std::string state = "&state=" + PercentEncoded(request.state);
+    const std::string state = "&state=" + backend::CodeFlowText::PercentEncoded(request.state);
     if (in.has_param("cancel"))
         return out.set_redirect(request.redirectUri + "?error=access_denied" + state);
     const std::string chosen = in.get_param_value("identity");
@@ -171,7 +143,7 @@ void ProviderStandin::Choose(const httplib::Request& in, httplib::Response& out)
     if (chosen.size() == 1 && std::isdigit(static_cast<unsigned char>(chosen[0])))
         index = static_cast<std::size_t>(chosen[0] - '0');
     if (index >= TestIdentities().size()) return Text(out, 400, "No such identity.");
-    const std::string code = Random();
+    const std::string code = backend::CodeFlowText::Random(24);
     {
         std::lock_guard lock(mutex);
         Prune(codes, kCodeLifetime);
@@ -198,7 +170,7 @@ void ProviderStandin::Token(const httplib::Request& in, httplib::Response& out) 
     if (Parameter(in, body, "grant_type") != "authorization_code" ||
         Parameter(in, body, "client_id") != code.request.clientId ||
         Parameter(in, body, "redirect_uri") != code.request.redirectUri || verifier.size() < 43 ||
-        Sha256Url(verifier) != code.request.challenge)
+        backend::CodeFlowText::Sha256Url(verifier) != code.request.challenge)
         return Json(out, 400, {{"error", "invalid_grant"}});
     Json(out, 200,
          {{"id_token", IdToken(code.request, TestIdentities()[code.identity])},

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/shared/Base64Url.hpp"
+#include "backend/shared/CodeFlowText.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/HttpClient.hpp"
 #include "game/accounts/signin/LoopbackRedirect.hpp"
@@ -12,32 +13,6 @@
 namespace game {
 
 namespace {
-std::string Random() {
-    unsigned char bytes[32];
-    randombytes_buf(bytes, sizeof bytes);
-    return backend::Base64Url::Encode({reinterpret_cast<const char*>(bytes), sizeof bytes});
-}
-
-std::string Sha256Url(const std::string& text) {
-    unsigned char hash[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(hash, reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    return backend::Base64Url::Encode({reinterpret_cast<const char*>(hash), sizeof hash});
-}
-
-std::string PercentEncoded(const std::string& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 // The claims of an ID token, unchecked: what the phone shows; the backend verifies them.
 nlohmann::json Claims(const std::string& token) {
@@ -66,9 +41,9 @@ void OidcProviderSignIn::SignIn(Finished next) {
     done = std::move(next);
     if (sodium_init() < 0) return Fail("INTERNAL_ERROR", "no random numbers");
     tokenEndpoint.clear();
-    state = Random();
-    nonce = Random();
-    verifier = Random();
+    state = backend::CodeFlowText::Random(32);
+    nonce = backend::CodeFlowText::Random(32);
+    verifier = backend::CodeFlowText::Random(32);
     requests = std::make_unique<engine::Lifetime>();
     loopback = std::make_unique<LoopbackRedirect>(
         world, [this](const std::map<std::string, std::string>& query) { Redirected(query); });
@@ -95,12 +70,13 @@ void OidcProviderSignIn::Discovered(const engine::HttpResponse& response) {
         return Fail("DEVELOPER_ERROR", "the provider's discovery document does not fit");
     std::string scope = "openid profile";
     if (configuration.requestEmail) scope += " email";
-    const std::string url =
-        authorization +
-        "?response_type=code&client_id=" + PercentEncoded(configuration.webClientId) +
-        "&redirect_uri=" + PercentEncoded(redirectUri) + "&scope=" + PercentEncoded(scope) +
-        "&state=" + state + "&nonce=" + nonce + "&code_challenge=" + Sha256Url(verifier) +
-        "&code_challenge_method=S256";
+    const std::string url = authorization + "?response_type=code&client_id=" +
+                            backend::CodeFlowText::PercentEncoded(configuration.webClientId) +
+                            "&redirect_uri=" + backend::CodeFlowText::PercentEncoded(redirectUri) +
+                            "&scope=" + backend::CodeFlowText::PercentEncoded(scope) +
+                            "&state=" + state + "&nonce=" + nonce +
+                            "&code_challenge=" + backend::CodeFlowText::Sha256Url(verifier) +
+                            "&code_challenge_method=S256";
     if (!browser || !browser->Open(url))
         return Fail("INTERNAL_ERROR", "the sign-in page cannot be opened");
 }
