@@ -1069,9 +1069,9 @@ INSTANTIATE_TEST_SUITE_P(Craft, GameServerAttacks, ::testing::ValuesIn(kCraft), 
 // Every command a client can send has a row above.
 TEST(GameServerAttackTable, EveryClientCommandHasARow) {
     std::set<std::string> covered;
-    for (const auto* table : {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory,
-                              &kContainers, &kSocial, &kConnection, &kBuilding, &kCraft, &kDoors,
-                              &kArmour})
+    for (const auto* table :
+         {&kJoin, &kCharacter, &kGathering, &kHeldItem, &kInventory, &kContainers, &kSocial,
+          &kConnection, &kBuilding, &kCraft, &kDoors, &kArmour})
         for (const Attack& row : *table) covered.insert(row.commands.begin(), row.commands.end());
     HostileServer w;
     std::set<std::string> commands;
