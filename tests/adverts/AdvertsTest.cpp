@@ -168,7 +168,11 @@ TEST_F(AdvertsTest, ARewardedAdvertWatchedToItsEndGrantsTwoOnceAndAnEarlyCloseNo
     Run(10);
     EXPECT_EQ(Panel()->countdownText->text, "Reward in 5 s");
     EXPECT_EQ(Count("Give reward to player !!"), 0u);
-    ASSERT_TRUE(Pump([&] { return manager->donateBalanceText->text == "2"; }));
+    // The balance's listener and the grant's answer arrive in either order.
+    ASSERT_TRUE(Pump([&] {
+        return manager->donateBalanceText->text == "2" &&
+               Count("donateBalance updated successfully!") > 0;
+    }));
     EXPECT_EQ(Count("Give reward to player !!"), 1u);
     EXPECT_EQ(Count("donateBalance updated successfully!"), 1u);
     Tap(Panel()->GetGameObject(), "Panel/Close");
