@@ -1,5 +1,6 @@
 // Encoding and decoding a 1,000-slot list, against copying the same bytes with memcpy.
-// The headline ratio decodes into the storage of the previous decode.
+// The headline ratio decodes into the storage of the previous decode; a remote call's list
+// argument decodes into fresh storage.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -76,7 +77,32 @@ void BM_SlotDataListEncodeDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_SlotDataListEncodeDecode);
 
-// Decoding alone into fresh storage: what a remote call's argument costs.
+// A remote call's list argument: encoded and decoded by its parameter codec into fresh storage,
+// as the call dispatch does.
+std::size_t CallArgument(const game::SlotDataList& slots) {
+    using Codec = engine::NetCodec<game::SlotDataList>;
+    engine::NetWriter writer;
+    Codec::Write(writer, slots);
+    engine::NetReader reader(writer.Bytes());
+    game::SlotDataList decoded = Codec::Read(reader);
+    benchmark::DoNotOptimize(decoded);
+    return writer.Size();
+}
+
+void BM_SlotDataListAsCallArgument(benchmark::State& state) {
+    const game::SlotDataList slots = ThousandSlots();
+    std::size_t bytes = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state) bytes = CallArgument(slots);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+    state.counters["ratio_to_memcpy"] =
+        double(bytes) * double(state.iterations()) / seconds / MemcpyRate(bytes);
+}
+BENCHMARK(BM_SlotDataListAsCallArgument);
+
+// Decoding alone into fresh storage.
 void BM_SlotDataListDecodeFresh(benchmark::State& state) {
     engine::NetWriter writer;
     GeneratedNetworkCode::WriteSlotDataList(writer, ThousandSlots());

@@ -47,6 +47,44 @@ bool TextFits(const SlotData* slot) {
     return !slot || !slot->activeSkinName || slot->activeSkinName->size() <= engine::kMaxTextBytes;
 }
 
+// A slot of a list as it lies in the message: its five fields and its text's length as one
+// block, then the text.
+struct SlotInBytes {
+    bool present = false;
+    const std::uint8_t* fields = nullptr;
+    const std::uint8_t* text = nullptr;
+    std::size_t length = 0;  // the text's length field: 0 for no text, else its bytes + 1
+};
+
+// Takes the next slot's bytes; false (the reader failed) when they run out.
+bool TakeSlot(NetReader& reader, SlotInBytes& slot) {
+    const std::uint8_t* flag = reader.Take(1);
+    if (!flag) return false;
+    slot.present = *flag != 0;
+    if (!slot.present) return true;
+    slot.fields = reader.Take(kSlotFixedBytes - 1 + 2);
+    if (!slot.fields) return false;
+    slot.length = slot.fields[20] | std::size_t(slot.fields[21]) << 8;
+    slot.text = slot.length > 1 ? reader.Take(slot.length - 1) : slot.fields;
+    return slot.text != nullptr;
+}
+
+void FillSlot(SlotData& slot, const SlotInBytes& in) {
+    slot.slotIndex = LoadInt32(in.fields);
+    slot.itemId = LoadInt32(in.fields + 4);
+    slot.amount = LoadInt32(in.fields + 8);
+    slot.itemHealth = LoadInt32(in.fields + 12);
+    slot.ammo = LoadInt32(in.fields + 16);
+    engine::NetText& skin = slot.activeSkinName;
+    const auto* text = reinterpret_cast<const char*>(in.text);
+    if (in.length == 0)
+        skin.reset();
+    else if (!skin)
+        skin.emplace(text, in.length - 1);
+    else
+        skin->assign(text, in.length - 1);
+}
+
 // Writes a slot whose text fits at `out`; answers the end of what it wrote.
 std::uint8_t* StoreSlot(std::uint8_t* out, const SlotData* slot) {
     if (!slot) {
@@ -183,9 +221,32 @@ void GeneratedNetworkCode::WriteSlotDataList(NetWriter& writer, const SlotDataLi
 }
 
 SlotDataList GeneratedNetworkCode::ReadSlotDataList(NetReader& reader) {
-    SlotDataList list;
-    ReadSlotDataListInto(reader, list);
-    return list;
+    const auto count = reader.ReadCount(NetCodec<std::shared_ptr<SlotData>>::kMinBytes);
+    if (!count) return std::nullopt;
+    // Every record of the list lives in one allocation that the elements share: thousands of
+    // slots cost one allocation, not one each. A first walk checks the bytes and counts them,
+    // so that the allocation is never larger than the records the message holds.
+    NetReader walk = reader;
+    std::size_t present = 0;
+    SlotInBytes slot;
+    for (std::size_t i = 0; i < *count; ++i) {
+        if (!TakeSlot(walk, slot)) {
+            reader.Fail();
+            return std::nullopt;
+        }
+        present += slot.present;
+    }
+    const std::shared_ptr<SlotData[]> records = std::make_shared<SlotData[]>(present);
+    std::vector<std::shared_ptr<SlotData>> slots(*count);
+    std::size_t next = 0;
+    for (std::shared_ptr<SlotData>& element : slots) {
+        TakeSlot(reader, slot);
+        if (!slot.present) continue;
+        SlotData& record = records[next++];
+        FillSlot(record, slot);
+        element = std::shared_ptr<SlotData>(records, &record);
+    }
+    return slots;
 }
 
 void GeneratedNetworkCode::ReadSlotDataListInto(NetReader& reader, SlotDataList& list) {
@@ -197,35 +258,16 @@ void GeneratedNetworkCode::ReadSlotDataListInto(NetReader& reader, SlotDataList&
     if (!list) list.emplace();
     std::vector<std::shared_ptr<SlotData>>& slots = *list;
     slots.resize(*count);
+    SlotInBytes bytes;
     for (std::shared_ptr<SlotData>& slot : slots) {
-        const std::uint8_t* flag = reader.Take(1);
-        if (!flag) break;
-        if (!*flag) {
+        if (!TakeSlot(reader, bytes)) break;
+        if (!bytes.present) {
             slot.reset();
             continue;
         }
-        // The five fields and the text's length as one block, then the text.
-        const std::uint8_t* fields = reader.Take(kSlotFixedBytes - 1 + 2);
-        if (!fields) break;
-        const std::size_t length = fields[20] | std::size_t(fields[21]) << 8;
-        const std::uint8_t* text = length > 1 ? reader.Take(length - 1) : fields;
-        if (!text) break;
         // A record someone else still holds is left alone.
         if (!slot || slot.use_count() != 1) slot = std::make_shared<SlotData>();
-        slot->slotIndex = LoadInt32(fields);
-        slot->itemId = LoadInt32(fields + 4);
-        slot->amount = LoadInt32(fields + 8);
-        slot->itemHealth = LoadInt32(fields + 12);
-        slot->ammo = LoadInt32(fields + 16);
-        engine::NetText& skin = slot->activeSkinName;
-        if (length == 0)
-            skin.reset();
-        else if (!skin)
-            skin.emplace(reinterpret_cast<const char*>(text), length - 1);
-        else if (length == 1)
-            skin->clear();
-        else
-            skin->assign(reinterpret_cast<const char*>(text), length - 1);
+        FillSlot(*slot, bytes);
     }
     if (reader.Failed()) list.reset();
 }

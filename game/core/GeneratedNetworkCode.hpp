@@ -87,4 +87,19 @@ FH_RECORD_CODEC(ClothWithSlotForSync)
 FH_RECORD_CODEC(SleepingBagInfoForClient)
 #undef FH_RECORD_CODEC
 
+// Slot lists carry whole inventories and containers: as remote-call parameters they take the
+// list writer's single block and the reader's direct decode, in the same bytes as the layer's
+// list form.
+template <>
+struct NetCodec<game::SlotDataList> {
+    static std::string Name() { return "list<SlotData>"; }
+    static constexpr std::size_t kMinBytes = 4;
+    static void Write(NetWriter& w, const game::SlotDataList& v) {
+        game::GeneratedNetworkCode::WriteSlotDataList(w, v);
+    }
+    static game::SlotDataList Read(NetReader& r) {
+        return game::GeneratedNetworkCode::ReadSlotDataList(r);
+    }
+};
+
 }  // namespace engine

@@ -199,16 +199,44 @@ TEST(SharedRecords, RoundTrips) {
     }
 }
 
-// A list goes in as one block, which is exactly its count and then each record's own form.
+// A list goes in as one block, which is exactly its count and then each record's own form,
+// written by the list writer or as a remote-call parameter; the parameter's reader gives back
+// what was sent.
 TEST(SharedRecords, AListIsItsCountAndThenEachRecord) {
+    using ListCodec = engine::NetCodec<SlotDataList>;
     const SlotDataList slots = std::vector{Slot(0, 1, 2, std::nullopt), std::shared_ptr<SlotData>(),
                                            Slot(2, 3, 4, ""), Slot(3, 5, 6, "Camo Skin")};
-    NetWriter list;
-    G::WriteSlotDataList(list, slots);
     NetWriter each;
     each.WriteCount(slots->size());
     for (const auto& slot : *slots) G::_Write_SlotData(each, slot);
+    NetWriter list;
+    G::WriteSlotDataList(list, slots);
     EXPECT_EQ(list.Bytes(), each.Bytes());
+    NetWriter parameter;
+    ListCodec::Write(parameter, slots);
+    EXPECT_EQ(parameter.Bytes(), each.Bytes());
+
+    NetReader reader(each.Bytes());
+    SlotDataList received = ListCodec::Read(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    NetWriter again;
+    ListCodec::Write(again, received);
+    EXPECT_EQ(again.Bytes(), each.Bytes());
+    ASSERT_TRUE(received && received->size() == 4);
+    EXPECT_EQ((*received)[1], nullptr);
+    EXPECT_EQ((*received)[0]->activeSkinName, std::nullopt);
+    EXPECT_EQ((*received)[2]->activeSkinName, std::string());
+    // A record kept from the list outlives it.
+    const std::shared_ptr<SlotData> kept = (*received)[3];
+    received.reset();
+    EXPECT_EQ(kept->itemId, 5);
+    EXPECT_EQ(kept->activeSkinName, "Camo Skin");
+
+    for (const auto& bytes : {std::vector<std::uint8_t>{0xff, 0xff, 0xff, 0xff},
+                              std::vector<std::uint8_t>{2, 0, 0, 0, 0}}) {
+        NetReader bad(bytes);
+        EXPECT_EQ(ListCodec::Read(bad), std::nullopt);  // none sent, or cut short
+    }
 }
 
 TEST(SharedRecords, LimitsFailTheWriterAndTheReader) {
