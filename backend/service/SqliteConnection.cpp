@@ -4,7 +4,21 @@
 
 namespace backend {
 
+namespace {
+// SQLite counts its memory use under one process-wide lock by default, which every request's
+// allocations then wait for. Nothing here reads those counts; this has to happen before the
+// library's first use, so the first connection does it.
+void WithoutMemoryCounts() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+}  // namespace
+
 SqliteConnection::SqliteConnection(const std::filesystem::path& file) {
+    WithoutMemoryCounts();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         std::string message = db ? sqlite3_errmsg(db) : "out of memory";

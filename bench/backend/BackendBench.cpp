@@ -55,13 +55,16 @@ double Rate(int perClient, Work work) {
     return kClients * perClient / seconds;
 }
 
-// The service's storage, done directly: same table, pragmas and statements; writes go through
-// one shared connection, one transaction at a time, as the service's single writer does; reads
-// take a connection each, as the service's reader pool gives them.
+// The service's storage, done directly: same library settings, table, pragmas and statements;
+// writes go through one shared connection, one transaction at a time, as the service's single
+// writer does; reads take a connection each, as the service's reader pool gives them.
 class DirectSqlite {
 public:
     explicit DirectSqlite(const std::filesystem::path& file) {
-        sqlite3_open(file.c_str(), &db);
+        static const bool configured = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+        (void)configured;
+        sqlite3_open_v2(file.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         sqlite3_busy_timeout(db, 60000);
         sqlite3_exec(db,
                      "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
