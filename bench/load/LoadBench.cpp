@@ -1,7 +1,8 @@
 // Load benchmark: the real farhollow-server with the world "Map1", and one process that drives
 // N protocol-level bots over ENet. Per step of N it reports the server's own frame figures
 // (frames/s, thread CPU and wall work per frame: mean, p95, max), the bytes and messages the
-// server sent to each client per second, the join times and whether every bot stayed connected.
+// server sent to each client per second, the join times, the server's resident memory (now and
+// its peak) and whether every bot stayed connected.
 //   load_bench [--steps 50,100,...] [--measure SECONDS] [--join-rate BOTS_PER_S] [--threads N]
 //
 // Measured (build/bench, Release; 15 cores shared with other builds, load average about 30, so
@@ -29,10 +30,12 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/load/BotThreads.hpp"
@@ -104,6 +107,17 @@ std::uint16_t ListeningPort(const std::string& output) {
                : static_cast<std::uint16_t>(std::stoi(output.substr(at + marker.size())));
 }
 
+// The server's resident memory and its peak so far, in MiB, from the kernel's process status.
+std::pair<double, double> ResidentMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    double resident = 0, peak = 0;
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmRSS:")) resident = std::stod(line.substr(6)) / 1024;
+        if (line.starts_with("VmHWM:")) peak = std::stod(line.substr(6)) / 1024;
+    }
+    return {resident, peak};
+}
+
 double Seconds(steady_clock::duration d) {
     return duration<double>(d).count();
 }
@@ -135,9 +149,9 @@ int main(int argc, char** argv) {
     }
     settings.port = ListeningPort(server.Output());
     std::printf("server log: %s\n", logFile.c_str());
-    std::printf("%5s | %6s | %-20s | %-20s | %9s %8s | %-13s | %s\n", "bots", "fps",
+    std::printf("%5s | %6s | %-20s | %-20s | %9s %8s | %-13s | %-11s | %s\n", "bots", "fps",
                 "cpu ms mean/p95/max", "work ms mean/p95/max", "B/client/s", "msg/c/s",
-                "join s mean/max", "connected");
+                "join s mean/max", "MiB rss/peak", "connected");
 
     BotThreads threads(options.threads, 60);
     int added = 0;
@@ -203,13 +217,14 @@ int main(int argc, char** argv) {
         const int joined = static_cast<int>(std::count_if(
             bots.begin(), bots.end(), [](const LoadBot* b) { return b->JoinSeconds() >= 0; }));
         const double perClient = double(target) * window;
+        const auto [resident, peak] = ResidentMiB(server.Pid());
         std::printf(
             "%5d | %6.1f | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %10.0f %8.1f | "
-            "%5.2f %6.2f | %s (%d playing, %d dropped, %d never joined)%s\n",
+            "%5.2f %6.2f | %5.0f %5.0f | %s (%d playing, %d dropped, %d never joined)%s\n",
             target, f.fps, f.cpuMean, f.cpuP95, f.cpuMax, f.workMean, f.workP95, f.workMax,
             double(bytes - bytesBefore) / perClient, double(messages - messagesBefore) / perClient,
-            joined ? joinSum / joined : 0.0, joinMax, playing == target ? "all" : "NOT ALL",
-            playing, dropped, target - joined,
+            joined ? joinSum / joined : 0.0, joinMax, resident, peak,
+            playing == target ? "all" : "NOT ALL", playing, dropped, target - joined,
             threads.SlowestFrame() > 1.0 / 60 ? " [bot threads behind]" : "");
         std::fflush(stdout);
     }

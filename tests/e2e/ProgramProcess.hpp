@@ -23,6 +23,9 @@ public:
     // Its exit status once it has ended by itself within `timeout`; none while it still runs.
     std::optional<int> WaitForExit(std::chrono::seconds timeout);
 
+    // The process id while it runs (-1 once stopped).
+    pid_t Pid() const { return pid; }
+
     // Runs a program to its end; answers its exit status.
     static int RunToEnd(std::vector<std::string> arguments);
 
