@@ -61,6 +61,29 @@ TEST(RemoteCalls, TwoComponentsOfOneTypeOnAnObjectHaveCallsOfTheirOwn) {
     EXPECT_FALSE(cluster.Server().GetLog().Contains("has two remote calls keyed"));
 }
 
+// A call already delivered once reaches the component that holds it now: a destroyed one hears
+// nothing more, its successor of the same type on the object hears the next.
+TEST(RemoteCalls, CallsFollowTheComponentsOfTheirObject) {
+    TestCluster cluster;
+    Probe* client = PlayerProbe(cluster, 0, 0);
+    GameObject& server = *cluster.ServerPlayer(0);
+    Probe* first = server.GetComponent<Probe>();
+    ASSERT_TRUE(client->Ping(1));
+    cluster.Advance(0.1);
+    ASSERT_EQ(first->pings, std::vector<std::int32_t>{1});
+
+    cluster.Server().Destroy(first);
+    cluster.Advance(0.1);
+    ASSERT_EQ(server.GetComponent<Probe>(), nullptr);
+    ASSERT_TRUE(client->Ping(2));
+    cluster.Advance(0.1);
+
+    Probe& second = server.AddComponent<Probe>();
+    ASSERT_TRUE(client->Ping(3));
+    cluster.Advance(0.1);
+    EXPECT_EQ(second.pings, std::vector<std::int32_t>{3});
+}
+
 TEST(RemoteCalls, CommandsFromAClientThatDoesNotOwnTheObjectAreRefused) {
     TestCluster cluster;
     // The client itself does not send on an object it does not own...
