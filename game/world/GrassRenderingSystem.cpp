@@ -85,8 +85,11 @@ void GrassRenderingSystem::MarkChunks() {
     for (const auto& [key, records] : grassChunks) {
         std::vector<ClumpMark>& marks = chunkMarks[key];
         marks.resize(records.size());
-        for (std::size_t i = 0; i < records.size(); ++i)
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            marks[i].x = records[i].position.x;
+            marks[i].z = records[i].position.z;
             marks[i].first = firstAt.emplace(records[i].position, &marks[i]).first->second;
+        }
     }
     // A shown clump keeps its object while its position is listed; the next pass hides the rest.
     for (std::size_t i = 0; i < activeGrass.size(); ++i) {
@@ -113,6 +116,7 @@ void GrassRenderingSystem::PauseRendering() {
     activeGrass.clear();
     activeGrassPositions.clear();
     activeMarks.clear();
+    activePasses.clear();
     activeInstances.clear();
     if (changed) RebuildBatch();
 }
@@ -152,25 +156,28 @@ void GrassRenderingSystem::UpdateGrass() {
                 continue;
             std::vector<ClumpMark>& marks = marked->second;
             const std::vector<GrassData>& records = chunk->second;
-            for (std::size_t i = 0; i < records.size(); ++i) {
-                const GrassData& record = records[i];
-                const float dx = record.position.x - centre.x;
-                const float dz = record.position.z - centre.z;
+            for (std::size_t i = 0; i < marks.size(); ++i) {
+                const float dx = marks[i].x - centre.x;
+                const float dz = marks[i].z - centre.z;
                 if (dx * dx + dz * dz > radiusSquared) continue;
                 ClumpMark& mark = *marks[i].first;
                 if (mark.pass == pass) continue;
                 mark.pass = pass;
-                if (mark.shown >= 0) continue;
-                if (!Show(record)) return;
+                if (mark.shown >= 0) {
+                    activePasses[static_cast<std::size_t>(mark.shown)] = pass;
+                    continue;
+                }
+                if (!Show(records[i])) return;
                 mark.shown = static_cast<std::int32_t>(activeMarks.size());
                 activeMarks.push_back(&mark);
+                activePasses.push_back(pass);
                 changed = true;
             }
         }
     }
     // Shown clumps this pass did not mark leave.
     for (std::size_t i = 0; i < activeGrass.size();) {
-        if (activeMarks[i] && activeMarks[i]->pass == pass) {
+        if (activeMarks[i] && activePasses[i] == pass) {
             ++i;
             continue;
         }
@@ -189,12 +196,14 @@ void GrassRenderingSystem::Forget(std::size_t shown) {
         activeGrass[shown] = std::move(activeGrass[last]);
         activeGrassPositions[shown] = activeGrassPositions[last];
         activeMarks[shown] = activeMarks[last];
+        activePasses[shown] = activePasses[last];
         activeInstances[shown] = activeInstances[last];
         if (activeMarks[shown]) activeMarks[shown]->shown = static_cast<std::int32_t>(shown);
     }
     activeGrass.pop_back();
     activeGrassPositions.pop_back();
     activeMarks.pop_back();
+    activePasses.pop_back();
     activeInstances.pop_back();
 }
 

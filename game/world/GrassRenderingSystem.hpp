@@ -99,9 +99,12 @@ private:
     // The batch's instances: the shown clumps' poses.
     void RebuildBatch();
 
-    // Per record of a bucket, in the bucket's order: the last pass that wanted it and where
+    // Per record of a bucket, in the bucket's order: its ground-plane position (so that a pass
+    // reads only the marks until a record is wanted), the last pass that wanted it and where
     // its clump is shown. Records at one position share the mark of the first of them.
     struct ClumpMark {
+        float x = 0;
+        float z = 0;
         std::uint32_t pass = 0;
         std::int32_t shown = -1;     // index in activeGrass, -1 when not shown
         ClumpMark* first = nullptr;  // the mark that stands for this position
@@ -114,6 +117,9 @@ private:
     std::unordered_map<ChunkKey, std::vector<ClumpMark>, ChunkHash> chunkMarks;
     // The mark of each shown clump, by its index in activeGrass; null once its record is gone.
     std::vector<ClumpMark*> activeMarks;
+    // The last pass that wanted each shown clump, by the same index: the pass then finds the
+    // clumps that leave in one dense read instead of one visit to each mark.
+    std::vector<std::uint32_t> activePasses;
     // Each shown clump's pose in this object's space (its objects are children of this one,
     // which carries the batch), kept with the clump so that a rebuild is one copy.
     std::vector<engine::Mat4> activeInstances;
