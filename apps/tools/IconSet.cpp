@@ -76,6 +76,13 @@ void SlotSelected(IconPainter& p) {
     p.Box({0.9f, 0.04f}, {0.96f, 0.96f}, kGlyph);
 }
 
+// A cell a small storage box lacks: light and struck through, no place to put things.
+void ShadedCell(IconPainter& p) {
+    p.Box({0, 0}, {1, 1}, {0.86f, 0.86f, 0.88f, 1});
+    for (float x = -0.8f; x < 1; x += 0.4f)
+        p.Stroke({x, 1}, {x + 1, 0}, 0.03f, {0.62f, 0.62f, 0.66f, 1});
+}
+
 void Joystick(IconPainter& p) {
     p.Circle({0.5f, 0.5f}, 0.48f, {0.07f, 0.08f, 0.1f, 0.35f});
     p.Ring({0.5f, 0.5f}, 0.46f, 0.02f, {1, 1, 1, 0.6f});
@@ -164,6 +171,7 @@ std::vector<IconSet::Icon> IconSet::All() {
         {"icon_joystick", 256, 256, Joystick},
         {"compass_strip", 1024, 64, Compass},
         {"slot_selected", 128, 128, SlotSelected},
+        {"shaded_cell", 80, 80, ShadedCell},
         {"map_player_icon", 64, 64, MapPlayer},
         {"icon_inventory", 128, 128, Inventory},
     };

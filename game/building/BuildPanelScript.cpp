@@ -62,8 +62,11 @@ void BuildPanelScript::Awake() {
     if (!parent || !tables) return;
     for (std::size_t i = 0; i < parent->ChildCount() && i < cellItems.size(); ++i)
         if (auto* cell = parent->Child(i)->GetComponent<InventorySlot>())
-            if (const Inventory_Script* item = tables->FindItemByName(cellItems[i]))
+            if (const Inventory_Script* item = tables->FindItemByName(cellItems[i])) {
                 cell->Fill(item, 1, -1, "", -1);
+                cell->iconPicture = item->icon;
+                cell->iconAlpha = 1;
+            }
 }
 
 void BuildPanelScript::OpenPanel(bool open) {
@@ -76,6 +79,11 @@ void BuildPanelScript::OpenPanel(bool open) {
             if (slot) quickSlots.push_back(slot);
         }
     ui::Show(BuildParent, open);
+    // The cells wake with the panel's first showing: only then can they draw their pictures.
+    if (engine::GameObject* parent = BuildParent.Get(); parent && open)
+        for (std::size_t i = 0; i < parent->ChildCount(); ++i)
+            if (auto* cell = parent->Child(i)->GetComponent<InventorySlot>())
+                cell->DrawWidgets(nullptr);
     ui::Show(closeBtn, open);
     ui::Show(openBtn, !open);
     open ? ShowBuildPanel() : HideBuildingBlock();

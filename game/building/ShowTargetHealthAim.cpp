@@ -156,7 +156,7 @@ void ShowTargetHealth::TargetSendBlockInfo(std::int32_t blockHp, std::int32_t ta
         ShowHealth(object->objectName, fraction(object->startObjectHealth));
         ui::Show(targetHealthPanel, true);
     } else if (const auto box = target->Layer() == engine::Layers::BoxWithLoot
-                                    ? LootBoxHealth::Of(GetWorld()).Read(*target)
+                                    ? LootBoxHealth::ReadIn(GetWorld(), *target)
                                     : std::nullopt) {
         ui::Show(DoorPanel, false);
         ShowHealth(box->name, fraction(box->startHealth));

@@ -64,7 +64,7 @@ void ShowTargetHealth::CmdTakeBlockInfo(std::uint32_t targetId) {
         SendTarget(&ShowTargetHealth::TargetSendDoorInfo, rights.canAddLock, rights.canOpen,
                    rights.mustEnterCode, rights.canRemoveLock);
     } else if (target->Layer() == engine::Layers::BoxWithLoot) {
-        const auto box = LootBoxHealth::Of(GetWorld()).Read(*target);
+        const auto box = LootBoxHealth::ReadIn(GetWorld(), *target);
         if (!box) return;
         currentTargetObject = target;
         SendTarget(&ShowTargetHealth::TargetSendBlockInfo, std::int32_t{box->health},

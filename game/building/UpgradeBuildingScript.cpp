@@ -64,6 +64,8 @@ int UpgradeBuildingScript::Held(int itemId) const {
 }
 
 void UpgradeBuildingScript::OpenUpgradeBuildingPanel(BlockInfo& blockInfo) {
+    // Shown first: the panel wakes with its first showing and only then finds its texts.
+    GetGameObject().SetActive(true);
     currentBlock = &blockInfo;
     const int stones = Held(StonesItemId), fragments = Held(MetalFragmentsItemId);
     const auto& steps = blockInfo.upgradeResource;
@@ -83,7 +85,6 @@ void UpgradeBuildingScript::OpenUpgradeBuildingPanel(BlockInfo& blockInfo) {
         Line(metalText, metalButton, CostLine("Metal Fragments", steps[0].amount, fragments),
              fragments >= steps[0].amount);
     }
-    GetGameObject().SetActive(true);
 }
 
 void UpgradeBuildingScript::CallUpgrade2() {

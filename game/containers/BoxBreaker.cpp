@@ -8,24 +8,12 @@
 #include "game/containers/BrokenLootBox.hpp"
 #include "game/containers/StationDraw.hpp"
 #include "game/containers/WorldItemDrop.hpp"
-#include "game/core/LootBoxHealth.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
 #include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/ItemTables.hpp"
 
 namespace game {
-
-namespace {
-
-// The target panel's reading of a box, on whichever copy it aims at.
-std::optional<LootBoxHealth::Reading> ReadBox(const engine::GameObject& object) {
-    const BoxBreaker* box = object.GetComponent<BoxBreaker>();
-    if (!box) return std::nullopt;
-    return LootBoxHealth::Reading{box->name, box->health, box->startHealth};
-}
-
-}  // namespace
 
 void BoxBreaker::Configure(const engine::FieldReader& fields) {
     fields.Read("assetReferenceName", assetReferenceName);
@@ -59,7 +47,6 @@ void BoxBreaker::Configure(const engine::FieldReader& fields) {
 }
 
 void BoxBreaker::Awake() {
-    LootBoxHealth::Of(GetWorld()).read = ReadBox;
     for (const std::string& path : objPartPaths)
         if (engine::GameObject* part = GetGameObject().FindChild(path)) objParts.emplace_back(part);
 }

@@ -14,6 +14,7 @@
 #include "game/containers/InFurnaceScript.hpp"
 #include "game/containers/InStorageScript.hpp"
 #include "game/containers/LootBagSpill.hpp"
+#include "game/containers/LootBoxHealthReader.hpp"
 #include "game/containers/LootSlot.hpp"
 #include "game/containers/MainOpener.hpp"
 #include "game/containers/RecyclerLootScript.hpp"
@@ -45,6 +46,7 @@ void RegisterContainerComponents(engine::ComponentTypes& types) {
     types.Register<RecyclerLootScript>("RecyclerLootScript");
     types.Register<ResearchTableScript>("ResearchTableScript");
     types.Register<StationViewers>("StationViewers");
+    types.Register<LootBoxHealthReader>("LootBoxHealthReader");
 }
 
 }  // namespace game

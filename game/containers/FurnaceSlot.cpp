@@ -12,10 +12,15 @@
 
 namespace game {
 
+void FurnaceSlot::FindParts() {
+    engine::GameObject& self = GetGameObject();
+    if (!iconGO) iconGO = self.FindChildComponent<engine::Image>("Icon");
+    if (!itemAmountText) itemAmountText = self.FindChildComponent<engine::Text>("Amount");
+}
+
 void FurnaceSlot::Awake() {
     engine::GameObject& self = GetGameObject();
-    iconGO = self.FindChildComponent<engine::Image>("Icon");
-    itemAmountText = self.FindChildComponent<engine::Text>("Amount");
+    FindParts();
     if (auto* button = self.GetComponent<engine::Button>())
         button->onClick.AddListener([ref = engine::Ref<FurnaceSlot>(this)] {
             if (ref) ref->OnClick();
@@ -23,6 +28,8 @@ void FurnaceSlot::Awake() {
 }
 
 void FurnaceSlot::AutoShowSlotInfo() {
+    // The window fills its cells before it first opens, when the cells have not woken yet.
+    FindParts();
     const bool shown = item && amount > 0;
     if (engine::Text* text = itemAmountText.Get()) text->text = shown ? std::to_string(amount) : "";
     if (engine::Image* icon = iconGO.Get()) {

@@ -31,6 +31,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    void FindParts();
 };
 
 }  // namespace game

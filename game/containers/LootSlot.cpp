@@ -11,12 +11,17 @@
 
 namespace game {
 
+void LootSlot::FindParts() {
+    engine::GameObject& self = GetGameObject();
+    if (!slotIcon) slotIcon = self.FindChildComponent<engine::Image>("Icon");
+    if (!itemAmountText) itemAmountText = self.FindChildComponent<engine::Text>("Amount");
+    if (!itemAmmoText) itemAmmoText = self.FindChildComponent<engine::Text>("Ammo");
+    if (!durabilityImage) durabilityImage = self.FindChildComponent<engine::Image>("Durability");
+}
+
 void LootSlot::Awake() {
     engine::GameObject& self = GetGameObject();
-    slotIcon = self.FindChildComponent<engine::Image>("Icon");
-    itemAmountText = self.FindChildComponent<engine::Text>("Amount");
-    itemAmmoText = self.FindChildComponent<engine::Text>("Ammo");
-    durabilityImage = self.FindChildComponent<engine::Image>("Durability");
+    FindParts();
     if (auto* button = self.GetComponent<engine::Button>())
         button->onClick.AddListener([ref = engine::Ref<LootSlot>(this)] {
             if (ref) ref->OnClick();
@@ -24,6 +29,8 @@ void LootSlot::Awake() {
 }
 
 void LootSlot::NullifyLootSlot() {
+    // A window fills its cells before it first opens, when the cells have not woken yet.
+    FindParts();
     item = nullptr;
     amount = 0;
     durability = -1;
@@ -39,6 +46,7 @@ void LootSlot::NullifyLootSlot() {
 }
 
 void LootSlot::SetIcon(const std::string& sprite) {
+    FindParts();
     if (engine::Image* icon = slotIcon.Get()) {
         icon->color = engine::Color::White();
         icon->sprite = sprite;
@@ -46,6 +54,7 @@ void LootSlot::SetIcon(const std::string& sprite) {
 }
 
 void LootSlot::Show(const Inventory_Script& held) {
+    FindParts();
     item = &held;
     if (engine::Text* text = itemAmountText.Get())
         text->text = held.maximumAmount == 1 ? "" : std::to_string(amount);

@@ -45,6 +45,9 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    void FindParts();
 };
 
 }  // namespace game

@@ -99,13 +99,19 @@ void AddHitBox(GameObject& part, const std::string& name, BodyType bodyType, con
     hitBox.coefficient = HitBox::CoefficientOf(bodyType);
 }
 
-// The six hot-bar buttons along the bottom edge, each drawing its slot.
-void AddHotBar(GameObject& canvas, QuickslotInventory& hotBar) {
+// The six hot-bar buttons along the bottom edge, each drawing its slot, in one panel over the
+// whole canvas that the inventory screen and the craft menu hide.
+GameObject& AddHotBar(GameObject& canvas, QuickslotInventory& hotBar) {
     constexpr int kSlots = 6;
     constexpr float kSize = 90, kGap = 8;
+    GameObject& panel = canvas.GetWorld().CreateObject("QuickSlotPanel", &canvas);
+    auto& area = panel.AddComponent<engine::RectTransform>();
+    area.anchorMin = {0, 0};
+    area.anchorMax = {1, 1};
+    area.sizeDelta = {0, 0};
     for (int i = 0; i < kSlots; ++i) {
         const float x = (float(i) - (kSlots - 1) / 2.0f) * (kSize + kGap);
-        GameObject& slot = Element(canvas, "QuickSlot" + std::to_string(i), {0.5f, 0}, {x, 20},
+        GameObject& slot = Element(panel, "QuickSlot" + std::to_string(i), {0.5f, 0}, {x, 20},
                                    {kSize, kSize}, QuickslotInventory::UnselectedColor);
         auto& button = slot.AddComponent<HotBarButton>();
         button.slotIndex = i;
@@ -134,6 +140,7 @@ void AddHotBar(GameObject& canvas, QuickslotInventory& hotBar) {
             if (HotBarButton* b = ref.Get()) b->Click();
         });
     }
+    return panel;
 }
 
 // Health, food and water bars above the hot bar's left end.
@@ -302,8 +309,10 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
     strip->raycastTarget = false;
     strip->uvRect = {0, 0, 0.5f, 1};
     controls.compass = strip;
-    if (auto* hotBar = character.GetComponent<QuickslotInventory>())
-        AddHotBar(canvasObject, *hotBar);
+    if (auto* hotBar = character.GetComponent<QuickslotInventory>()) {
+        GameObject& row = AddHotBar(canvasObject, *hotBar);
+        if (auto* crafts = character.GetComponent<CraftManager>()) crafts->quickSlotPanel = &row;
+    }
     if (auto* vitals = character.GetComponent<Indicators>())
         AddIndicatorBars(canvasObject, *vitals);
     // The hit marker and the floating damage numbers of a hit on a player.

@@ -3,27 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/World.hpp"
-#include "engine/present/Presentation.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/render/DirectionalLight.hpp"
-#include "game/app/ProgramData.hpp"
 #include "game/building/BuildingBlock.hpp"
-#include "tests/present/DrawingWindow.hpp"
+#include "tests/drawing/DrawingWorld.hpp"
 #include "tests/present/PngImage.hpp"
-#include "tests/present/XvfbDisplay.hpp"
 
 namespace game {
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Placed {
     std::string key;
@@ -40,17 +32,9 @@ const std::vector<Placed> kBase = {
     {"Block_Stairs", {-3, 2.5f, 0}, 270},
 };
 
-TEST(BaseDrawing, ThreeMaterialsAndBothPreviews) {
-    engine::test::XvfbDisplay display;
-    if (!display.Running()) GTEST_SKIP() << display.Error();
-    const fs::path data = fs::path(FH_SOURCE_DIR) / "data";
-    engine::World world(engine::World::Role::Client,
-                        {.name = "client", .logEcho = false, .logCapture = true});
-    engine::Assets& assets = engine::Assets::Of(world);
-    assets.SetCatalogue(ProgramData::Load(data, ComponentSet::Client).catalogue);
-    engine::Presentation& presentation = engine::Presentation::Of(world);
-    ASSERT_TRUE(presentation.Start(engine::test::DrawingWindow(data)));
+class BaseDrawing : public test::DrawingWorld {};
 
+TEST_F(BaseDrawing, ThreeMaterialsAndBothPreviews) {
     engine::GameObject& eye = world.CreateObject("Eye");
     eye.SetTag("MainCamera");
     eye.AddComponent<engine::Camera>();
@@ -74,9 +58,7 @@ TEST(BaseDrawing, ThreeMaterialsAndBothPreviews) {
         preview->UpdateMaterials();
     }
     world.Run(0.2, 1.0 / 30);
-    const fs::path shot = fs::path(FH_BINARY_DIR) / "base_three_materials.png";
-    ASSERT_TRUE(presentation.SaveScreenshot(shot));
-    const engine::test::PngImage image = engine::test::PngImage::Load(shot);
+    const engine::test::PngImage image = Shot("base_three_materials.png");
     ASSERT_GT(image.width, 0);
 
     int wood = 0, grey = 0, metal = 0, green = 0, red = 0;

@@ -3,63 +3,29 @@
 // buttons, then the authorise window listing the team.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Assets.hpp"
-#include "engine/core/World.hpp"
-#include "engine/present/Presentation.hpp"
 #include "engine/present/ui/Text.hpp"
-#include "game/app/ProgramData.hpp"
 #include "game/containers/CabinetOpener.hpp"
 #include "game/containers/CabinetSlot.hpp"
 #include "game/core/MemberInfo.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
-#include "game/world/GameManager.hpp"
-#include "game/world/tables/WorldContent.hpp"
-#include "tests/present/DrawingWindow.hpp"
+#include "tests/drawing/DrawingWorld.hpp"
 #include "tests/present/ScreenPixels.hpp"
-#include "tests/present/XvfbDisplay.hpp"
 
 namespace game {
 namespace {
 
-namespace fs = std::filesystem;
-using engine::test::CountPixels;
 using engine::test::Light;
 using engine::test::Pictured;
 using engine::test::PngImage;
 
-PngImage Shot(engine::Presentation& presentation, const std::string& name) {
-    const fs::path file = fs::path(FH_BINARY_DIR) / name;
-    EXPECT_TRUE(presentation.SaveScreenshot(file));
-    return PngImage::Load(file);
-}
+class CabinetWindowDrawing : public test::DrawingWorld {};
 
-// Pixels of the element's rectangle for which the test holds.
-template <class Test>
-int In(const PngImage& image, engine::GameObject& element, Test test) {
-    return CountPixels(image, engine::test::WindowRect(element, image.height), test);
-}
-
-TEST(CabinetWindowDrawing, TheOwnersWindowShowsUpkeepAndListButtonsAndTheAuthoriseWindowTheTeam) {
-    engine::test::XvfbDisplay display;
-    if (!display.Running()) GTEST_SKIP() << display.Error();
-    const fs::path data = fs::path(FH_SOURCE_DIR) / "data";
-    engine::World world(engine::World::Role::Client,
-                        {.name = "client", .logEcho = false, .logCapture = true});
-    const ProgramData program = ProgramData::Load(data, ComponentSet::Client);
-    engine::Assets& assets = engine::Assets::Of(world);
-    assets.SetCatalogue(program.catalogue);
-    world.Statics<WorldContent>().tables = program.tables;
-    world.CreateObject("GameManager").AddComponent<GameManager>();
-    engine::Presentation& presentation = engine::Presentation::Of(world);
-    ASSERT_TRUE(presentation.Start(engine::test::DrawingWindow(data)));
-
-    engine::GameObject& body = *assets.Instantiate("Character");
-    body.FindChild("PlayerCanvas")->SetActive(true);
+TEST_F(CabinetWindowDrawing, TheOwnersWindowShowsUpkeepAndListButtonsAndTheAuthoriseWindowTheTeam) {
+    engine::GameObject& body = Character();
     CabinetOpener& opener = *body.GetComponent<CabinetOpener>();
     world.Step(1.0 / 30);
     engine::GameObject& cabinet = *assets.Instantiate("Deploy_Cabinet");
@@ -80,7 +46,7 @@ TEST(CabinetWindowDrawing, TheOwnersWindowShowsUpkeepAndListButtonsAndTheAuthori
     world.Step(1.0 / 30);
     ASSERT_EQ(opener.itemsInCabinet.size(), 12u);
     EXPECT_EQ(opener.itemsInCabinet[0]->amount, 300);
-    PngImage image = Shot(presentation, "cabinet_window.png");
+    PngImage image = Shot("cabinet_window.png");
     ASSERT_GT(image.height, 0);
 
     ASSERT_TRUE(opener.cabinetMenu->ActiveInHierarchy());
@@ -111,7 +77,7 @@ TEST(CabinetWindowDrawing, TheOwnersWindowShowsUpkeepAndListButtonsAndTheAuthori
     }
     opener.TargetOpenPermissionsSettings(members);
     world.Step(1.0 / 30);
-    image = Shot(presentation, "authorise_window.png");
+    image = Shot("authorise_window.png");
     ASSERT_TRUE(opener.permissionMenu->ActiveInHierarchy());
     const auto& buttons = opener.contentParent->GetTransform().Children();
     ASSERT_EQ(buttons.size(), 2u);

@@ -3,29 +3,19 @@
 // box shows all its cells plain.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/assets/Assets.hpp"
-#include "engine/core/World.hpp"
-#include "engine/present/Presentation.hpp"
-#include "game/app/ProgramData.hpp"
 #include "game/containers/StorageOpener.hpp"
 #include "game/containers/StorageSlot.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
-#include "game/world/GameManager.hpp"
-#include "game/world/tables/WorldContent.hpp"
-#include "tests/present/DrawingWindow.hpp"
-#include "tests/present/PngImage.hpp"
+#include "tests/drawing/DrawingWorld.hpp"
 #include "tests/present/ScreenPixels.hpp"
-#include "tests/present/XvfbDisplay.hpp"
 
 namespace game {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Pixels in the left half of the screen as light as the shaded cells.
 int ShadedPixels(const engine::test::PngImage& image) {
@@ -38,23 +28,11 @@ int ShadedPixels(const engine::test::PngImage& image) {
     return light;
 }
 
-TEST(StorageWindowDrawing, ASmallBoxShadesTheCellsItLacks) {
-    engine::test::XvfbDisplay display;
-    if (!display.Running()) GTEST_SKIP() << display.Error();
-    const fs::path data = fs::path(FH_SOURCE_DIR) / "data";
-    engine::World world(engine::World::Role::Client,
-                        {.name = "client", .logEcho = false, .logCapture = true});
-    const ProgramData program = ProgramData::Load(data, ComponentSet::Client);
-    engine::Assets& assets = engine::Assets::Of(world);
-    assets.SetCatalogue(program.catalogue);
-    world.Statics<WorldContent>().tables = program.tables;
-    world.CreateObject("GameManager").AddComponent<GameManager>();
-    engine::Presentation& presentation = engine::Presentation::Of(world);
-    ASSERT_TRUE(presentation.Start(engine::test::DrawingWindow(data)));
+class StorageWindowDrawing : public test::DrawingWorld {};
 
-    engine::GameObject& body = *assets.Instantiate("Character");
-    body.FindChild("PlayerCanvas")->SetActive(true);
-    world.Step(1.0 / 30);
+TEST_F(StorageWindowDrawing, ASmallBoxShadesTheCellsItLacks) {
+    engine::GameObject& body = Character();
+    Step();
     StorageOpener& opener = *body.GetComponent<StorageOpener>();
     std::vector<int> light;
     for (const char* key : {"Deploy_WoodenBox", "Deploy_LargeWoodenBox"}) {
@@ -76,9 +54,7 @@ TEST(StorageWindowDrawing, ASmallBoxShadesTheCellsItLacks) {
         opener.TargetSendFullInCabinetInfo(7, slots);
         ASSERT_TRUE(opener.isInInv && body.GetComponent<InventoryManager>()->isOpened);
         world.Step(1.0 / 30);
-        const fs::path shot = fs::path(FH_BINARY_DIR) / (std::string(key) + "_window.png");
-        ASSERT_TRUE(presentation.SaveScreenshot(shot));
-        const engine::test::PngImage image = engine::test::PngImage::Load(shot);
+        const engine::test::PngImage image = Shot(std::string(key) + "_window.png");
         light.push_back(ShadedPixels(image));
         // The two filled cells show their item's picture and amount.
         for (int i = 0; i < 2; ++i) {

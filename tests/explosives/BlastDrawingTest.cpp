@@ -4,26 +4,19 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 
-#include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/World.hpp"
-#include "engine/present/Presentation.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/render/DirectionalLight.hpp"
-#include "game/app/ProgramData.hpp"
 #include "game/items/inventory/ClothAdder.hpp"
-#include "tests/present/DrawingWindow.hpp"
+#include "tests/drawing/DrawingWorld.hpp"
 #include "tests/present/PngImage.hpp"
-#include "tests/present/XvfbDisplay.hpp"
 
 namespace game {
 namespace {
 
 using engine::Vec3;
 using engine::test::PngImage;
-namespace fs = std::filesystem;
 
 // Pixels of the box that differ clearly between two pictures.
 int Changed(const PngImage& a, const PngImage& b, int left, int top, int right, int bottom) {
@@ -36,16 +29,9 @@ int Changed(const PngImage& a, const PngImage& b, int left, int top, int right, 
     return changed;
 }
 
-TEST(BlastDrawing, AMaskedHeadBesideABurst) {
-    engine::test::XvfbDisplay display;
-    if (!display.Running()) GTEST_SKIP() << display.Error();
-    const fs::path data = fs::path(FH_SOURCE_DIR) / "data";
-    engine::World world(engine::World::Role::Client,
-                        {.name = "client", .logEcho = false, .logCapture = true});
-    engine::Assets& assets = engine::Assets::Of(world);
-    assets.SetCatalogue(ProgramData::Load(data, ComponentSet::Client).catalogue);
-    engine::Presentation& presentation = engine::Presentation::Of(world);
-    ASSERT_TRUE(presentation.Start(engine::test::DrawingWindow(data)));
+class BlastDrawing : public test::DrawingWorld {};
+
+TEST_F(BlastDrawing, AMaskedHeadBesideABurst) {
     engine::GameObject& sun = world.CreateObject("Sun");
     sun.GetTransform().SetRotation(engine::EulerDegrees(50, -30, 0));
     sun.AddComponent<engine::DirectionalLight>();
@@ -58,16 +44,13 @@ TEST(BlastDrawing, AMaskedHeadBesideABurst) {
     ASSERT_TRUE(character);
     auto& clothes = *character->GetComponent<ClothAdder>();
     world.Step(1.0 / 30);
-    const fs::path bare = fs::path(FH_BINARY_DIR) / "blast_bare.png";
-    ASSERT_TRUE(presentation.SaveScreenshot(bare));
+    const PngImage before = Shot("blast_bare.png");
 
     clothes.AddClothes("Wear_MetalFacemask", 30, 53);
     assets.Instantiate("ExplosionEffect", Vec3(2.6f, 2.2f, 4), engine::Identity());
     for (int i = 0; i < 6; ++i) world.Step(1.0 / 30);
-    const fs::path shot = fs::path(FH_BINARY_DIR) / "blast_and_helmet.png";
-    ASSERT_TRUE(presentation.SaveScreenshot(shot));
+    const PngImage after = Shot("blast_and_helmet.png");
 
-    const PngImage before = PngImage::Load(bare), after = PngImage::Load(shot);
     ASSERT_EQ(after.width, 1280);
     ASSERT_EQ(before.width, after.width);
     const auto box = [&](const Vec3& centre, float half) {

@@ -1,6 +1,6 @@
 // The inventory screen of a joined player, drawn in a real window under a private Xvfb: the
 // HUD's inventory button opens it over the play controls, and every slot holding an item shows
-// that item's picture and amount.
+// that item's picture and amount; the HUD's own hot-bar row hides beneath the screen's.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -75,6 +75,30 @@ TEST(InventoryScreenDrawing, TheHudButtonOpensTheScreenAndEachSlotShowsItsItemsP
         }
     }
     EXPECT_FALSE(phone.GetLog().Contains("not found")) << "a picture is missing";
+
+    // The screen's own hot-bar row stands in for the HUD's, which stays hidden beneath it: the
+    // end of the HUD's first slot that reaches past the screen's row shows the wood's picture
+    // only once the screen has closed.
+    engine::GameObject& hudRow = *ic.PhoneCharacter().FindChild("PlayerCanvas/QuickSlotPanel");
+    EXPECT_FALSE(hudRow.ActiveInHierarchy());
+    engine::GameObject& close = *inventory.inventoryPanel->FindChild("Close");
+    const engine::Vec2 closeAt = close.GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    presentation.GetInput().TouchDown(0, closeAt);
+    ic.Settle(1.0 / 60);
+    presentation.GetInput().TouchUp(0, closeAt);
+    ic.Settle(0.1);
+    ASSERT_FALSE(inventory.isOpened);
+    ASSERT_TRUE(hudRow.ActiveInHierarchy());
+    const fs::path closedShot = fs::path(FH_BINARY_DIR) / "inventory_screen_closed.png";
+    ASSERT_TRUE(presentation.SaveScreenshot(closedShot));
+    const engine::test::PngImage closed = engine::test::PngImage::Load(closedShot);
+    const engine::Rect first = engine::test::WindowRect(*hudRow.Child(0), image.height);
+    const engine::Rect screenRow =
+        engine::test::WindowRect(*inventory.SlotAt(0)->GetGameObject().Parent(), image.height);
+    ASSERT_LT(first.x, screenRow.x);
+    const engine::Rect strip{first.x, first.y, screenRow.x - first.x, first.height};
+    EXPECT_EQ(engine::test::CountPixels(image, strip, engine::test::Pictured), 0);
+    EXPECT_GT(engine::test::CountPixels(closed, strip, engine::test::Pictured), 100);
 }
 
 }  // namespace

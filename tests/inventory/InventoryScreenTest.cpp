@@ -121,7 +121,7 @@ TEST(InventoryScreen, OpeningHidesThePlayControlsAndClosingShowsThem) {
     Screen s;
     // By field: shown while open, shown while closed.
     const std::vector<std::pair<bool, bool>> shown = {
-        {true, false},  {false, false}, {false, false}, {false, true}, {true, true},
+        {true, false},  {false, false}, {false, false}, {false, true}, {false, true},
         {false, true},  {false, true},  {false, false}, {false, true}, {false, false},
         {false, false}, {false, true},  {false, true},  {false, true}, {false, true}};
     for (const bool open : {true, false, true}) {

@@ -3,27 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
-#include "engine/assets/Assets.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/World.hpp"
-#include "engine/present/Presentation.hpp"
 #include "engine/present/render/Camera.hpp"
 #include "engine/present/render/LineRenderer.hpp"
-#include "game/app/ProgramData.hpp"
 #include "game/player/GunEffects.hpp"
 #include "game/player/HitMaker.hpp"
-#include "tests/present/DrawingWindow.hpp"
+#include "tests/drawing/DrawingWorld.hpp"
 #include "tests/present/PngImage.hpp"
-#include "tests/present/XvfbDisplay.hpp"
 
 namespace game {
 namespace {
 
 using engine::Vec3;
 using engine::test::PngImage;
-namespace fs = std::filesystem;
 
 // Pixels of the image's part (fractions of its width and height) close to a colour.
 int Near(const PngImage& image, float r, float g, float b, float x0, float x1) {
@@ -38,17 +31,9 @@ int Near(const PngImage& image, float r, float g, float b, float x0, float x1) {
     return found;
 }
 
-TEST(ShotDrawing, TracerFlashAndArc) {
-    engine::test::XvfbDisplay display;
-    if (!display.Running()) GTEST_SKIP() << display.Error();
-    const fs::path data = fs::path(FH_SOURCE_DIR) / "data";
-    engine::World world(engine::World::Role::Client,
-                        {.name = "client", .logEcho = false, .logCapture = true});
-    engine::Assets& assets = engine::Assets::Of(world);
-    assets.SetCatalogue(ProgramData::Load(data, ComponentSet::Client).catalogue);
-    engine::Presentation& presentation = engine::Presentation::Of(world);
-    ASSERT_TRUE(presentation.Start(engine::test::DrawingWindow(data)));
+class ShotDrawing : public test::DrawingWorld {};
 
+TEST_F(ShotDrawing, TracerFlashAndArc) {
     engine::GameObject& camera = world.CreateObject("Main Camera");
     camera.SetTag("MainCamera");
     camera.AddComponent<engine::Camera>();
@@ -86,9 +71,7 @@ TEST(ShotDrawing, TracerFlashAndArc) {
     maker.DrawTrajectory();
     world.Run(0.03, 1.0 / 60);
 
-    const fs::path shot = fs::path(FH_BINARY_DIR) / "ranged_tracer_flash_arc.png";
-    ASSERT_TRUE(presentation.SaveScreenshot(shot));
-    const PngImage image = PngImage::Load(shot);
+    const PngImage image = Shot("ranged_tracer_flash_arc.png");
     ASSERT_GT(image.width, 0);
     EXPECT_GT(Near(image, 1.0f, 0.85f, 0.4f, 0, 0.45f), 20) << "tracer";
     EXPECT_GT(Near(image, 1.0f, 0.8f, 0.3f, 0.4f, 0.6f), 5) << "flash";

@@ -91,7 +91,7 @@ TEST(LootBoxTest, ABrokenBoxIgnoresHitsAndReturnsWholeAfterItsMinutes) {
     box.TakeHit(box.startHealth - 1);
     EXPECT_TRUE(Lying(s).empty());
     // The target panel reads the server's health of the box it aims at.
-    const auto reading = LootBoxHealth::Of(s.c.nodes.Server()).Read(box.GetGameObject());
+    const auto reading = LootBoxHealth::ReadIn(s.c.nodes.Server(), box.GetGameObject());
     ASSERT_TRUE(reading);
     EXPECT_EQ(reading->name, box.name);
     EXPECT_EQ(reading->health, 1);

@@ -58,6 +58,9 @@ public:
     bool inLooting = false;
     bool inRecycler = false;
     bool inRT = false;
+    // While a container window stands beside the screen, where the equipment panel is, that
+    // panel hides and the backpack moves this many canvas units right, clear of the window.
+    static constexpr float BesideShift = 200;
     engine::Ref<InventorySync> inventorySync;
     engine::Ref<ClothAdder> clothAdder;
     std::array<std::string, 4> ProjectileTexts;
@@ -143,6 +146,7 @@ private:
     void StartScreen();
     void UpdateScreen();
     void SetHotBarTakesHits(bool takes);
+    bool ContainerBeside() const;
     // The protection text an equipment slot shows; null for an ordinary slot.
     const std::string* ProtectionTextFor(const InventorySlot& slot) const;
     engine::Routine ReloadEnding();
@@ -152,6 +156,7 @@ private:
     void Redraw();
 
     bool slotsChanged = true;
+    float backpackHomeX = 0;  // the backpack's authored place
     struct ScreenPaths {
         std::string canvasTr, mainInventoryPanel, inventoryPanel, interactionPanel,
             splittingItemScript, quickSlotsImage, closeButton, useButton, dropButton, reloadButton,

@@ -6,6 +6,7 @@
 #include "engine/present/ui/Button.hpp"
 #include "engine/present/ui/Canvas.hpp"
 #include "engine/present/ui/Image.hpp"
+#include "engine/present/ui/RectTransform.hpp"
 #include "game/core/BlockPlacementSwitch.hpp"
 #include "game/items/inventory/CraftManager.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
@@ -42,6 +43,9 @@ void InventoryManager::BindScreen() {
     canvasTr = find(screenPaths.canvasTr);
     mainInventoryPanel = find(screenPaths.mainInventoryPanel);
     inventoryPanel = find(screenPaths.inventoryPanel);
+    if (const auto* rect =
+            inventoryPanel ? inventoryPanel->GetComponent<engine::RectTransform>() : nullptr)
+        backpackHomeX = rect->anchoredPosition.x;
     interactionPanel = self.FindChildComponent<ItemInteractionPanel>(screenPaths.interactionPanel);
     splittingItemScript =
         self.FindChildComponent<SplittingItemScript>(screenPaths.splittingItemScript);
@@ -78,7 +82,8 @@ void InventoryManager::OpenInventory() {
     isOpened = true;
     if (const CraftManager* craft = craftManager.Get()) {
         Show(craft->UI_Panel, true);
-        Show(craft->quickSlotPanel, true);
+        // The screen's own hot-bar row stands in for the HUD's, which would show beneath it.
+        Show(craft->quickSlotPanel, false);
         Show(craft->craftingPanel, false);
         Show(craft->crosshair, false);
         Show(craft->JumpButton, false);
@@ -123,8 +128,17 @@ void InventoryManager::UpdateScreen() {
         Show(craft->UI_Panel, isOpened);
         Show(craft->crosshair, !isOpened);
     }
-    Show(mainInventoryPanel, isOpened);
+    const bool beside = ContainerBeside();
+    Show(mainInventoryPanel, isOpened && !beside);
     Show(inventoryPanel, isOpened);
+    if (auto* rect =
+            inventoryPanel ? inventoryPanel->GetComponent<engine::RectTransform>() : nullptr)
+        rect->anchoredPosition.x = backpackHomeX + (beside ? BesideShift : 0);
+}
+
+bool InventoryManager::ContainerBeside() const {
+    return inStorageMenu || inCabinetMenu || inGraveMenu || inRepairBench || inFurnace ||
+           inLooting || inRecycler || inRT;
 }
 
 const std::string* InventoryManager::ProtectionTextFor(const InventorySlot& slot) const {
