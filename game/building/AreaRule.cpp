@@ -47,18 +47,20 @@ AreaRule::Answer AreaRule::Judge(engine::World& world, const std::string& accoun
     }
     const BlockGrid& grid = BlockGrid::Of(world);
     bool friendly = false;
-    for (const BlockInfo* block : grid.Touching(
-             point, Radius, kBlocks, engine::TriggerQuery::Ignore, BlockGrid::Parts::All)) {
-        if (block->ownerClientID.empty()) continue;
-        if (!Friendly(*block, account)) return Answer::Enemy;
-        friendly = true;
-    }
+    const bool enemy = grid.Visit(point, Radius, kBlocks, engine::TriggerQuery::Ignore,
+                                  BlockGrid::Parts::All, [&](const BlockInfo& block) {
+                                      if (block.ownerClientID.empty()) return false;
+                                      if (!Friendly(block, account)) return true;
+                                      friendly = true;
+                                      return false;
+                                  });
+    if (enemy) return Answer::Enemy;
     if (marked) return Answer::Mine;
     if (!friendly) return Answer::Free;
-    for (const BlockInfo* block : grid.Touching(
-             point, OwnBlockRadius, kBlocks, engine::TriggerQuery::Ignore, BlockGrid::Parts::All))
-        if (Friendly(*block, account)) return Answer::Mine;
-    return Answer::Free;
+    const bool near = grid.Visit(point, OwnBlockRadius, kBlocks, engine::TriggerQuery::Ignore,
+                                 BlockGrid::Parts::All,
+                                 [&](const BlockInfo& block) { return Friendly(block, account); });
+    return near ? Answer::Mine : Answer::Free;
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/World.hpp"
-#include "engine/physics/Collider.hpp"
+#include "engine/physics/BoxCollider.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/SphereContact.hpp"
 
@@ -34,7 +34,9 @@ void BlockGrid::Add(BlockInfo& block) {
     for (engine::Collider* collider : object.GetComponentsInChildren<engine::Collider>(true)) {
         engine::GameObject& holder = collider->GetGameObject();
         if (holder.GetComponentInParent<BlockInfo>() != &block) continue;  // a block of its own
-        entry.colliders.push_back({engine::Ref<engine::Collider>(*collider), &holder == &object});
+        entry.colliders.push_back({engine::Ref<engine::Collider>(*collider),
+                                   dynamic_cast<const engine::BoxCollider*>(collider),
+                                   &holder == &object});
         entry.reach = std::max(entry.reach, SphereContact::Reach(*collider, entry.at));
     }
     if (!std::isfinite(entry.reach)) entry.reach = 0;
@@ -66,33 +68,55 @@ bool BlockGrid::Counts(const Entry& entry, const engine::Vec3& centre, float rad
     if (glm::dot(gap, gap) > reach * reach) return false;
     for (const Part& part : entry.colliders) {
         if (!part.own && parts == Parts::Own) continue;
-        if (const engine::Collider* collider = part.collider.Get();
-            collider && SphereContact::Touches(*collider, centre, radius, mask, triggers))
+        const engine::Collider* collider = part.collider.Get();
+        if (!collider || !SphereContact::Counts(*collider, mask, triggers)) continue;
+        if (part.box ? SphereContact::BoxTouches(*part.box, centre, radius)
+                     : SphereContact::ShapeTouches(*collider, centre, radius))
             return true;
     }
     return false;
 }
 
-std::vector<BlockInfo*> BlockGrid::Touching(const engine::Vec3& centre, float radius,
-                                            engine::Layers::Mask mask,
-                                            engine::TriggerQuery triggers, Parts parts) const {
-    if (!SphereContact::Valid(centre, radius)) return {};
-    std::vector<const Entry*> found;
-    const auto visit = [&](const std::vector<Entry>& entries) {
+bool BlockGrid::VisitEntries(const engine::Vec3& centre, float radius, engine::Layers::Mask mask,
+                             engine::TriggerQuery triggers, Parts parts,
+                             const std::function<bool(const Entry&)>& visit) const {
+    if (!SphereContact::Valid(centre, radius)) return false;
+    const auto inCell = [&](const std::vector<Entry>& entries) {
         for (const Entry& entry : entries)
-            if (Counts(entry, centre, radius, mask, triggers, parts)) found.push_back(&entry);
+            if (Counts(entry, centre, radius, mask, triggers, parts) && visit(entry)) return true;
+        return false;
     };
     const float span = radius + widestReach;
     const std::int32_t x0 = Column(centre.x - span), x1 = Column(centre.x + span);
     const std::int32_t z0 = Column(centre.z - span), z1 = Column(centre.z + span);
     const double columns = (double(x1) - x0 + 1) * (double(z1) - z0 + 1);
     if (columns > double(cells.size())) {
-        for (const auto& [key, entries] : cells) visit(entries);
-    } else {
-        for (std::int32_t x = x0; x <= x1; ++x)
-            for (std::int32_t z = z0; z <= z1; ++z)
-                if (auto cell = cells.find(KeyOf(x, z)); cell != cells.end()) visit(cell->second);
+        for (const auto& [key, entries] : cells)
+            if (inCell(entries)) return true;
+        return false;
     }
+    for (std::int32_t x = x0; x <= x1; ++x)
+        for (std::int32_t z = z0; z <= z1; ++z)
+            if (auto cell = cells.find(KeyOf(x, z)); cell != cells.end() && inCell(cell->second))
+                return true;
+    return false;
+}
+
+bool BlockGrid::Visit(const engine::Vec3& centre, float radius, engine::Layers::Mask mask,
+                      engine::TriggerQuery triggers, Parts parts,
+                      const std::function<bool(BlockInfo&)>& visit) const {
+    return VisitEntries(centre, radius, mask, triggers, parts,
+                        [&](const Entry& entry) { return visit(*entry.block); });
+}
+
+std::vector<BlockInfo*> BlockGrid::Touching(const engine::Vec3& centre, float radius,
+                                            engine::Layers::Mask mask,
+                                            engine::TriggerQuery triggers, Parts parts) const {
+    std::vector<const Entry*> found;
+    VisitEntries(centre, radius, mask, triggers, parts, [&](const Entry& entry) {
+        found.push_back(&entry);
+        return false;
+    });
     std::sort(found.begin(), found.end(),
               [](const Entry* a, const Entry* b) { return a->id < b->id; });
     std::vector<BlockInfo*> blocks;

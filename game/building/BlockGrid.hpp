@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/physics/RaycastHit.hpp"
 
 namespace engine {
+class BoxCollider;
 class Collider;
 class World;
 }  // namespace engine
@@ -39,10 +41,15 @@ public:
     std::vector<BlockInfo*> Touching(const engine::Vec3& centre, float radius,
                                      engine::Layers::Mask mask, engine::TriggerQuery triggers,
                                      Parts parts) const;
+    // The same blocks in no particular order, until `visit` answers true; true when it did.
+    bool Visit(const engine::Vec3& centre, float radius, engine::Layers::Mask mask,
+               engine::TriggerQuery triggers, Parts parts,
+               const std::function<bool(BlockInfo&)>& visit) const;
 
 private:
     struct Part {
         engine::Ref<engine::Collider> collider;
+        const engine::BoxCollider* box;  // the collider, when it is a box
         bool own;
     };
     struct Entry {
@@ -58,6 +65,10 @@ private:
     static Key KeyOf(std::int32_t x, std::int32_t z);
     bool Counts(const Entry& entry, const engine::Vec3& centre, float radius,
                 engine::Layers::Mask mask, engine::TriggerQuery triggers, Parts parts) const;
+    // Calls visit(entry) for each counted entry until it answers true.
+    bool VisitEntries(const engine::Vec3& centre, float radius, engine::Layers::Mask mask,
+                      engine::TriggerQuery triggers, Parts parts,
+                      const std::function<bool(const Entry&)>& visit) const;
 
     std::unordered_map<Key, std::vector<Entry>> cells;
     std::unordered_map<const BlockInfo*, Key> homes;

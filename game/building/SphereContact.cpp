@@ -37,17 +37,29 @@ float Distance2(const engine::Vec3& local, const engine::Vec3& half) {
 bool SphereContact::Touches(const engine::Collider& collider, const engine::Vec3& centre,
                             float radius, engine::Layers::Mask mask,
                             engine::TriggerQuery triggers) {
-    if (!collider.InPhysics()) return false;
-    if (!(mask & engine::Layers::Bit(collider.GetGameObject().Layer()))) return false;
-    if (triggers == engine::TriggerQuery::Ignore && collider.IsTrigger()) return false;
-    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider)) {
-        const PlacedBox placed = Place(*box);
-        return Distance2(glm::inverse(placed.rotation) * (centre - placed.position),
-                         placed.halfExtents) <= radius * radius;
-    }
+    return Counts(collider, mask, triggers) && ShapeTouches(collider, centre, radius);
+}
+
+bool SphereContact::Counts(const engine::Collider& collider, engine::Layers::Mask mask,
+                           engine::TriggerQuery triggers) {
+    return collider.InPhysics() && (mask & engine::Layers::Bit(collider.GetGameObject().Layer())) &&
+           (triggers == engine::TriggerQuery::Collide || !collider.IsTrigger());
+}
+
+bool SphereContact::ShapeTouches(const engine::Collider& collider, const engine::Vec3& centre,
+                                 float radius) {
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(&collider))
+        return BoxTouches(*box, centre, radius);
     // Building objects carry boxes only; any other shape is judged by its world box.
     const engine::Bounds bounds = collider.GetBounds();
     return Distance2(centre - bounds.center, bounds.extents) <= radius * radius;
+}
+
+bool SphereContact::BoxTouches(const engine::BoxCollider& box, const engine::Vec3& centre,
+                               float radius) {
+    const PlacedBox placed = Place(box);
+    return Distance2(glm::inverse(placed.rotation) * (centre - placed.position),
+                     placed.halfExtents) <= radius * radius;
 }
 
 float SphereContact::Reach(const engine::Collider& collider, const engine::Vec3& from) {
