@@ -1,14 +1,11 @@
 #include "game/building/AreaRule.hpp"
 
-#include <span>
-#include <vector>
-
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Layers.hpp"
-#include "engine/physics/Collider.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
+#include "game/building/BlockGrid.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/BuildingAreaScript.hpp"
+#include "game/building/CabinetSearch.hpp"
 
 namespace game {
 namespace {
@@ -16,18 +13,6 @@ namespace {
 constexpr engine::Layers::Mask kObjects = engine::Layers::Bit(engine::Layers::PlacementObject);
 constexpr engine::Layers::Mask kBlocks =
     engine::Layers::Bit(engine::Layers::Block) | engine::Layers::Bit(engine::Layers::DoorFrame);
-
-std::vector<engine::Collider*> Around(engine::World& world, const engine::Vec3& point, float radius,
-                                      engine::Layers::Mask mask) {
-    std::vector<engine::Collider*> found(256);
-    std::size_t count = 0;
-    engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world);
-    while ((count = physics.OverlapSphere(point, radius, found, mask,
-                                          engine::TriggerQuery::Ignore)) == found.size())
-        found.resize(found.size() * 4);
-    found.resize(count);
-    return found;
-}
 
 bool Authorises(const BuildingAreaScript& cabinet, const std::string& account) {
     for (const std::string& id : cabinet.additionalAuthorized)
@@ -47,39 +32,35 @@ bool Friendly(const BlockInfo& block, const std::string& account) {
     return cabinet && Authorises(*cabinet, account);
 }
 
-BlockInfo* RecordOf(engine::Collider* collider) {
-    engine::GameObject& object = collider->GetGameObject();
-    if (BlockInfo* block = object.GetComponent<BlockInfo>()) return block;
-    return object.GetComponentInParent<BlockInfo>();
-}
-
 }  // namespace
 
 AreaRule::Answer AreaRule::Judge(engine::World& world, const std::string& account,
                                  const engine::Vec3& point) {
+    // The answer does not depend on the order in which cabinets and blocks are met.
     bool marked = false;
-    for (engine::Collider* collider : Around(world, point, Radius, kObjects)) {
-        engine::GameObject& object = collider->GetGameObject();
-        if (object.Tag() != "Cabinet") continue;
-        const auto* cabinet = object.GetComponent<BuildingAreaScript>();
-        if (!cabinet || cabinet->ownerAccountID.empty()) continue;
+    for (const BuildingAreaScript* cabinet :
+         CabinetSearch::Touching(world, point, Radius, kObjects, engine::TriggerQuery::Ignore)) {
+        if (cabinet->ownerAccountID.empty()) continue;
         if (cabinet->ownerAccountID != account && !Authorises(*cabinet, account))
             return Answer::Enemy;
         marked = true;
     }
+    const BlockGrid& grid = BlockGrid::Of(world);
     bool friendly = false;
-    for (engine::Collider* collider : Around(world, point, Radius, kBlocks)) {
-        const BlockInfo* block = RecordOf(collider);
-        if (!block || block->ownerClientID.empty()) continue;
-        if (!Friendly(*block, account)) return Answer::Enemy;
-        friendly = true;
-    }
+    const bool enemy = grid.Visit(point, Radius, kBlocks, engine::TriggerQuery::Ignore,
+                                  BlockGrid::Parts::All, [&](const BlockInfo& block) {
+                                      if (block.ownerClientID.empty()) return false;
+                                      if (!Friendly(block, account)) return true;
+                                      friendly = true;
+                                      return false;
+                                  });
+    if (enemy) return Answer::Enemy;
     if (marked) return Answer::Mine;
     if (!friendly) return Answer::Free;
-    for (engine::Collider* collider : Around(world, point, OwnBlockRadius, kBlocks))
-        if (const BlockInfo* block = RecordOf(collider); block && Friendly(*block, account))
-            return Answer::Mine;
-    return Answer::Free;
+    const bool near = grid.Visit(point, OwnBlockRadius, kBlocks, engine::TriggerQuery::Ignore,
+                                 BlockGrid::Parts::All,
+                                 [&](const BlockInfo& block) { return Friendly(block, account); });
+    return near ? Answer::Mine : Answer::Free;
 }
 
 }  // namespace game

@@ -11,9 +11,10 @@
 #include "engine/core/World.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
+#include "game/building/BlockGrid.hpp"
 #include "game/building/BlockRegistry.hpp"
 #include "game/building/BuildingAreaScript.hpp"
+#include "game/building/CabinetSearch.hpp"
 #include "game/building/DamageRule.hpp"
 #include "game/building/ObjectInfo.hpp"
 #include "game/building/ReleaseWalks.hpp"
@@ -140,7 +141,9 @@ void BlockInfo::Awake() {
     for (const std::string& path : doorPointPaths)
         if (engine::GameObject* point = GetGameObject().FindChild(path))
             doorConnectionPoints.emplace_back(*point);
-    if (onServer) BlockRegistry::RegisterBlock(GetWorld(), this);
+    if (!onServer) return;
+    BlockRegistry::RegisterBlock(GetWorld(), this);
+    BlockGrid::Of(GetWorld()).Add(*this);
 }
 
 void BlockInfo::Start() {
@@ -156,19 +159,12 @@ void BlockInfo::Start() {
     SearchCabinets();
 }
 
-// The first cabinet in the query's order claims the block.
+// The first cabinet in the search's order claims the block.
 void BlockInfo::SearchCabinets() {
-    engine::World& world = GetWorld();
-    std::vector<engine::Collider*> found(64);
-    std::size_t count = 0;
-    while ((count = engine::PhysicsWorld::Of(world).OverlapSphere(
-                GetTransform().Position(), CabinetSearchRadius, found, kCabinetSearchMask)) ==
-           found.size())
-        found.resize(found.size() * 4);
-    for (std::size_t i = 0; i < count; ++i) {
-        engine::GameObject& object = found[i]->GetGameObject();
-        if (object.CompareTag("Cabinet")) AutoSetOwner(object);
-    }
+    for (BuildingAreaScript* cabinet :
+         CabinetSearch::Touching(GetWorld(), GetTransform().Position(), CabinetSearchRadius,
+                                 kCabinetSearchMask, engine::TriggerQuery::Collide))
+        AutoSetOwner(cabinet->GetGameObject());
 }
 
 void BlockInfo::AutoSetOwner(engine::GameObject& cab) {
@@ -298,6 +294,7 @@ void BlockInfo::OnDestroy() {
     if (!onServer) return;
     engine::World& world = GetWorld();
     BlockRegistry::UnregisterBlock(world, this);
+    BlockGrid::Of(world).Remove(*this);
     willBeDestroyed = true;
     LeaveCabinet();
     for (const auto& link : currentlyConnectedTo)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
+
+#include "engine/core/WorldSystem.hpp"
 
 namespace engine {
 class World;
@@ -20,11 +24,28 @@ public:
     // Removes the first occurrence; nothing when absent.
     static void UnregisterBlock(engine::World& world, BlockInfo* block);
     static std::vector<BlockInfo*>& GetBlocks(engine::World& world);
+    // The number of entries GetBlocks would return, without reading the list.
+    static std::size_t CountBlocks(engine::World& world);
 
 private:
-    struct Blocks {
+    // A frame's removals leave the list together in one pass, once the frame's removals are done
+    // (or at an earlier read): removing each from the middle of a long list on its own would cost
+    // the whole list every time.
+    struct Blocks : engine::WorldSystem {
+        explicit Blocks(engine::World& world);
+        ~Blocks() override;
+        Blocks(const Blocks&) = delete;
+        Blocks& operator=(const Blocks&) = delete;
+        void AfterFrame(engine::World&) override { TakeOutLeaving(); }
+        void TakeOutLeaving();
+
+        engine::World& world;
         std::vector<BlockInfo*> blocks;
+        std::unordered_map<const BlockInfo*, int> listed;   // entries per block
+        std::unordered_map<const BlockInfo*, int> leaving;  // first entries still to take out
+        std::size_t count = 0;
     };
+    static Blocks& Of(engine::World& world);
 };
 
 }  // namespace game

@@ -1,17 +1,15 @@
 #include "game/building/BuildingAreaScript.hpp"
 
 #include <algorithm>
-#include <span>
 
 #include "engine/assets/Assets.hpp"
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/RoleGuard.hpp"
 #include "engine/core/World.hpp"
-#include "engine/physics/Collider.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/present/ui/Image.hpp"
 #include "engine/present/ui/Text.hpp"
+#include "game/building/BlockGrid.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/CabinetRegistry.hpp"
 #include "game/building/InCabinetScript.hpp"
@@ -24,21 +22,6 @@ namespace game {
 namespace {
 
 constexpr int kWood = 0, kStone = 1, kMetal = 2;
-
-// Every collider the sphere touches on the mask, however many there are.
-std::vector<engine::Collider*> Overlap(engine::World& world, const engine::Vec3& centre,
-                                       float radius, engine::Layers::Mask mask) {
-    std::vector<engine::Collider*> found(256);
-    while (true) {
-        const std::size_t count =
-            engine::PhysicsWorld::Of(world).OverlapSphere(centre, radius, found, mask);
-        if (count < found.size()) {
-            found.resize(count);
-            return found;
-        }
-        found.resize(found.size() * 4);
-    }
-}
 
 std::int32_t RaisedToOnePerPeriod(std::int32_t daily) {
     return daily != 0 && daily < BuildingAreaScript::PeriodsPerDay
@@ -86,13 +69,12 @@ engine::Routine BuildingAreaScript::ClaimOnceOwned() {
 }
 
 std::vector<BlockInfo*> BuildingAreaScript::BlocksWithin() {
-    std::vector<BlockInfo*> blocks;
-    for (engine::Collider* collider :
-         Overlap(GetWorld(), GetTransform().Position(), sphereRadius, targetLayer)) {
-        engine::GameObject& object = collider->GetGameObject();
-        if (object.CompareTag("DoorIn")) continue;
-        if (BlockInfo* block = object.GetComponent<BlockInfo>()) blocks.push_back(block);
-    }
+    std::vector<BlockInfo*> blocks =
+        BlockGrid::Of(GetWorld())
+            .Touching(GetTransform().Position(), sphereRadius, targetLayer,
+                      engine::TriggerQuery::Collide, BlockGrid::Parts::Own);
+    std::erase_if(
+        blocks, [](const BlockInfo* block) { return block->GetGameObject().CompareTag("DoorIn"); });
     return blocks;
 }
 

@@ -14,6 +14,7 @@
 #include "game/building/ShowTargetHealth.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/HUDMessage.hpp"
+#include "game/core/MyNetworkIdentity.hpp"
 #include "game/core/WorldObjectStreaming.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
@@ -66,9 +67,9 @@ void BuildingToolsScript::DemolishObject() {
     const ShowTargetHealth* aim = showTargetHealth.Get();
     engine::GameObject* target = aim ? aim->currentTargetObject.Get() : nullptr;
     const BlockInfo* block = target ? target->GetComponent<BlockInfo>() : nullptr;
-    const auto* identity = target ? target->GetComponent<engine::NetworkIdentity>() : nullptr;
+    const auto* identity = target ? target->GetComponent<MyNetworkIdentity>() : nullptr;
     if (block && identity && aim->targetName == block->buildingName)
-        SendCommand(&BuildingToolsScript::CmdTryDemolishObject, identity->NetId());
+        SendCommand(&BuildingToolsScript::CmdTryDemolishObject, identity->netId);
 }
 
 void BuildingToolsScript::RequestUpgrade(std::uint32_t blockNetId, std::int32_t level) {
@@ -77,9 +78,9 @@ void BuildingToolsScript::RequestUpgrade(std::uint32_t blockNetId, std::int32_t 
 
 void BuildingToolsScript::PickingUpObject() {
     engine::GameObject* target = targetObjectForPickingUp.Get();
-    const auto* identity = target ? target->GetComponent<engine::NetworkIdentity>() : nullptr;
+    const auto* identity = target ? target->GetComponent<MyNetworkIdentity>() : nullptr;
     if (identity && target->GetComponent<ObjectInfo>())
-        SendCommand(&BuildingToolsScript::CmdTryPickingUpObject, identity->NetId());
+        SendCommand(&BuildingToolsScript::CmdTryPickingUpObject, identity->netId);
 }
 
 void BuildingToolsScript::TargetSendWarning() {

@@ -25,7 +25,7 @@ void StabilitySpread::Queue(BlockInfo& block) {
 // A block of an acyclic structure is recomputed again only when a support of the same height
 // and a later age changes after it; that stays far below one pass per live block.
 int StabilitySpread::Cap() const {
-    return static_cast<int>(BlockRegistry::GetBlocks(world).size()) + 64;
+    return static_cast<int>(BlockRegistry::CountBlocks(world)) + 64;
 }
 
 void StabilitySpread::Run() {

@@ -2,11 +2,11 @@
 
 #include "engine/assets/FieldReader.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/net/NetworkIdentity.hpp"
 #include "engine/present/ui/Button.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/BuildingToolsScript.hpp"
+#include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/Inventory_Script.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
@@ -99,8 +99,8 @@ void UpgradeBuildingScript::CallUpgrade(int level) {
     BlockInfo* block = currentBlock.Get();
     BuildingToolsScript* tools = buildingToolsScript.Get();
     const auto* identity =
-        block ? block->GetGameObject().GetComponent<engine::NetworkIdentity>() : nullptr;
-    if (identity && tools) tools->RequestUpgrade(identity->NetId(), level);
+        block ? block->GetGameObject().GetComponent<MyNetworkIdentity>() : nullptr;
+    if (identity && tools) tools->RequestUpgrade(identity->netId, level);
     CloseUpgradeBuildingPanel();
 }
 

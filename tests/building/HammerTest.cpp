@@ -11,6 +11,8 @@
 #include "engine/net/NetworkServer.hpp"
 #include "game/building/BuildingAreaScript.hpp"
 #include "game/building/BuildingToolsScript.hpp"
+#include "game/building/ShowTargetHealth.hpp"
+#include "game/building/UpgradeBuildingScript.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/inventory/Item.hpp"
 #include "tests/building/PlaceCluster.hpp"
@@ -38,6 +40,13 @@ protected:
         cluster.Send<Tools>("CmdUpgradeBlockToStaticLevel",
                             Args(PlaceCluster::Id(block.GetGameObject()), std::int32_t{level}));
         cluster.Run(0.2);
+    }
+    // The first phone's copy of the server object with that id.
+    engine::GameObject* Copy(std::uint32_t id) {
+        for (MyNetworkIdentity* identity :
+             cluster.Phone(0).FindObjectsOfType<MyNetworkIdentity>(true))
+            if (identity->netId == id) return &identity->GetGameObject();
+        return nullptr;
     }
     bool Shown(const std::string& notice) {
         const auto notices = cluster.Notices();
@@ -188,6 +197,55 @@ TEST_F(HammerTest, PickingUpGivesOneItemBackOrDropsItAtTheFeet) {
         EXPECT_EQ(cluster.Objects().size(), kept ? 1u : 0u);
         if (kept) engine::NetworkServer::Of(cluster.Server()).Destroy(*box);
         cluster.Run(0.1);
+    }
+}
+
+// The phone names what it aims at by the id of its streamed copy; the template's own networking
+// identity on that copy was never spawned and carries no id.
+TEST_F(HammerTest, ThePhonesToolsNameTheStreamedCopy) {
+    enum class Tool { Demolish, UpgradeToMetal, PickUp };
+    const std::vector<std::pair<std::string, Tool>> cases = {
+        {"demolish", Tool::Demolish},
+        {"upgrade to metal", Tool::UpgradeToMetal},
+        {"pick up a box", Tool::PickUp},
+    };
+    for (const auto& [what, tool] : cases) {
+        SCOPED_TRACE(what);
+        for (BlockInfo* old : cluster.Blocks()) old->DestroyBlock();
+        for (ObjectInfo* old : cluster.Objects()) old->DestroyObject();
+        const engine::Ref<BlockInfo> block(&Block("me"));
+        engine::GameObject* box =
+            engine::NetworkServer::Of(cluster.Server())
+                .Spawn("Deploy_WoodenBox", {2, 0, -3}, engine::Identity(), {.hidden = true});
+        box->GetComponent<ObjectInfo>()->ownerClientID = cluster.Account();
+        Equip(0, 200);
+        cluster.Run(1);
+        engine::GameObject* blockCopy = Copy(PlaceCluster::Id(block->GetGameObject()));
+        engine::GameObject* boxCopy = Copy(PlaceCluster::Id(*box));
+        ASSERT_TRUE(blockCopy && boxCopy);
+
+        auto* tools = cluster.Nodes().Body(0)->GetComponent<Tools>();
+        ASSERT_TRUE(tools && tools->showTargetHealth);
+        if (tool == Tool::Demolish) {
+            tools->showTargetHealth->currentTargetObject = blockCopy;
+            tools->showTargetHealth->targetName = block->buildingName;
+            tools->DemolishObject();
+        } else if (tool == Tool::UpgradeToMetal) {
+            auto& panel =
+                cluster.Phone(0).CreateObject("UpgradePanel").AddComponent<UpgradeBuildingScript>();
+            panel.buildingToolsScript = tools;
+            panel.OpenUpgradeBuildingPanel(*blockCopy->GetComponent<BlockInfo>());
+            panel.CallUpgrade3();
+        } else {
+            tools->targetObjectForPickingUp = boxCopy;
+            tools->PickingUpObject();
+        }
+        cluster.Run(0.3);
+        EXPECT_EQ(!block, tool == Tool::Demolish);
+        if (block) {
+            EXPECT_EQ(block->buildingLevel, tool == Tool::UpgradeToMetal ? 3 : 1);
+        }
+        EXPECT_EQ(cluster.Held("Wooden Box"), tool == Tool::PickUp ? 1 : 0);
     }
 }
 
