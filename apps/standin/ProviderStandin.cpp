@@ -5,6 +5,7 @@
 #include "backend/shared/CodeFlowText.hpp"
 #include "backend/shared/ProviderKeySet.hpp"
 #include "backend/shared/SignedToken.hpp"
+#include "engine/core/ReadFileText.hpp"
 
 namespace {
 constexpr std::size_t kMaxParameterBytes = 512;
@@ -51,7 +52,8 @@ const std::vector<ProviderStandin::Identity>& ProviderStandin::TestIdentities() 
     return identities;
 }
 
-ProviderStandin::ProviderStandin(const std::filesystem::path& keyFolder, httplib::Server& server)
+ProviderStandin::ProviderStandin(const std::filesystem::path& keyFolder, httplib::Server& server,
+                                 const std::filesystem::path& pictures)
     : keys(keyFolder, kSecretKeyFile, kPublicKeyFile),
       keyId(backend::CodeFlowText::Sha256Url(
                 {reinterpret_cast<const char*>(keys.publicKey.data()), keys.publicKey.size()})
@@ -82,6 +84,17 @@ ProviderStandin::ProviderStandin(const std::filesystem::path& keyFolder, httplib
                [this](const httplib::Request& in, httplib::Response& out) { Choose(in, out); });
     server.Post("/provider/token",
                 [this](const httplib::Request& in, httplib::Response& out) { Token(in, out); });
+    for (const Identity& identity : TestIdentities())
+        if (auto bytes = pictures.empty()
+                             ? std::nullopt
+                             : engine::ReadFileText(pictures / (identity.subject + ".png")))
+            pictureFiles[identity.subject] = std::move(*bytes);
+    server.Get(R"(/provider/picture/([A-Za-z0-9-]+))",
+               [this](const httplib::Request& in, httplib::Response& out) {
+                   auto found = pictureFiles.find(in.matches[1].str());
+                   if (found == pictureFiles.end()) return Text(out, 404, "No such picture.");
+                   out.set_content(found->second, "image/png");
+               });
 }
 
 void ProviderStandin::SetIssuer(const std::string& address) {

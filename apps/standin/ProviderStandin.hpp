@@ -19,6 +19,7 @@
 //   GET  /provider/choose?request=R&identity=N | &cancel=1   redirects to the phone with a code
 //                                            (or "error=access_denied")
 //   POST /provider/token                     code + code_verifier -> {"id_token", ...}
+//   GET  /provider/picture/SUBJECT           a test identity's profile picture (a PNG)
 // ID tokens are signed with the key named by "kid" and name the chosen identity's "sub",
 // "email" (verified), "name" and "picture", the client as "aud" and the phone's "nonce".
 class ProviderStandin {
@@ -35,7 +36,9 @@ public:
     };
     static const std::vector<Identity>& TestIdentities();
 
-    ProviderStandin(const std::filesystem::path& keyFolder, httplib::Server& server);
+    // `pictures` holds <subject>.png per test identity (none: no pictures are served).
+    ProviderStandin(const std::filesystem::path& keyFolder, httplib::Server& server,
+                    const std::filesystem::path& pictures = {});
 
     // The address the provider is reached at, its tokens' "iss"; known once the server listens.
     void SetIssuer(const std::string& address);
@@ -66,4 +69,5 @@ private:
     mutable std::mutex mutex;
     std::map<std::string, Request> requests;
     std::map<std::string, Code> codes;
+    std::map<std::string, std::string> pictureFiles;  // subject -> PNG bytes
 };

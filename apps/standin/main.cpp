@@ -26,13 +26,15 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
-    std::filesystem::path keys, adverts;
+    std::filesystem::path keys, adverts, pictures;
     std::string host = "127.0.0.1";
     int port = 8471;
     CLI::App app("The local stand-ins for the store, the identity provider and the advert network.",
                  "farhollow-standin");
     app.add_option("--keys", keys, "the folder of the stand-ins' key pairs")->required();
     app.add_option("--adverts", adverts, "the advert units (none: every advert fails to load)");
+    app.add_option("--pictures", pictures,
+                   "the test identities' profile pictures (none: no pictures are served)");
     app.add_option("--host", host, "the address to listen on")->capture_default_str();
     app.add_option("--port", port, "the TCP port (0: any free one)")
         ->check(engine::CommandLine::Port())
@@ -43,7 +45,7 @@ int main(int argc, char** argv) {
         StandinServer server;
         const ReceiptSigner signer(keys);
         StoreStandin store(signer, server.Routes());
-        ProviderStandin provider(keys, server.Routes());
+        ProviderStandin provider(keys, server.Routes(), pictures);
         AdvertNetwork network(keys,
                               adverts.empty() ? decltype(AdvertNetwork::ReadUnits({})){}
                                               : AdvertNetwork::ReadUnits(adverts),

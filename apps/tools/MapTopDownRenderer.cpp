@@ -59,8 +59,9 @@ MapTopDownRenderer::MapTopDownRenderer(const std::filesystem::path& dataFolder, 
     renderer = std::make_unique<engine::GlRenderer>();
     std::string error;
     if (!renderer->Init(error)) throw std::runtime_error("the renderer did not start: " + error);
-    textures =
-        std::make_unique<engine::GlTextures>(dataFolder / "present" / "textures", world->GetLog());
+    textures = std::make_unique<engine::GlTextures>(dataFolder / "present" / "textures",
+                                                    engine::Presentation::Of(*world).Textures(),
+                                                    world->GetLog());
     target = std::make_unique<engine::GlTarget>();
     target->Ensure(tileResolution, tileResolution);
 }

@@ -35,6 +35,13 @@ public:
     // Revokes the token's family.
     virtual void DeleteRefreshToken(const std::string& hash) = 0;
 
+    // Provider sign-ins that were granted a session, by a digest of the identity and the
+    // sign-in's nonce, kept until their ID token expires so that the token signs in once. True
+    // only for the first spend; entries past their expiry are dropped on the way.
+    virtual bool SpendProviderSignIn(const std::string& hash, std::int64_t expiresAt,
+                                     std::int64_t now) = 0;
+    virtual bool ProviderSignInSpent(const std::string& hash, std::int64_t now) = 0;
+
     // Record keys (kept as hashes), one per path: a new one replaces the old.
     virtual void StoreRecordKey(const std::string& path, const std::string& hash) = 0;
     virtual std::optional<std::string> FindRecordKey(const std::string& hash) = 0;

@@ -50,6 +50,17 @@ std::int64_t NowSeconds() {
         .count();
 }
 
+// One sign-in at the provider: its identity and the nonce the phone chose for it.
+std::string ProviderSignInKey(const ProviderTokenVerifier::Identity& identity,
+                              const std::string& nonce) {
+    return Digest(identity.subject + '\n' + nonce);
+}
+
+ApiError UsedProviderToken() {
+    return ApiError(401, ErrorCode::InvalidProviderToken,
+                    "the identity provider's token has been used");
+}
+
 ApiError TooMany() {
     return ApiError(429, ErrorCode::TooManyAttempts, "too many sign-in attempts; try again later");
 }
@@ -156,6 +167,11 @@ SessionGrant AuthService::SignInWithProvider(const std::string& token, const std
     auto identity = VerifyProviderToken(token, nonce);
     if (auto linked = accounts.FindByProvider(identity.subject)) {
         CheckBans(linked->id, deviceId);
+        // Spent only by the session it gets: the answers before (no account yet, a ban) leave
+        // it for the one repeated sign-in after a registration.
+        if (!accounts.SpendProviderSignIn(ProviderSignInKey(identity, nonce), identity.expiresAt,
+                                          NowSeconds()))
+            throw UsedProviderToken();
         return Grant(*linked);
     }
     CheckBans({}, deviceId);
@@ -168,6 +184,8 @@ std::string AuthService::RegisterWithProvider(const std::string& token, const st
     CheckAddress(address);
     CheckDeviceId(deviceId);
     auto identity = VerifyProviderToken(token, nonce);
+    if (accounts.ProviderSignInSpent(ProviderSignInKey(identity, nonce), NowSeconds()))
+        throw UsedProviderToken();
     CheckBans({}, deviceId);
     if (auto linked = accounts.FindByProvider(identity.subject)) return linked->id;
     // A password account's address is never verified, so whoever registered it first could

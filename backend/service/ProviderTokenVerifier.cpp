@@ -32,6 +32,7 @@ std::optional<ProviderTokenVerifier::Identity> ProviderTokenVerifier::Verify(
                        [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     }
     if (c.contains("name") && c["name"].is_string()) identity.name = c["name"].get<std::string>();
+    identity.expiresAt = c["exp"].get<std::int64_t>();
     return identity;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@ public:
         std::string subject;  // "issuer|sub"
         std::string email;    // lower case, only when the provider vouches for it
         std::string name;
+        std::int64_t expiresAt = 0;  // the token's "exp", in seconds
     };
     std::optional<Identity> Verify(std::string_view token, std::string_view nonce,
                                    std::chrono::system_clock::time_point now) const;

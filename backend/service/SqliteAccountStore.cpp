@@ -50,7 +50,11 @@ SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& file) : db(f
     db.Execute(
         "CREATE INDEX IF NOT EXISTS refresh_families ON refresh_tokens (family);"
         "CREATE TABLE IF NOT EXISTS record_keys ("
-        " path TEXT PRIMARY KEY NOT NULL, hash TEXT UNIQUE NOT NULL);");
+        " path TEXT PRIMARY KEY NOT NULL, hash TEXT UNIQUE NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS spent_provider_sign_ins ("
+        " hash TEXT PRIMARY KEY NOT NULL, expires_at INTEGER NOT NULL);"
+        "CREATE INDEX IF NOT EXISTS spent_provider_expiry ON spent_provider_sign_ins "
+        "(expires_at);");
     byId = db.Prepare((std::string(kColumns) + "WHERE id = ?1").c_str());
     byEmail = db.Prepare((std::string(kColumns) + "WHERE email = ?1").c_str());
     byProvider = db.Prepare((std::string(kColumns) + "WHERE provider_subject = ?1").c_str());
@@ -69,6 +73,11 @@ SqliteAccountStore::SqliteAccountStore(const std::filesystem::path& file) : db(f
     deleteFamily = db.Prepare("DELETE FROM refresh_tokens WHERE family = ?1");
     storeRecordKey = db.Prepare("INSERT OR REPLACE INTO record_keys (path, hash) VALUES (?1, ?2)");
     findRecordKey = db.Prepare("SELECT path FROM record_keys WHERE hash = ?1");
+    dropSpent = db.Prepare("DELETE FROM spent_provider_sign_ins WHERE expires_at <= ?1");
+    spend = db.Prepare(
+        "INSERT OR IGNORE INTO spent_provider_sign_ins (hash, expires_at) VALUES (?1, ?2)");
+    findSpent =
+        db.Prepare("SELECT 1 FROM spent_provider_sign_ins WHERE hash = ?1 AND expires_at > ?2");
 }
 
 std::optional<Account> SqliteAccountStore::FindOne(sqlite3_stmt* statement,
@@ -190,6 +199,33 @@ void SqliteAccountStore::DeleteRefreshToken(const std::string& hash) {
         family = find.Text(1);
     }
     DeleteFamily(family);
+}
+
+bool SqliteAccountStore::SpendProviderSignIn(const std::string& hash, std::int64_t expiresAt,
+                                             std::int64_t now) {
+    std::lock_guard lock(mutex);
+    bool first = false;
+    InTransaction(db, [&] {
+        {
+            StatementUse drop(dropSpent);
+            drop.Bind(1, now);
+            drop.Step();
+        }
+        StatementUse use(spend);
+        use.Bind(1, hash);
+        use.Bind(2, expiresAt);
+        use.Step();
+        first = sqlite3_changes(db.Handle()) == 1;
+    });
+    return first;
+}
+
+bool SqliteAccountStore::ProviderSignInSpent(const std::string& hash, std::int64_t now) {
+    std::lock_guard lock(mutex);
+    StatementUse use(findSpent);
+    use.Bind(1, hash);
+    use.Bind(2, now);
+    return use.Step() == SQLITE_ROW;
 }
 
 void SqliteAccountStore::StoreRecordKey(const std::string& path, const std::string& hash) {

@@ -22,6 +22,9 @@ public:
                                                   std::int64_t now, std::int64_t nextExpiresAt,
                                                   std::int64_t graceSeconds) override;
     void DeleteRefreshToken(const std::string& hash) override;
+    bool SpendProviderSignIn(const std::string& hash, std::int64_t expiresAt,
+                             std::int64_t now) override;
+    bool ProviderSignInSpent(const std::string& hash, std::int64_t now) override;
     void StoreRecordKey(const std::string& path, const std::string& hash) override;
     std::optional<std::string> FindRecordKey(const std::string& hash) override;
 
@@ -37,7 +40,7 @@ private:
     std::mutex mutex;
     SqliteConnection db;
     sqlite3_stmt *byId, *byEmail, *byProvider, *insert, *storeToken, *findToken, *useToken,
-        *setFamily, *deleteFamily, *storeRecordKey, *findRecordKey;
+        *setFamily, *deleteFamily, *storeRecordKey, *findRecordKey, *dropSpent, *spend, *findSpent;
 };
 
 }  // namespace backend

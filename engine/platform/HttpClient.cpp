@@ -15,8 +15,20 @@ void InitCurlOnce() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct BodyTarget {
+    std::string& body;
+    std::size_t maxBody;
+    bool tooLarge = false;
+};
+
+// Answering less than was given stops the transfer.
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* target) {
-    static_cast<std::string*>(target)->append(data, size * count);
+    auto& to = *static_cast<BodyTarget*>(target);
+    if (to.maxBody && to.body.size() + size * count > to.maxBody) {
+        to.tooLarge = true;
+        return 0;
+    }
+    to.body.append(data, size * count);
     return size * count;
 }
 
@@ -53,24 +65,31 @@ HttpClient& HttpClient::Of(World& world) {
 
 void HttpClient::Get(const std::string& url, std::chrono::milliseconds timeout,
                      const Lifetime& owner, Completion done) {
-    Send(url, std::nullopt, timeout, owner, std::move(done));
+    Send(url, std::nullopt, timeout, {}, owner, std::move(done));
+}
+
+void HttpClient::GetCapped(const std::string& url, std::size_t maxBody,
+                           std::chrono::milliseconds timeout, const Lifetime& owner,
+                           Completion done) {
+    Send(url, std::nullopt, timeout, {.maxBody = maxBody, .redirects = false}, owner,
+         std::move(done));
 }
 
 void HttpClient::Post(const std::string& url, std::string body, std::chrono::milliseconds timeout,
                       const Lifetime& owner, Completion done) {
-    Send(url, std::move(body), timeout, owner, std::move(done));
+    Send(url, std::move(body), timeout, {}, owner, std::move(done));
 }
 
 void HttpClient::Send(const std::string& url, std::optional<std::string> body,
-                      std::chrono::milliseconds timeout, const Lifetime& ownerObject,
+                      std::chrono::milliseconds timeout, Limits limits, const Lifetime& ownerObject,
                       Completion done) {
     std::weak_ptr<const void> owner = ownerObject.LifeToken();
     std::lock_guard lock(mutex);
     Reap();
     auto finished = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([this, url, body = std::move(body), timeout, owner = std::move(owner),
-                        done = std::move(done), finished] {
-        HttpResponse response = Fetch(url, body, timeout, closing);
+    std::thread thread([this, url, body = std::move(body), timeout, limits,
+                        owner = std::move(owner), done = std::move(done), finished] {
+        HttpResponse response = Fetch(url, body, timeout, limits, closing);
         // The world outlives this client (a per-world static), so posting is safe until then.
         if (!closing)
             world.Post([owner, done, response = std::move(response)] {
@@ -82,7 +101,8 @@ void HttpClient::Send(const std::string& url, std::optional<std::string> body,
 }
 
 HttpResponse HttpClient::Fetch(const std::string& url, const std::optional<std::string>& body,
-                               std::chrono::milliseconds timeout, const std::atomic<bool>& abort) {
+                               std::chrono::milliseconds timeout, Limits limits,
+                               const std::atomic<bool>& abort) {
     InitCurlOnce();
     HttpResponse response;
     CURL* curl = curl_easy_init();
@@ -94,13 +114,17 @@ HttpResponse HttpClient::Fetch(const std::string& url, const std::optional<std::
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, limits.redirects ? 1L : 0L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    BodyTarget target{response.body, limits.maxBody};
+    // A declared length above the cap is refused before any of the body is read.
+    if (limits.maxBody)
+        curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBody));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, AppendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &abort);
@@ -117,7 +141,11 @@ HttpResponse HttpClient::Fetch(const std::string& url, const std::optional<std::
         response.ok = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     } else {
-        response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        const bool tooLarge = target.tooLarge || code == CURLE_FILESIZE_EXCEEDED;
+        response.error =
+            tooLarge ? "the answer is larger than " + std::to_string(limits.maxBody) + " bytes"
+            : errorText[0] ? errorText
+                           : curl_easy_strerror(code);
         response.body.clear();
     }
     curl_easy_cleanup(curl);

@@ -33,17 +33,27 @@ public:
     // `timeout` bounds the whole request (connecting included).
     void Get(const std::string& url, std::chrono::milliseconds timeout, const Lifetime& owner,
              Completion done);
+    // A download from an address the caller has checked: it follows no redirect, and a body
+    // larger than `maxBody` bytes fails as it arrives, before the rest is read.
+    void GetCapped(const std::string& url, std::size_t maxBody, std::chrono::milliseconds timeout,
+                   const Lifetime& owner, Completion done);
     // Sends `body` as application/json.
     void Post(const std::string& url, std::string body, std::chrono::milliseconds timeout,
               const Lifetime& owner, Completion done);
 
 private:
+    struct Limits {
+        std::size_t maxBody = 0;  // 0: any size
+        bool redirects = true;
+    };
     // A request on a thread of its own; a POST when `body` is set.
     void Send(const std::string& url, std::optional<std::string> body,
-              std::chrono::milliseconds timeout, const Lifetime& owner, Completion done);
+              std::chrono::milliseconds timeout, Limits limits, const Lifetime& owner,
+              Completion done);
     // The synchronous form the threads run; `abort` is polled while waiting.
     static HttpResponse Fetch(const std::string& url, const std::optional<std::string>& body,
-                              std::chrono::milliseconds timeout, const std::atomic<bool>& abort);
+                              std::chrono::milliseconds timeout, Limits limits,
+                              const std::atomic<bool>& abort);
 
     struct Request {
         std::thread thread;

@@ -20,6 +20,8 @@ public:
     using Loaded = std::function<void(std::shared_ptr<Advert> advert, const std::string& error)>;
 
     virtual ~AdvertisingService() = default;
+    // False for the null service: the phone has no advertising service at all.
+    virtual bool Configured() const { return true; }
     // `done` gets whether the service has a status (it came up); on the main loop.
     virtual void Initialize(std::function<void(bool status)> done) = 0;
     // One advert for `unitId` with a plain request; `done` runs on the main loop.

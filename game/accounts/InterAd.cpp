@@ -11,36 +11,21 @@ void InterAd::Configure(const engine::FieldReader& fields) {
 }
 
 void InterAd::Start() {
-    engine::Ref<InterAd> me(this);
-    AdvertisingService::Of(GetWorld()).Initialize([me](bool status) {
-        if (!me) return;
-        if (status)
-            me->GetWorld().GetLog().Info("Ads Initialized!");
-        else
-            me->GetWorld().GetLog().Error("The advertising service failed to initialise");
-    });
+    AdvertisingService& service = AdvertisingService::Of(GetWorld());
+    // A phone without an advertising service shows none and has nothing to report.
+    if (service.Configured())
+        service.Initialize([me = engine::Ref<InterAd>(this)](bool status) {
+            if (!me) return;
+            if (status)
+                me->GetWorld().GetLog().Info("Ads Initialized!");
+            else
+                me->GetWorld().GetLog().Error("The advertising service failed to initialise");
+        });
     LoadInterstitialAd();
 }
 
 void InterAd::LoadInterstitialAd() {
-    if (interstitialAd) interstitialAd->Destroy();
-    interstitialAd.reset();
-    const std::uint64_t load = ++loads;
-    AdvertisingService::Of(GetWorld())
-        .Load(interId, Advert::Kind::Interstitial,
-              [me = engine::Ref<InterAd>(this), load](std::shared_ptr<Advert> ad,
-                                                      const std::string& error) {
-                  if (!me || load != me->loads) {
-                      if (ad) ad->Destroy();
-                      return;
-                  }
-                  engine::Log& log = me->GetWorld().GetLog();
-                  if (!ad || !error.empty())
-                      return log.Error("Interstitial ad failed to load: " + error);
-                  log.Info("Interstitial ad loaded successfully: " + ad->ResponseInfo());
-                  me->interstitialAd = ad;
-                  me->SubscribeToInterstitialEvents(*ad);
-              });
+    loader.Load(*this, interId, interstitialAd);
 }
 
 void InterAd::ShowInterstitialAd() {
@@ -51,24 +36,7 @@ void InterAd::ShowInterstitialAd() {
 }
 
 void InterAd::SubscribeToInterstitialEvents(Advert& ad) {
-    engine::Ref<InterAd> me(this);
-    auto log = [me](const std::string& line, bool error = false) {
-        if (!me) return;
-        if (error)
-            me->GetWorld().GetLog().Error(line);
-        else
-            me->GetWorld().GetLog().Info(line);
-    };
-    ad.events.paid = [log](std::int64_t value, const std::string& currency) {
-        log("Interstitial ad paid: " + std::to_string(value) + " " + currency);
-    };
-    ad.events.impression = [log] { log("Interstitial ad recorded an impression."); };
-    ad.events.clicked = [log] { log("Interstitial ad was clicked."); };
-    ad.events.opened = [log] { log("Interstitial ad opened full screen content."); };
-    ad.events.closed = [log] { log("Interstitial ad closed full screen content."); };
-    ad.events.failedToOpen = [log](const std::string& error) {
-        log("Interstitial ad failed to open full screen content: " + error, true);
-    };
+    loader.LogEvents(*this, ad);
 }
 
 }  // namespace game

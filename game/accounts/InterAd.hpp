@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "game/accounts/AdvertLoader.hpp"
 
 namespace game {
-
-class Advert;
 
 // The interstitial advert of the loading panel, which lives for the whole run: loaded once when
 // it starts and shown after a join when it has loaded; nothing loads another one.
@@ -29,8 +27,17 @@ protected:
     void Start() override;
 
 private:
-    // Counts the loads: only the answer to the latest one is kept.
-    std::uint64_t loads = 0;
+    AdvertLoader loader{Advert::Kind::Interstitial,
+                        {.loadFailed = "Interstitial ad failed to load: ",
+                         .loadFailedIsError = true,
+                         .loaded = "Interstitial ad loaded successfully: ",
+                         .loadedShowsResponse = true,
+                         .paid = "Interstitial ad paid: ",
+                         .impression = "Interstitial ad recorded an impression.",
+                         .clicked = "Interstitial ad was clicked.",
+                         .opened = "Interstitial ad opened full screen content.",
+                         .closed = "Interstitial ad closed full screen content.",
+                         .failedToOpen = "Interstitial ad failed to open full screen content: "}};
 };
 
 }  // namespace game

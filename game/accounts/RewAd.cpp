@@ -26,23 +26,7 @@ void RewAd::OnEnable() {
 }
 
 void RewAd::LoadRewardedAd() {
-    if (rewardedAd) rewardedAd->Destroy();
-    rewardedAd.reset();
-    const std::uint64_t load = ++loads;
-    AdvertisingService::Of(GetWorld())
-        .Load(RewardedUnitId, Advert::Kind::Rewarded,
-              [me = engine::Ref<RewAd>(this), load](std::shared_ptr<Advert> ad,
-                                                    const std::string& error) {
-                  if (!me || load != me->loads) {
-                      if (ad) ad->Destroy();
-                      return;
-                  }
-                  engine::Log& log = me->GetWorld().GetLog();
-                  if (!ad || !error.empty()) return log.Info("Rewarded failed to load" + error);
-                  log.Info("Rewarded ad loaded !!");
-                  me->rewardedAd = ad;
-                  me->RewardedAdEvents(*ad);
-              });
+    loader.Load(*this, RewardedUnitId, rewardedAd);
 }
 
 void RewAd::ShowRewardedAd() {
@@ -57,24 +41,7 @@ void RewAd::ShowRewardedAd() {
 }
 
 void RewAd::RewardedAdEvents(Advert& ad) {
-    engine::Ref<RewAd> me(this);
-    auto log = [me](const std::string& line, bool error = false) {
-        if (!me) return;
-        if (error)
-            me->GetWorld().GetLog().Error(line);
-        else
-            me->GetWorld().GetLog().Info(line);
-    };
-    ad.events.paid = [log](std::int64_t value, const std::string& currency) {
-        log("Rewarded ad paid " + std::to_string(value) + " " + currency + ".");
-    };
-    ad.events.impression = [log] { log("Rewarded ad recorded an impression."); };
-    ad.events.clicked = [log] { log("Rewarded ad was clicked."); };
-    ad.events.opened = [log] { log("Rewarded ad full screen content opened."); };
-    ad.events.closed = [log] { log("Rewarded ad full screen content closed."); };
-    ad.events.failedToOpen = [log](const std::string& error) {
-        log("Rewarded ad failed to open full screen content with error : " + error, true);
-    };
+    loader.LogEvents(*this, ad);
 }
 
 }  // namespace game

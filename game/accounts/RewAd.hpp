@@ -1,15 +1,14 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/accounts/AdvertLoader.hpp"
 
 namespace game {
 
-class Advert;
 class DatabaseManager;
 
 // The rewarded advert behind the lobby's button: loaded each time the component is enabled,
@@ -34,8 +33,19 @@ protected:
     void OnEnable() override;
 
 private:
-    // Counts the loads: only the answer to the latest one is kept.
-    std::uint64_t loads = 0;
+    AdvertLoader loader{
+        Advert::Kind::Rewarded,
+        {.loadFailed = "Rewarded failed to load",
+         .loadFailedIsError = false,
+         .loaded = "Rewarded ad loaded !!",
+         .loadedShowsResponse = false,
+         .paid = "Rewarded ad paid ",
+         .paidEnd = ".",
+         .impression = "Rewarded ad recorded an impression.",
+         .clicked = "Rewarded ad was clicked.",
+         .opened = "Rewarded ad full screen content opened.",
+         .closed = "Rewarded ad full screen content closed.",
+         .failedToOpen = "Rewarded ad failed to open full screen content with error : "}};
     std::string buttonPath;
 };
 

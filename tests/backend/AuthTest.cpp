@@ -227,9 +227,21 @@ TEST_F(AuthTest, ProviderTokensAreVerifiedAndMapToOneAccount) {
     EXPECT_EQ(first.body["uid"], made.body["uid"]);
     EXPECT_EQ(first.body["email"], "pat@example.com");
     EXPECT_EQ(first.body["displayName"], "Pat");
+    // A token that got a session is spent for sign-in and registration alike, while a token of
+    // the next sign-in (its own nonce) is good.
+    for (const auto& again : {signIn(token({})), registerUser(token({}))}) {
+        EXPECT_EQ(again.status, 401);
+        EXPECT_EQ(again.Code(), 15);
+    }
+    const auto next =
+        signIn(token({{"nonce", "nonce-of-the-next-sign-in"}}), "nonce-of-the-next-sign-in");
+    EXPECT_EQ(next.status, 200);
+    EXPECT_EQ(next.body["uid"], made.body["uid"]);
     // Claims at the ends of the 64-bit range are compared, not converted to the clock's finer
     // unit, where they would overflow.
-    EXPECT_EQ(signIn(token({{"exp", INT64_MAX}, {"iat", INT64_MIN}})).status, 200);
+    EXPECT_EQ(
+        signIn(token({{"exp", INT64_MAX}, {"iat", INT64_MIN}, {"nonce", "far"}}), "far").status,
+        200);
     // The provider account has no password, so its address signs in with none and takes none.
     EXPECT_EQ(SignInStatus("pat@example.com", ""), 401);
     EXPECT_EQ(http->Json("POST", "/v1/auth/signup",

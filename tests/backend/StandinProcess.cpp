@@ -5,7 +5,10 @@
 
 StandinProcess::StandinProcess(const std::filesystem::path& keys,
                                const std::filesystem::path& logFile)
-    : keys(keys), process({FH_STANDIN_BINARY, "--keys", keys.string(), "--port", "0"}, logFile) {
+    : keys(keys),
+      process({FH_STANDIN_BINARY, "--keys", keys.string(), "--port", "0", "--pictures",
+               (std::filesystem::path(FH_SOURCE_DIR) / "data" / "standin" / "pictures").string()},
+              logFile) {
     const std::string marker = "listening on ";
     if (!process.WaitFor(marker, std::chrono::seconds(30)))
         throw std::runtime_error("farhollow-standin did not start: " + process.Output());

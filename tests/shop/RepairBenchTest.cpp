@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "backend/client/BackendClient.hpp"
 #include "backend/service/BackendService.hpp"
 #include "backend/service/TreePath.hpp"
+#include "engine/net/NetworkIdentity.hpp"
+#include "engine/net/NetworkServer.hpp"
 #include "engine/present/Presentation.hpp"
 #include "engine/present/render/MeshRenderer.hpp"
 #include "engine/present/ui/Button.hpp"
@@ -16,12 +19,19 @@
 #include "game/accounts/CardDetails.hpp"
 #include "game/accounts/ServiceBackend.hpp"
 #include "game/accounts/SkinListManager.hpp"
+#include "game/containers/GraveLootScript.hpp"
+#include "game/containers/GraveOpener.hpp"
 #include "game/containers/InStorageScript.hpp"
 #include "game/containers/MainOpener.hpp"
+#include "game/containers/RecyclerLootScript.hpp"
 #include "game/containers/StorageOpener.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
+#include "game/items/inventory/InventorySync.hpp"
+#include "game/items/inventory/Item.hpp"
+#include "game/items/inventory/ItemPickupManager.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
+#include "game/player/MobileCharacterController.hpp"
 #include "tests/backend/BackendProcess.hpp"
 #include "tests/containers/ContainerCluster.hpp"
 
@@ -36,7 +46,7 @@ const std::filesystem::path kData = std::filesystem::path(FH_SOURCE_DIR) / "data
 // The backend in this process with the shipped rules, the server reading it with the service
 // credential, one player beside a placed repair bench.
 struct BenchCluster {
-    BenchCluster() {
+    explicit BenchCluster(std::size_t clients = 1) : c(clients) {
         std::ofstream(folder.Path() / "service.key") << kServiceKey << "\n";
         backend::ServiceConfig config;
         config.port = 0;
@@ -104,7 +114,7 @@ struct BenchCluster {
 
     TempFolder folder;
     std::unique_ptr<backend::BackendService> service;
-    ContainerCluster c{1};
+    ContainerCluster c;
     std::unique_ptr<backend::BackendClient> records;  // before the cluster's worlds go
     std::string account;
     std::uint32_t bench = 0;
@@ -284,6 +294,121 @@ TEST(RepairBenchTest, TheSkinStaysWithTheItemThroughAStorageBox) {
     for (const auto& slot : b.c.Inventory(Phone).slots)
         kept |= slot->Item() && slot->activeSkinName == "BirchHatchet";
     EXPECT_TRUE(kept);
+}
+
+namespace {
+
+constexpr std::size_t Friend = 1;
+constexpr std::int32_t kSlot = 6;
+
+// The skin of the first stone hatchet in the client's inventory on the server, and on its
+// phone; none when it holds no hatchet.
+std::optional<std::pair<std::string, std::string>> HatchetSkin(BenchCluster& b,
+                                                               std::size_t client) {
+    const InventoryManager& phone = *b.c.nodes.Body(client)->GetComponent<InventoryManager>();
+    const auto& slots = b.c.Inventory(client).slots;
+    for (std::size_t i = 0; i < slots.size(); ++i)
+        if (slots[i]->Item() == b.c.Item("Stone Hatchet"))
+            return std::pair(slots[i]->activeSkinName, phone.slots[i]->activeSkinName);
+    return std::nullopt;
+}
+
+GraveLootScript* OnlyGrave(BenchCluster& b) {
+    auto found = b.c.nodes.Server().FindObjectsOfType<GraveLootScript>(true);
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+}  // namespace
+
+TEST(RepairBenchTest, AGraveAndTheGroundKeepTheSkinAndTheRecyclerDropsIt) {
+    struct Case {
+        const char* what;
+        // Takes the skinned hatchet from the phone's slot and back into a player's inventory;
+        // the skin it has on the way, and whose inventory it ends in.
+        std::function<std::string(BenchCluster&)> through;
+        std::size_t endsWith;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a grave",
+         [](BenchCluster& b) {
+             const auto body =
+                 b.c.nodes.ServerBody(Phone)->GetComponent<engine::NetworkIdentity>()->NetId();
+             b.c.nodes.SendRaw<MobileCharacterController>(
+                 Phone, "CmdIntermediary",
+                 Args(MobileCharacterController::SuicideDamage, body,
+                      std::string(MobileCharacterController::SuicideCause)));
+             b.c.nodes.Cluster().Advance(0.3);
+             GraveLootScript* grave = OnlyGrave(b);
+             if (!grave) return std::string("no grave");
+             const std::string inside = grave->itemsList.at(kSlot).activeSkinName.value_or("");
+             const std::uint32_t id =
+                 grave->GetGameObject().GetComponent<engine::NetworkIdentity>()->NetId();
+             auto& opener = *b.c.nodes.Body(Friend)->GetComponent<GraveOpener>();
+             opener.targetGrave = b.c.CopyOn(Friend, id);
+             opener.OpenGrave();
+             b.c.nodes.Cluster().Advance(0.2);
+             b.c.nodes.SendRaw<GraveOpener>(Friend, "CmdRequestToTakeLootFromGrave",
+                                            Args(id, kSlot));
+             b.c.nodes.Cluster().Advance(0.2);
+             return inside;
+         },
+         Friend, true},
+        {"the ground",
+         [](BenchCluster& b) {
+             b.c.nodes.SendRaw<InventorySync>(Phone, "CmdDropItem", Args(kSlot));
+             b.c.nodes.Cluster().Advance(0.5);
+             Item* lying = nullptr;
+             for (Item* item : b.c.nodes.Server().FindObjectsOfType<Item>(true))
+                 if (item->item == b.c.Item("Stone Hatchet")) lying = item;
+             if (!lying) return std::string("no world item");
+             const std::string lyingWith = lying->activeSkinName;
+             b.c.nodes.SendRaw<ItemPickupManager>(
+                 Phone, "CmdAddPickedUpItem",
+                 Args(lying->GetGameObject().GetComponent<engine::NetworkIdentity>()->NetId(),
+                      std::int32_t(1)));
+             b.c.nodes.Cluster().Advance(0.2);
+             return lyingWith;
+         },
+         Phone, true},
+        {"a recycler",
+         [](BenchCluster& b) {
+             engine::GameObject* recycler =
+                 engine::NetworkServer::Of(b.c.nodes.Server())
+                     .Spawn("Station_Recycler", engine::Vec3(2, 0, 0), engine::Identity());
+             b.c.nodes.Cluster().Advance(0.2);
+             const std::uint32_t id = recycler->GetComponent<engine::NetworkIdentity>()->NetId();
+             b.c.nodes.SendRaw<MainOpener>(Phone, "CmdCallOpenRecycler", Args(id));
+             b.c.nodes.Cluster().Advance(0.2);
+             b.c.nodes.SendRaw<MainOpener>(Phone, "CmdCallPutResourceInRecycler", Args(kSlot));
+             b.c.nodes.Cluster().Advance(0.2);
+             const auto& cell = recycler->GetComponent<RecyclerLootScript>()->inputSlots[0];
+             if (cell.itemId != b.c.Id("Stone Hatchet")) return std::string("not put in");
+             const std::string inside = cell.activeSkinName.value_or("");
+             b.c.nodes.SendRaw<MainOpener>(Phone, "CmdRequestToTakeRecycled",
+                                           Args(std::int32_t(0)));
+             b.c.nodes.Cluster().Advance(0.2);
+             return inside;
+         },
+         Phone, false},
+    };
+    for (const Case& test : cases) {
+        BenchCluster b(2);
+        b.c.ResetInventory(Friend);
+        b.Own("BirchHatchet", 2);
+        b.c.Fill(Phone, kSlot, "Stone Hatchet", 1);
+        b.c.nodes.SendRaw<MainOpener>(Phone, "ChangeChosenItemSkin",
+                                      Args(std::string("BirchHatchet"), std::int32_t(kSlot)));
+        b.Settle(kSlot);
+        ASSERT_EQ(b.ServerSkin(kSlot), "BirchHatchet") << test.what;
+
+        const std::string skin = test.kept ? "BirchHatchet" : "";
+        EXPECT_EQ(test.through(b), skin) << test.what;
+        const auto ended = HatchetSkin(b, test.endsWith);
+        ASSERT_TRUE(ended) << test.what << ": the hatchet did not come back";
+        EXPECT_EQ(ended->first, skin) << test.what;
+        EXPECT_EQ(ended->second, skin) << test.what << ", on the phone";
+    }
 }
 
 }  // namespace game::test

@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/present/render/TextureLibrary.hpp"
 
 namespace engine {
 
@@ -21,8 +22,8 @@ bool PlainKey(std::string_view key) {
 
 }  // namespace
 
-GlTextures::GlTextures(std::filesystem::path folder, Log& log)
-    : folder(std::move(folder)), log(log) {
+GlTextures::GlTextures(std::filesystem::path folder, const TextureLibrary& library, Log& log)
+    : folder(std::move(folder)), library(library), log(log) {
     const unsigned char pixel[4] = {255, 255, 255, 255};
     white = Upload(pixel, 1, 1);
 }
@@ -30,6 +31,7 @@ GlTextures::GlTextures(std::filesystem::path folder, Log& log)
 GlTextures::~GlTextures() {
     for (auto& [key, id] : textures)
         if (id != white) glDeleteTextures(1, &id);
+    for (auto& [key, uploaded] : pictures) glDeleteTextures(1, &uploaded.id);
     glDeleteTextures(1, &white);
 }
 
@@ -47,6 +49,18 @@ GLuint GlTextures::Upload(const unsigned char* rgba, int width, int height) {
 }
 
 GLuint GlTextures::Get(std::string_view key) {
+    if (const TexturePicture* picture = library.Picture(key)) {
+        auto found = pictures.find(key);
+        if (found != pictures.end() && found->second.version == picture->version)
+            return found->second.id;
+        if (found != pictures.end()) {
+            glDeleteTextures(1, &found->second.id);
+            pictures.erase(found);
+        }
+        const GLuint id = Upload(picture->rgba.data(), picture->width, picture->height);
+        pictures.emplace(std::string(key), Uploaded{id, picture->version});
+        return id;
+    }
     if (auto found = textures.find(key); found != textures.end()) return found->second;
     GLuint id = white;
     if (PlainKey(key)) {

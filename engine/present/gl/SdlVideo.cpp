@@ -68,7 +68,8 @@ public:
         : presentation(presentation),
           window(window),
           context(context),
-          textures(std::in_place, textureFolder, presentation.GetWorld().GetLog()),
+          textures(std::in_place, textureFolder, presentation.Textures(),
+                   presentation.GetWorld().GetLog()),
           desktop(desktop) {}
 
     ~SdlVideo() override {

@@ -8,4 +8,14 @@ void TextureLibrary::LoadFolder(const std::filesystem::path& folder) {
             Add(entry.path().stem().string());
 }
 
+void TextureLibrary::SetPicture(const std::string& key, TexturePicture picture) {
+    picture.version = ++pictureCount;
+    pictures.insert_or_assign(key, std::move(picture));
+}
+
+const TexturePicture* TextureLibrary::Picture(std::string_view key) const {
+    auto found = pictures.find(key);
+    return found == pictures.end() ? nullptr : &found->second;
+}
+
 }  // namespace engine

@@ -5,9 +5,11 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/present/ui/Button.hpp"
+#include "engine/present/ui/Image.hpp"
 #include "engine/present/ui/Text.hpp"
 #include "game/accounts/BackendAccess.hpp"
 #include "game/accounts/signin/DeviceBanTest.hpp"
+#include "game/accounts/signin/ProfilePicture.hpp"
 #include "game/accounts/signin/ProviderSignIn.hpp"
 #include "game/accounts/signin/UserProfileManager.hpp"
 
@@ -28,6 +30,7 @@ void ProviderLogin::Configure(const engine::FieldReader& fields) {
     fields.Read("ProfileScreen", profileScreenPath);
     fields.Read("UsernameTxt", namePath);
     fields.Read("UserEmailTxt", emailPath);
+    fields.Read("UserProfilePic", picturePath);
     fields.Read("signOutButton", signOutPath);
 }
 
@@ -39,6 +42,11 @@ void ProviderLogin::Awake() {
     ProfileScreen = self.FindChild(profileScreenPath);
     UsernameTxt = self.FindChildComponent<engine::Text>(namePath);
     UserEmailTxt = self.FindChildComponent<engine::Text>(emailPath);
+    UserProfilePic = self.FindChildComponent<engine::Image>(picturePath);
+    if (UserProfilePic) {
+        defaultPicture = UserProfilePic->sprite;
+        defaultTint = UserProfilePic->color;
+    }
     auto bind = [&](const std::string& path, void (ProviderLogin::*method)()) {
         if (auto* button = self.FindChildComponent<engine::Button>(path))
             button->onClick.AddListener([me = engine::Ref<ProviderLogin>(this), method] {
@@ -166,15 +174,31 @@ engine::Routine ProviderLogin::UpdateUI(ProviderUser user) {
     if (UsernameTxt) UsernameTxt->text = user.displayName;
     if (UserEmailTxt) UserEmailTxt->text = user.email;
     imageUrl = user.imageUrl;
+    ShowDefaultPicture();
     if (LoginScreen) LoginScreen->SetActive(false);
     co_await engine::NextFrame{};
     if (ProfileScreen) ProfileScreen->SetActive(true);
+    const std::string url = imageUrl;
+    ProfilePicture::Download(*this, url, [me = engine::Ref<ProviderLogin>(this), url](bool shown) {
+        // A sign-out or a later card while it downloaded keeps what the card shows now.
+        if (!shown || !me || me->imageUrl != url || !me->UserProfilePic) return;
+        me->UserProfilePic->sprite = ProfilePicture::kTextureKey;
+        me->UserProfilePic->color = engine::Color::White();
+        me->UserProfilePic->uvRect = {0, 0, 1, 1};
+    });
+}
+
+void ProviderLogin::ShowDefaultPicture() {
+    if (!UserProfilePic) return;
+    UserProfilePic->sprite = defaultPicture;
+    UserProfilePic->color = defaultTint;
 }
 
 void ProviderLogin::OnSignOut() {
     if (UsernameTxt) UsernameTxt->text.clear();
     if (UserEmailTxt) UserEmailTxt->text.clear();
     imageUrl.clear();
+    ShowDefaultPicture();
     if (LoginScreen) LoginScreen->SetActive(true);
     if (ProfileScreen) ProfileScreen->SetActive(false);
     GetWorld().GetLog().Info("Calling SignOut");

@@ -6,11 +6,13 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/present/Color.hpp"
 #include "game/accounts/signin/ProviderSignInConfiguration.hpp"
 #include "game/accounts/signin/ProviderSignInResult.hpp"
 
 namespace engine {
 class GameObject;
+class Image;
 class Text;
 }  // namespace engine
 
@@ -24,8 +26,9 @@ class UserProfileManager;
 //   {"type": "ProviderLogin", "ProviderWebApi": "farhollow-phone", "authPanel": "Auth",
 //    "signInButton": "Auth/Provider", "BANMassageCanvasObject": "DeviceBan",
 //    "LoginScreen": ..., "ProfileScreen": ..., "UsernameTxt": ..., "UserEmailTxt": ...,
-//    "signOutButton": ...} (child paths under this object). The card shows no picture: the UI
-//    shows textures by key only, so `imageUrl` is kept as text.
+//    "UserProfilePic": ..., "signOutButton": ...} (child paths under this object). The card's
+//    picture is downloaded as `ProfilePicture` allows; until then, or when that fails, the
+//    card keeps its own.
 class ProviderLogin : public engine::Component {
 public:
     std::string ProviderWebApi;
@@ -37,6 +40,7 @@ public:
     engine::Ref<engine::GameObject> ProfileScreen;
     engine::Ref<engine::Text> UsernameTxt;
     engine::Ref<engine::Text> UserEmailTxt;
+    engine::Ref<engine::Image> UserProfilePic;
     std::string imageUrl;
 
     void Configure(const engine::FieldReader& fields) override;
@@ -59,9 +63,13 @@ private:
     void IsDeviceBlockedAsync();
     void FailBackendAuth(const std::string& why);
     void ShowDeviceBan();
+    void ShowDefaultPicture();
 
     std::string authPath, banPath, signInPath, loginScreenPath, profileScreenPath, namePath,
-        emailPath, signOutPath;
+        emailPath, picturePath, signOutPath;
+    // The card's own picture, shown until a download succeeds.
+    std::string defaultPicture;
+    engine::Color defaultTint;
 };
 
 }  // namespace game
