@@ -103,6 +103,11 @@ std::optional<float> MyTransformSync::GroundHeightAt(World& world, float x, floa
     return ground ? ground(x, z) : std::nullopt;
 }
 
+void MyTransformSync::ViewersNear(World& world, const Vec3& position, float radius,
+                                  std::vector<ConnectionId>& out) {
+    Viewers(world).Near(position, radius, out);
+}
+
 bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,
                                   const Vec3& toPosition, const Quat& toRotation) {
     if (glm::length(toPosition - fromPosition) > kMoveThreshold) return true;

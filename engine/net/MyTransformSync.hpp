@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/net/ConnectionId.hpp"
 #include "engine/net/MoveBudget.hpp"
 #include "engine/net/NetworkBehaviour.hpp"
 
@@ -52,6 +53,11 @@ public:
     static void SetGroundHeight(World& world, GroundHeight ground);
     // The server world's ground at (x, z); none without a ground or off the map.
     static std::optional<float> GroundHeightAt(World& world, float x, float z);
+
+    // Server: appends the connections whose own synchronised object (their character) lies
+    // nearer than `radius` to `position`, each once, through the grid the relay uses.
+    static void ViewersNear(World& world, const Vec3& position, float radius,
+                            std::vector<ConnectionId>& out);
 
     // A pose changed when it moved more than 0.01 units or turned more than 0.1 degree.
     static bool PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/PhysicsWorld.hpp"
+#include "game/player/HitBox.hpp"
 #include "game/player/MobileCharacterController.hpp"
 
 namespace game {
@@ -53,9 +53,8 @@ void Arrow::Update() {
 }
 
 bool Arrow::CheckCollision(const engine::Vec3& direction, float distance) {
-    const auto hit = engine::PhysicsWorld::Of(GetWorld())
-                         .Raycast(GetTransform().Position(), direction, distance, targetLayers,
-                                  engine::TriggerQuery::Ignore);
+    const auto hit = HitBox::WeaponRaycast(GetWorld(), GetTransform().Position(), direction,
+                                           distance, targetLayers);
     if (!hit || !hit->object) return false;
     if (MobileCharacterController* shooter = mobileCharacterController.Get())
         shooter->ReportRangedHit(*hit->object, damage, damage, itemId, true);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Component.hpp"
+#include "engine/core/Layers.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/physics/RaycastHit.hpp"
 #include "game/core/ArmouredPart.hpp"
 #include "game/core/BodyType.hpp"
 
@@ -17,6 +22,13 @@ public:
     // The damage coefficient of each part of the shipped body; the server, which has no hit
     // boxes, bounds melee reports with it.
     static float CoefficientOf(BodyType part);
+    // The nearest hit of a weapon's ray (triggers aside). On the layer "Player" only hit boxes
+    // answer: a character's own capsule, which encloses them, lets the ray through.
+    static std::optional<engine::RaycastHit> WeaponRaycast(engine::World& world,
+                                                           const engine::Vec3& origin,
+                                                           const engine::Vec3& direction,
+                                                           float distance,
+                                                           engine::Layers::Mask mask);
 
     // Authored fields: "bodyType" ("Head", "Body", "Leg", "Feet"), "coefficient".
     void Configure(const engine::FieldReader& fields) override;

@@ -1,5 +1,7 @@
 #include "game/player/HitMaker.hpp"
 
+#include "game/player/HitBox.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,6 +16,7 @@
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/Arrow.hpp"
 #include "game/player/GunEffects.hpp"
+#include "game/player/HitBox.hpp"
 #include "game/player/MCAdditionController.hpp"
 #include "game/player/MobileCharacterController.hpp"
 
@@ -187,9 +190,8 @@ void HitMaker::ShotRay(const Vec3& origin, const Vec3& direction, int baseDamage
     MobileCharacterController* character = mobileCharacterController.Get();
     const Inventory_Script* item = SelectedItem();
     Vec3 end = raycastOrigin->GetTransform().Position() + direction * raycastDistance;
-    if (const auto hit = engine::PhysicsWorld::Of(GetWorld())
-                             .Raycast(origin, direction, raycastDistance, hitLayers,
-                                      engine::TriggerQuery::Ignore)) {
+    if (const auto hit =
+            HitBox::WeaponRaycast(GetWorld(), origin, direction, raycastDistance, hitLayers)) {
         end = hit->point;
         if (hit->object) {
             GetWorld().GetLog().Info("Hit: " + hit->object->Name());

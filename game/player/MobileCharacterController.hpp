@@ -270,7 +270,8 @@ public:
                         const engine::Vec3& hitPos);
     void RpcSpawnBullet(const engine::Vec3& startPos, const engine::Vec3& direction,
                         const engine::Vec3& hitPos);
-    // Server: whether the world shows `target` from this character's eye or camera height.
+    // Server: whether the world shows `target` from this character's eye or camera height, as
+    // it stands or as its pose history has it a moment ago.
     bool InSight(const engine::GameObject& target) const;
     // Phone: what a shot ray or an arrow met, reported as the character reports ranged hits:
     // a hit box takes (int)(`damage` × its coefficient) (armour aside), a loot box `lootDamage`,

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/net/MyTransformSync.hpp"
 #include "engine/physics/CharacterController.hpp"
 #include "engine/present/Presentation.hpp"
 #include "engine/present/anim/Animator.hpp"
@@ -114,16 +115,10 @@ void MobileCharacterController::RegisterRelayCalls() {
 // Relays --------------------------------------------------------------------------------------
 
 void MobileCharacterController::CmdPlayFootstepSound() {
-    const Vec3 at = GetTransform().Position();
-    const engine::ConnectionId owner = OwnerConnection();
     std::vector<engine::ConnectionId> near;
-    for (const MobileCharacterController* other :
-         GetWorld().FindObjectsOfType<MobileCharacterController>(true)) {
-        const engine::ConnectionId connection = other->OwnerConnection();
-        if (connection != owner && connection != engine::kNoConnection &&
-            glm::distance(other->GetTransform().Position(), at) < FootstepRange + FootstepMargin)
-            near.push_back(connection);
-    }
+    engine::MyTransformSync::ViewersNear(GetWorld(), GetTransform().Position(),
+                                         FootstepRange + FootstepMargin, near);
+    std::erase(near, OwnerConnection());
     if (!near.empty()) SendRpcTo(near, &MobileCharacterController::RpcPlayFootstepSound);
 }
 

@@ -16,6 +16,7 @@
 #include "game/items/inventory/InventorySync.hpp"
 #include "game/items/inventory/ThrowPath.hpp"
 #include "game/player/MobileCharacterController.hpp"
+#include "game/player/PoseHistory.hpp"
 #include "game/player/StructureHitSeam.hpp"
 
 namespace game {
@@ -30,6 +31,7 @@ constexpr engine::Layers::Mask kSightBlockers =
 constexpr float kBodyHeights[] = {0.9f, 1.6f};
 constexpr float kEyeHeight = 1.6f;
 constexpr float kBodyTop = 1.8f;
+constexpr float kSamePose = 0.05f;
 // The phone's truncations differ from the server's by at most this much.
 constexpr int kSlack = 1;
 
@@ -77,17 +79,33 @@ bool MobileCharacterController::InSight(const engine::GameObject& target) const 
     std::vector<Vec3> eyes = {GetTransform().Position() + Vec3(0, kEyeHeight, 0)};
     if (const engine::GameObject* camera = FollowCameraTarget.Get())
         eyes.push_back(camera->GetTransform().Position());
+    // The target as it stands now, or `offset` away where it stood a moment ago.
+    auto seenAt = [&](const Vec3& offset) {
+        for (const Vec3& eye : eyes)
+            for (const Vec3& aimed : AimPoints(target, eye - offset)) {
+                const Vec3 point = aimed + offset;
+                const Vec3 toPoint = point - eye;
+                const float length = glm::length(toPoint);
+                if (!(length > 1e-4f)) return true;
+                const auto hit = physics.Raycast(eye, toPoint / length, length, kSightBlockers,
+                                                 engine::TriggerQuery::Ignore);
+                if (!hit || PartOf(hit->object, target) || hit->distance >= length - 0.05f)
+                    return true;
+            }
+        return false;
+    };
     // The first clear ray is enough.
-    for (const Vec3& eye : eyes)
-        for (const Vec3& point : AimPoints(target, eye)) {
-            const Vec3 toPoint = point - eye;
-            const float length = glm::length(toPoint);
-            if (!(length > 1e-4f)) return true;
-            const auto hit = physics.Raycast(eye, toPoint / length, length, kSightBlockers,
-                                             engine::TriggerQuery::Ignore);
-            if (!hit || PartOf(hit->object, target) || hit->distance >= length - 0.05f) return true;
-        }
-    return false;
+    if (seenAt(Vec3(0))) return true;
+    // The phone saw the target some latency ago: it may have stepped behind cover since.
+    const PoseHistory* history = target.GetComponent<PoseHistory>();
+    const Vec3 now = target.GetTransform().Position();
+    Vec3 tried = now;
+    return history && history->AnyRecent(GetWorld().GetClock().Time(), [&](const Vec3& then) {
+        // A body at rest has the same pose many times over: it is looked at once.
+        if (glm::distance(then, tried) < kSamePose) return false;
+        tried = then;
+        return seenAt(then - now);
+    });
 }
 
 std::optional<MobileCharacterController::Strike> MobileCharacterController::RangedStrike(

@@ -30,6 +30,7 @@
 #include "game/player/LookCamera.hpp"
 #include "game/player/MCAdditionController.hpp"
 #include "game/player/MobileCharacterController.hpp"
+#include "game/player/PoseHistory.hpp"
 #include "game/player/RemoteCharacterAnimation.hpp"
 #include "game/player/RespawnScript.hpp"
 #include "game/player/ScriptsSettings.hpp"
@@ -81,6 +82,7 @@ void RegisterPlayerComponents(engine::ComponentTypes& types) {
     types.Register<Explosion_2>("Explosion_2");
     types.Register<ExplosivesPlacementController>("ExplosivesPlacementController");
     types.Register<KillChatManager>("KillChatManager");
+    types.Register<PoseHistory>("PoseHistory");
 }
 
 }  // namespace game

@@ -1,7 +1,6 @@
 // The character's relays: tracers on every phone, the shot's flash on the others', footsteps only
 // near by; each held to what the server paid for.
 #include <gtest/gtest.h>
-#include "game/items/inventory/QuickslotInventory.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/present/Presentation.hpp"
@@ -28,14 +27,6 @@ engine::NullAudio& Sounds(engine::World& phone) {
 
 TEST(RelayTest, APaidShotsTracerShowsEverywhereAndItsFlashOnOthers) {
     Gunfight fight(3, "Revolver");
-    // The other phones show the revolver in the shooter's hand, as the held item's relay does.
-    for (std::size_t phone : {Gunfight::Target, Observer}) {
-        auto& hotBar = *fight.CopyOn(phone, Gunfight::Shooter)
-                            ->GetGameObject()
-                            .GetComponent<QuickslotInventory>();
-        hotBar.ShowOnly(hotBar.ModelIndex("Revolver"));
-        hotBar.itemInHand = hotBar.HandModel(hotBar.ModelIndex("Revolver"));
-    }
     const Vec3 at = fight.Nodes().ServerBody(Gunfight::Shooter)->GetTransform().Position();
     const Vec3 muzzle = at + Vec3(0.5f, 1.5f, 0), end = at + Vec3(10, 1.5f, 0);
     auto everywhere = [&](auto&& test) {

@@ -83,5 +83,33 @@ TEST(ShotBoundsTest, EachRayOfAPaidShotReportsOnceWithinItsBounds) {
     }
 }
 
+TEST(ShotBoundsTest, ATargetThatSteppedBehindCoverCountsForAMoment) {
+    struct Case {
+        const char* what;
+        bool seen;    // the target stood in the open, right of the wall, for a second
+        double wait;  // after it stepped behind the wall, before the shot
+        float health;
+    };
+    const Case cases[] = {
+        {"stepped behind cover a few frames before the shot", true, 0, 71},
+        {"stepped behind cover longer ago than the latency", true, 0.4, 100},
+        {"never in the open", false, 0, 100},
+    };
+    for (const Case& c : cases) {
+        Gunfight fight(2, "Revolver");
+        Wall(fight);
+        if (c.seen) fight.Nodes().MoveBody(Gunfight::Target, engine::Vec3(10, 0, 8));
+        fight.Settle(1);
+        fight.Nodes().MoveBody(Gunfight::Target, engine::Vec3(10, 0, 0));
+        fight.Settle(c.wait);
+        fight.PayShot();
+        fight.Settle(0.05);
+        fight.Send<MCC>("CmdIntermediary", 29, fight.Id(Gunfight::Target),
+                        std::string("Player0 kill"));
+        fight.Settle();
+        EXPECT_FLOAT_EQ(fight.Record(Gunfight::Target).health, c.health) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace game::test

@@ -67,12 +67,18 @@ void ItemInHandSync::CmdSyncItemInHand(std::int32_t indexToActive) {
                                     std::to_string(indexToActive) + " is not on the hot bar");
         return;
     }
-    if (QuickslotInventory* hotBar = quickslotInventory.Get()) hotBar->ShowOnly(indexToActive);
+    if (QuickslotInventory* hotBar = quickslotInventory.Get()) hotBar->ShowRelayed(indexToActive);
     SendRpc(&ItemInHandSync::RpcSyncItemInHand, indexToActive);
 }
 
 void ItemInHandSync::RpcSyncItemInHand(std::int32_t indexToActive) {
-    if (QuickslotInventory* hotBar = quickslotInventory.Get()) hotBar->ShowOnly(indexToActive);
+    QuickslotInventory* hotBar = quickslotInventory.Get();
+    if (!hotBar) return;
+    // The owner's hand follows its own selection, which may be newer than this echo.
+    if (IsOwned())
+        hotBar->ShowOnly(indexToActive);
+    else
+        hotBar->ShowRelayed(indexToActive);
 }
 
 void ItemInHandSync::CmdRequestCheckEnemyInfo(std::uint32_t targetNetId) {

@@ -155,6 +155,12 @@ void QuickslotInventory::ShowOnly(int index) {
     }
 }
 
+void QuickslotInventory::ShowRelayed(int index) {
+    ShowOnly(index);
+    // What the hand holds drives the copy's sounds and effects (a reload, a bow's draw).
+    itemInHand = HandModel(index);
+}
+
 bool QuickslotInventory::HotBarHoldsModel(std::string_view name) const {
     for (int i = 0; i < HotBarSize(); ++i) {
         const InventorySlot* slot = HotBarSlot(i);

@@ -81,6 +81,9 @@ public:
     // Only model `index` is shown (none for an index outside the list), a bow with the piece
     // in its left hand.
     void ShowOnly(int index);
+    // The held-model relay: model `index` is shown and is the one in the hand, on a copy that
+    // does not choose its own (another player's, or the server's).
+    void ShowRelayed(int index);
     // Whether a hot-bar slot holds an item whose hand model is `name`.
     bool HotBarHoldsModel(std::string_view name) const;
     // Whether a hot-bar slot holds item `itemId`.
