@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         for (const game::IconSet::Icon& icon : game::IconSet::All()) {
             game::IconPainter painter(icon.width, icon.height);
             icon.draw(painter);
-            game::WritePng(out / (icon.key + ".png"), icon.width, icon.height, painter.Rgba());
+            game::WritePng(out / (icon.key + ".png"), icon.width, icon.height, 4, painter.Rgba());
             std::cout << "wrote " << (out / (icon.key + ".png")).string() << "\n";
         }
     } catch (const std::exception& error) {

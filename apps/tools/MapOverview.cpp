@@ -1,13 +1,10 @@
 #include "apps/tools/MapOverview.hpp"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <stdexcept>
 
-#include "apps/tools/WriteFileBytes.hpp"
+#include "apps/tools/WritePng.hpp"
 #include "game/terrain/MapBounds.hpp"
 
 namespace game {
@@ -77,17 +74,8 @@ std::vector<std::uint8_t> MapOverview::Rgba(const TerrainModel& model) {
 
 void MapOverview::Write(const TerrainModel& model, const std::filesystem::path& texturesDir) {
     const std::vector<std::uint8_t> rgba = Rgba(model);
-    std::vector<std::uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-            auto* begin = static_cast<std::uint8_t*>(data);
-            bytes->insert(bytes->end(), begin, begin + size);
-        },
-        &png, Width, Height, 4, rgba.data(), Width * 4);
-    if (png.empty()) throw std::runtime_error("cannot encode the map overview");
     std::filesystem::create_directories(texturesDir);
-    WriteFileBytes(texturesDir / (std::string(Key) + ".png"), png.data(), png.size());
+    WritePng(texturesDir / (std::string(Key) + ".png"), Width, Height, 4, rgba);
 }
 
 }  // namespace game

@@ -1,13 +1,11 @@
 #include "apps/tools/MapScreenshot.hpp"
 
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <stdexcept>
 
-#include "apps/tools/WriteFileBytes.hpp"
+#include "apps/tools/WritePng.hpp"
 
 namespace game {
 
@@ -77,18 +75,9 @@ std::filesystem::path MapScreenshot::CaptureMap(const RenderTile& render,
                                                          3));
         }
     }
-    std::vector<std::uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size) {
-            auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-            auto* begin = static_cast<std::uint8_t*>(data);
-            bytes->insert(bytes->end(), begin, begin + size);
-        },
-        &png, int(width), int(height), 3, picture.data(), int(width * 3));
-    if (png.empty()) throw std::runtime_error("cannot encode the map picture");
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / FileName;
-    WriteFileBytes(file, png.data(), png.size());
+    WritePng(file, int(width), int(height), 3, picture);
     log("Map screenshot saved to: " + file.string());
     return file;
 }

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
             game::IconPainter painter(picture.width, picture.height);
             picture.draw(painter);
             const auto file = out / (picture.key + ".png");
-            game::WritePng(file, picture.width, picture.height, painter.Rgba());
+            game::WritePng(file, picture.width, picture.height, 4, painter.Rgba());
             std::cout << "wrote " << file.string() << "\n";
         }
     } catch (const std::exception& error) {

@@ -8,8 +8,8 @@
 
 namespace game {
 
-void WritePng(const std::filesystem::path& file, int width, int height,
-              const std::vector<std::uint8_t>& rgba) {
+void WritePng(const std::filesystem::path& file, int width, int height, int channels,
+              const std::vector<std::uint8_t>& pixels) {
     std::vector<std::uint8_t> png;
     stbi_write_png_to_func(
         [](void* context, void* data, int size) {
@@ -17,7 +17,7 @@ void WritePng(const std::filesystem::path& file, int width, int height,
             auto* begin = static_cast<std::uint8_t*>(data);
             bytes->insert(bytes->end(), begin, begin + size);
         },
-        &png, width, height, 4, rgba.data(), width * 4);
+        &png, width, height, channels, pixels.data(), width * channels);
     if (png.empty()) throw std::runtime_error("cannot encode " + file.string());
     WriteFileBytes(file, png.data(), png.size());
 }

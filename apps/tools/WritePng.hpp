@@ -6,9 +6,9 @@
 
 namespace game {
 
-// Writes 8-bit RGBA rows (top first) as a PNG through WriteFileBytes; throws
-// std::runtime_error when it cannot.
-void WritePng(const std::filesystem::path& file, int width, int height,
-              const std::vector<std::uint8_t>& rgba);
+// Writes 8-bit rows (top first) of `channels` bytes a pixel (3: RGB, 4: RGBA) as a PNG through
+// WriteFileBytes; throws std::runtime_error when it cannot.
+void WritePng(const std::filesystem::path& file, int width, int height, int channels,
+              const std::vector<std::uint8_t>& pixels);
 
 }  // namespace game
