@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/shared/CodeFlowText.hpp"
+#include "backend/shared/PercentEncoded.hpp"
 #include "backend/shared/ProviderKeySet.hpp"
 #include "backend/shared/SignedToken.hpp"
 #include "engine/core/ReadFileText.hpp"
@@ -148,7 +149,7 @@ void ProviderStandin::Choose(const httplib::Request& in, httplib::Response& out)
         request = found->second;
         requests.erase(found);
     }
-    const std::string state = "&state=" + backend::CodeFlowText::PercentEncoded(request.state);
+    const std::string state = "&state=" + backend::PercentEncoded(request.state);
     if (in.has_param("cancel"))
         return out.set_redirect(request.redirectUri + "?error=access_denied" + state);
     const std::string chosen = in.get_param_value("identity");

@@ -1,5 +1,7 @@
 #include "backend/client/BackendClient.hpp"
 
+#include "backend/shared/PercentEncoded.hpp"
+
 namespace backend {
 
 namespace {
@@ -159,8 +161,8 @@ void BackendClient::Query(const std::string& path, const std::string& orderByChi
                           const std::optional<nlohmann::json>& equalTo, CallOwner owner,
                           Completion<std::vector<DataSnapshot>> done, Delivery delivery) {
     std::string target = "/v1/db" + HttpTransport::EncodePath(path) +
-                         "?orderByChild=" + HttpTransport::EncodeComponent(orderByChild);
-    if (equalTo) target += "&equalTo=" + HttpTransport::EncodeComponent(equalTo->dump());
+                         "?orderByChild=" + PercentEncoded(orderByChild);
+    if (equalTo) target += "&equalTo=" + PercentEncoded(equalTo->dump());
     workers->Enqueue([this, target, owner, done, delivery](httplib::Client& client) {
         auto answer = Authorized(client, "GET", target, nullptr);
         BackendResult<std::vector<DataSnapshot>> result;
@@ -187,8 +189,7 @@ void BackendClient::Query(const std::string& path, const std::string& orderByChi
 void BackendClient::Call(const std::string& operation, const nlohmann::json& args, CallOwner owner,
                          Completion<nlohmann::json> done, Delivery delivery) {
     workers->Enqueue([this, operation, args, owner, done, delivery](httplib::Client& client) {
-        auto answer = Authorized(client, "POST",
-                                 "/v1/call/" + HttpTransport::EncodeComponent(operation), &args);
+        auto answer = Authorized(client, "POST", "/v1/call/" + PercentEncoded(operation), &args);
         BackendResult<nlohmann::json> result;
         result.error = answer.error;
         if (answer.Ok()) result.value = answer.value.value("result", nlohmann::json());

@@ -1,5 +1,7 @@
 #include "backend/client/HttpTransport.hpp"
 
+#include "backend/shared/PercentEncoded.hpp"
+
 namespace backend {
 
 std::unique_ptr<httplib::Client> HttpTransport::Connect(bool streaming) const {
@@ -63,23 +65,6 @@ BackendResult<nlohmann::json> HttpTransport::Send(httplib::Client& client,
     return answer;
 }
 
-std::string HttpTransport::EncodeComponent(const std::string& text) {
-    static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                     c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string HttpTransport::EncodePath(const std::string& path) {
     std::string out;
     std::size_t start = 0;
@@ -87,7 +72,7 @@ std::string HttpTransport::EncodePath(const std::string& path) {
         auto slash = path.find('/', start);
         std::string key =
             path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (!key.empty()) out += "/" + EncodeComponent(key);
+        if (!key.empty()) out += "/" + PercentEncoded(key);
         if (slash == std::string::npos) break;
         start = slash + 1;
     }

@@ -28,7 +28,6 @@ public:
 
     // "a/b c" → "/a/b%20c": every byte but unreserved ones and "/" is escaped.
     static std::string EncodePath(const std::string& path);
-    static std::string EncodeComponent(const std::string& text);
 
 private:
     BackendClientOptions options;

@@ -1,24 +1,12 @@
 #pragma once
 
-namespace backend {
-class BackendClient;
-}
-namespace engine {
-class World;
-}
+#include "game/accounts/WorldBackendClient.hpp"
 
 namespace game {
 
 // The game server's way to read account records (the owned skins) with the backend's
-// read-only service credential. The server program owns the client and hands it over here;
-// null when the server runs without the credential, and then no such read is made.
-class ServiceBackend {
-public:
-    static void Use(engine::World& world, backend::BackendClient* client);
-    static backend::BackendClient* Get(engine::World& world);
-
-private:
-    backend::BackendClient* client = nullptr;
-};
+// read-only service credential; null when the server runs without the credential, and then no
+// such read is made.
+class ServiceBackend : public WorldBackendClient<ServiceBackend> {};
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "backend/shared/Base64Url.hpp"
 #include "backend/shared/CodeFlowText.hpp"
+#include "backend/shared/PercentEncoded.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/HttpClient.hpp"
 #include "game/accounts/signin/LoopbackRedirect.hpp"
@@ -70,13 +71,13 @@ void OidcProviderSignIn::Discovered(const engine::HttpResponse& response) {
         return Fail("DEVELOPER_ERROR", "the provider's discovery document does not fit");
     std::string scope = "openid profile";
     if (configuration.requestEmail) scope += " email";
-    const std::string url = authorization + "?response_type=code&client_id=" +
-                            backend::CodeFlowText::PercentEncoded(configuration.webClientId) +
-                            "&redirect_uri=" + backend::CodeFlowText::PercentEncoded(redirectUri) +
-                            "&scope=" + backend::CodeFlowText::PercentEncoded(scope) +
-                            "&state=" + state + "&nonce=" + nonce +
-                            "&code_challenge=" + backend::CodeFlowText::Sha256Url(verifier) +
-                            "&code_challenge_method=S256";
+    const std::string url =
+        authorization +
+        "?response_type=code&client_id=" + backend::PercentEncoded(configuration.webClientId) +
+        "&redirect_uri=" + backend::PercentEncoded(redirectUri) +
+        "&scope=" + backend::PercentEncoded(scope) + "&state=" + state + "&nonce=" + nonce +
+        "&code_challenge=" + backend::CodeFlowText::Sha256Url(verifier) +
+        "&code_challenge_method=S256";
     if (!browser || !browser->Open(url))
         return Fail("INTERNAL_ERROR", "the sign-in page cannot be opened");
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "backend/client/HttpTransport.hpp"
+#include "backend/shared/PercentEncoded.hpp"
 
 namespace game {
 
@@ -11,8 +12,7 @@ std::optional<bool> BannedStatusReader::IsBanned(const std::string& accountId) c
     client.set_connection_timeout(std::chrono::seconds(1));
     client.set_read_timeout(std::chrono::seconds(2));
     auto answer = backend::HttpTransport::Send(
-        client, "GET",
-        "/v1/db/users/" + backend::HttpTransport::EncodeComponent(accountId) + "/Banned", nullptr,
+        client, "GET", "/v1/db/users/" + backend::PercentEncoded(accountId) + "/Banned", nullptr,
         "Service " + serviceKey);
     if (!answer.Ok()) return std::nullopt;
     return answer.value.value("value", nlohmann::json()) == nlohmann::json(true);
