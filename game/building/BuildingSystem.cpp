@@ -11,14 +11,13 @@
 #include "engine/physics/BoxCollider.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/present/Presentation.hpp"
-#include "engine/present/render/Camera.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/BuildingBlock.hpp"
 #include "game/building/BuildingInspection.hpp"
 #include "game/building/BuildingToolsScript.hpp"
 #include "game/building/CollisionChecker.hpp"
 #include "game/building/ConnectionPoints.hpp"
+#include "game/building/ScreenAim.hpp"
 #include "game/core/ClientInfo.hpp"
 #include "game/core/HUDMessage.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
@@ -143,13 +142,10 @@ void BuildingSystem::Float(const engine::Vec3& origin, const engine::Vec3& direc
 
 void BuildingSystem::MovePreview() {
     engine::World& world = GetWorld();
-    const engine::Camera* camera = engine::Camera::Main(world);
-    if (!camera) return;
-    const engine::Screen& screen = engine::Presentation::Of(world).GetScreen();
-    const engine::Ray ray =
-        camera->ScreenPointToRay(engine::Vec2(screen.Width() / 2, screen.Height() / 2));
-    const engine::Vec3 forward = camera->GetTransform().Forward();
-    const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+    const std::optional<ScreenAim> aim = ScreenAim::Of(world);
+    if (!aim) return;
+    const engine::Ray& ray = aim->ray;
+    const float yaw = aim->yaw;
     const engine::Layers::Mask mask =
         terrainLayers | (_connectionType >= 0 ? engine::Layers::Bit(_connectionType) : 0u);
     const auto hit =
@@ -193,7 +189,7 @@ void BuildingSystem::PlaceBlock() {
     if (!preview || currentBuildingBlock.rfind(PreviewPrefix, 0) != 0) return;
     const engine::Vec3 forward = preview->GetTransform().Forward();
     PlaceBlock(currentBuildingBlock.substr(PreviewPrefix.size()),
-               preview->GetTransform().Position(), glm::degrees(std::atan2(forward.x, forward.z)));
+               preview->GetTransform().Position(), ScreenAim::YawOf(forward));
     ChangeBuildingBlock();
 }
 

@@ -8,13 +8,12 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
-#include "engine/present/Presentation.hpp"
-#include "engine/present/render/Camera.hpp"
 #include "game/building/BlockInfo.hpp"
 #include "game/building/BuildingBlock.hpp"
 #include "game/building/BuildingInspection.hpp"
 #include "game/building/BuildingSystem.hpp"
 #include "game/building/PlacementController.hpp"
+#include "game/building/ScreenAim.hpp"
 #include "game/core/MyNetworkIdentity.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/items/inventory/UiBinding.hpp"
@@ -26,16 +25,12 @@ BuildingBlock* PreviewOf(engine::GameObject* preview) {
     return preview ? preview->GetComponent<BuildingBlock>() : nullptr;
 }
 
-float YawOf(const engine::Vec3& forward) {
-    return glm::degrees(std::atan2(forward.x, forward.z));
-}
-
 // A ladder stands against the wall it is aimed at: it looks along the wall with the wall's
 // normal as its up, then it is pitched upright, keeping that yaw and roll.
 engine::Quat LadderRotation(const engine::Vec3& normal) {
     engine::Vec3 along = glm::cross(normal, engine::Vec3(0, 1, 0));
     if (glm::dot(along, along) < 1e-8f) along = glm::cross(normal, engine::Vec3(0, 0, 1));
-    const float yaw = YawOf(along);
+    const float yaw = ScreenAim::YawOf(along);
     const engine::Vec3 up = glm::inverse(engine::EulerDegrees(0, yaw, 0)) * normal;
     return engine::EulerDegrees(90, yaw, glm::degrees(std::atan2(-up.x, up.y)));
 }
@@ -118,12 +113,10 @@ engine::Routine PlacementController::TestLater() {
 
 void PlacementController::MovePreview() {
     engine::World& world = GetWorld();
-    const engine::Camera* camera = engine::Camera::Main(world);
-    if (!camera) return;
-    const engine::Screen& screen = engine::Presentation::Of(world).GetScreen();
-    const engine::Ray ray =
-        camera->ScreenPointToRay(engine::Vec2(screen.Width() / 2, screen.Height() / 2));
-    const float yaw = YawOf(camera->GetTransform().Forward());
+    const std::optional<ScreenAim> aim = ScreenAim::Of(world);
+    if (!aim) return;
+    const engine::Ray& ray = aim->ray;
+    const float yaw = aim->yaw;
     const auto hit = engine::PhysicsWorld::Of(world).Raycast(
         ray.origin, ray.direction, ReachDistance, terrainLayers, engine::TriggerQuery::Ignore);
     if (!hit) return Float(ray.origin + ray.direction * FloatDistance, yaw);
