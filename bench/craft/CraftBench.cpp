@@ -1,10 +1,13 @@
-// The craft queue on the server with 500 players, each with the craft menu open (a queue sync
-// request every frame, as the menu sends it) and all five queue positions full, on the shipped
-// character and tables. Reports the server's work per 30 Hz frame; the goal is at most 1 ms for
-// the crafting, which is the difference to the same characters idle (argument 0: menus closed,
-// queues empty), whose other components cost what they cost.
+// The craft queue on the server with 500 players, on the shipped character and tables. In one
+// world, blocks of frames with crafting (every craft menu open: a queue sync request every
+// frame, as the menu sends it; all five queue positions full) alternate with blocks of the same
+// characters idle (menus closed, queues empty). The crafting's cost is the difference between
+// the two blocks of a round, so the rest of the characters' work and the machine's changing
+// load cancel out. Reports that difference per 30 Hz frame (median over the rounds, with its
+// quartiles and extremes) and the idle frame; the goal is at most 1 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -33,7 +36,6 @@ namespace {
 
 constexpr int kPlayers = 500;
 constexpr double kFrame = 1.0 / 30;
-constexpr int kFrames = 300;
 
 double ThreadSeconds() {
     timespec now{};
@@ -58,8 +60,13 @@ std::vector<std::uint8_t> SyncRequest(std::uint32_t character) {
     return w.Take();
 }
 
+// The value at fraction `at` (0 to 1) of the sorted values.
+double Quantile(std::vector<double> values, double at) {
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(at * static_cast<double>(values.size() - 1) + 0.5)];
+}
+
 void BM_CraftMenusOpenWithFullQueues(benchmark::State& state) {
-    const bool crafting = state.range(0) != 0;
     for (auto _ : state) {
         engine::World server(engine::World::Role::Server, {.name = "bench", .logEcho = false});
         const auto tables = GameTables::Load(std::string(FH_SOURCE_DIR) + "/data/tables");
@@ -99,54 +106,76 @@ void BM_CraftMenusOpenWithFullQueues(benchmark::State& state) {
             drain();
         }
 
-        // A character per connection, every queue position full of a 3 s recipe.
-        const CraftInventory_Script* rock = tables->allCraftItems.at(0).get();
         std::vector<std::uint32_t> characters;
+        std::vector<CraftManager*> crafts;
         for (engine::ConnectionId connection : net.Connections()) {
             engine::GameObject* body = net.Spawn("Character", engine::Vec3(0), engine::Identity(),
                                                  {.owner = connection, .hidden = true});
             characters.push_back(body->GetComponent<engine::NetworkIdentity>()->NetId());
-            auto* crafts = body->GetComponent<CraftManager>();
-            if (!crafting) continue;
-            for (int position = 0; position < CraftManager::QueueSize - 1; ++position)
-                crafts->craftQueue[static_cast<std::size_t>(position)] = {
-                    rock->id + position + 1, CraftManager::MaxQueued, 5};
-            crafts->ServerAddNewCraft(rock->id, CraftManager::MaxQueued);
+            crafts.push_back(body->GetComponent<CraftManager>());
         }
-        for (int i = 0; i < 60; ++i) {
-            server.Step(kFrame);
-            drain();
-        }
-
-        double cpu = 0, wall = 0, worst = 0;
-        for (int frame = 0; frame < kFrames; ++frame) {
-            for (std::size_t p = 0; crafting && p < phones.size() && p < characters.size(); ++p) {
-                const auto request = SyncRequest(characters[p]);
-                phones[p]->Send(engine::Channel::Reliable, request);
-                phones[p]->Flush();
+        // Every queue position full of a 3 s recipe, or every queue empty.
+        const CraftInventory_Script* rock = tables->allCraftItems.at(0).get();
+        const auto setCrafting = [&](bool on) {
+            for (CraftManager* craft : crafts) {
+                for (int position = 0; position < CraftManager::QueueSize; ++position) {
+                    ServerQueueSlot& slot = craft->craftQueue[static_cast<std::size_t>(position)];
+                    if (on && position < CraftManager::QueueSize - 1)
+                        slot = {rock->id + position + 1, CraftManager::MaxQueued, 5};
+                    else
+                        slot.Clear();
+                }
+                if (on) craft->ServerAddNewCraft(rock->id, CraftManager::MaxQueued);
             }
-            const double cpuStart = ThreadSeconds();
-            const auto wallStart = std::chrono::steady_clock::now();
-            server.Step(kFrame);
-            const double frameCpu = ThreadSeconds() - cpuStart;
-            cpu += frameCpu;
-            worst = std::max(worst, frameCpu);
-            wall +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-            drain();
+        };
+        // Thread CPU per frame over `frames` frames; with crafting, every menu asks each frame.
+        const auto run = [&](bool crafting, int frames) {
+            double cpu = 0;
+            for (int frame = 0; frame < frames; ++frame) {
+                for (std::size_t p = 0; crafting && p < characters.size(); ++p) {
+                    const auto request = SyncRequest(characters[p]);
+                    phones[p]->Send(engine::Channel::Reliable, request);
+                    phones[p]->Flush();
+                }
+                const double start = ThreadSeconds();
+                server.Step(kFrame);
+                cpu += ThreadSeconds() - start;
+                drain();
+            }
+            return cpu / frames * 1e3;
+        };
+        run(false, 60);
+
+        // Each block is a second of frames, a whole turn of the queues' clock, after a second
+        // in which the queues start or stop; the order alternates so that a trend in the
+        // machine's load does not favour either side.
+        constexpr int kRounds = 15;
+        constexpr int kBlock = 30;
+        std::vector<double> idle, busy, craft;
+        for (int round = 0; round < kRounds; ++round) {
+            double figures[2] = {0, 0};
+            for (int side = 0; side < 2; ++side) {
+                const bool on = (side == 0) == (round % 2 == 0);
+                setCrafting(on);
+                run(on, kBlock);
+                figures[on] = run(on, kBlock);
+            }
+            idle.push_back(figures[0]);
+            busy.push_back(figures[1]);
+            craft.push_back(figures[1] - figures[0]);
         }
         state.counters["players"] = static_cast<double>(characters.size());
-        state.counters["server_cpu_ms_per_frame"] = cpu / kFrames * 1e3;
-        state.counters["server_wall_ms_per_frame"] = wall / kFrames * 1e3;
-        state.counters["server_worst_cpu_ms"] = worst * 1e3;
+        state.counters["idle_cpu_ms_median"] = Quantile(idle, 0.5);
+        state.counters["crafting_cpu_ms_median"] = Quantile(busy, 0.5);
+        state.counters["craft_cost_ms_median"] = Quantile(craft, 0.5);
+        state.counters["craft_cost_ms_q1"] = Quantile(craft, 0.25);
+        state.counters["craft_cost_ms_q3"] = Quantile(craft, 0.75);
+        state.counters["craft_cost_ms_min"] = Quantile(craft, 0);
+        state.counters["craft_cost_ms_max"] = Quantile(craft, 1);
         state.counters["goal_ms"] = 1;
     }
 }
-BENCHMARK(BM_CraftMenusOpenWithFullQueues)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_CraftMenusOpenWithFullQueues)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace game
