@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kClients = 64;
 constexpr int kWritesPerClient = 40;
-constexpr int kReadsPerClient = 200;
+constexpr int kReadsPerClient = 1000;
 
 struct Service {
     TempFolder folder;
@@ -133,13 +133,15 @@ private:
     sqlite3_stmt *insert = nullptr, *clearRange = nullptr, *clearExact = nullptr, *select = nullptr;
 };
 
-// Each client keeps its connection, as the game's backend client does. Writes wait their turn
-// behind the other 63 clients: a generous read time-out.
+// Each client keeps its connection, as the game's backend client does, and has it open before
+// the timing starts. Writes wait their turn behind the other 63 clients: a generous read
+// time-out.
 std::unique_ptr<httplib::Client> Connect(int port) {
     auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
     client->set_read_timeout(std::chrono::seconds(120));
     client->set_keep_alive(true);
     client->set_tcp_nodelay(true);
+    client->Get("/v1/ping");
     return client;
 }
 

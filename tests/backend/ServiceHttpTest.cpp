@@ -6,6 +6,7 @@
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/SignedToken.hpp"
 #include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/RawConnection.hpp"
 #include "tests/backend/TestHttp.hpp"
 #include "tests/backend/TestRules.hpp"
 
@@ -137,6 +138,28 @@ TEST_F(ServiceHttpTest, OperationsCommitWholeOrNotAtAll) {
     EXPECT_EQ(
         http->Send("POST", "/v1/call/test.add", R"({"amount": 2})", ann).body["result"]["counter"],
         7);
+}
+
+// A client may send its next requests before the answers come: each is answered, in order,
+// and a write is seen by the read sent after it.
+TEST_F(ServiceHttpTest, RequestsSentTogetherAreEachAnsweredInOrder) {
+    RawConnection connection(backend->Port(), "127.0.0.1");
+    ASSERT_TRUE(connection.Connected());
+    connection.Send(
+        "PUT /v1/db/open/piped HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+        "Content-Length: 2\r\n\r\n42"
+        "GET /v1/db/open/piped HTTP/1.1\r\nHost: x\r\n\r\n"
+        "GET /v1/ping HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    // The last request asks the service to close once it has answered; read until it does.
+    EXPECT_FALSE(connection.WaitFor("nothing after the last answer"));
+    const std::string& received = connection.Received();
+    auto first = received.find("\r\n\r\n{\"ok\":true}");
+    auto second = received.find("\"exists\":true,\"value\":42}");
+    auto third = received.rfind("\r\n\r\n{\"ok\":true}");
+    ASSERT_NE(second, std::string::npos) << received;
+    EXPECT_LT(first, second) << received;
+    EXPECT_GT(third, second) << received;
+    EXPECT_TRUE(received.ends_with("{\"ok\":true}")) << received;
 }
 
 }  // namespace
