@@ -19,11 +19,11 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
     const int idleLimitMs = Milliseconds(keep_alive_timeout_sec_, 0);
     // Between requests a stop is noticed within a slice.
     auto nextRequest = [&] {
-        for (int waited = 0; svr_sock_ != INVALID_SOCKET && waited < idleLimitMs;
-             waited += ConnectionStream::kSliceMs) {
+        for (int waited = 0; svr_sock_ != INVALID_SOCKET; waited += ConnectionStream::kSliceMs) {
             auto input = stream.AwaitSlice();
             if (input != ConnectionStream::Input::Quiet)
                 return input == ConnectionStream::Input::Arrived;
+            if (waited + ConnectionStream::kSliceMs >= idleLimitMs) break;
         }
         return false;
     };
