@@ -162,4 +162,22 @@ TEST_F(ServiceHttpTest, RequestsSentTogetherAreEachAnsweredInOrder) {
     EXPECT_TRUE(received.ends_with("{\"ok\":true}")) << received;
 }
 
+// Answers that no body follows go out as they are written: an answer to HEAD, and the interim
+// answer a client waits for before it sends its body.
+TEST_F(ServiceHttpTest, AnswersWithoutABodyLeaveAtOnce) {
+    RawConnection head(backend->Port(), "127.0.0.1");
+    head.Send("HEAD /v1/ping HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(head.WaitFor("Content-Length: 11\r\n")) << head.Received();
+    EXPECT_TRUE(head.WaitFor("\r\n\r\n")) << head.Received();
+
+    RawConnection put(backend->Port(), "127.0.0.1");
+    put.Send(
+        "PUT /v1/db/open/later HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+        "Content-Length: 1\r\nExpect: 100-continue\r\n\r\n");
+    ASSERT_TRUE(put.WaitFor("HTTP/1.1 100 Continue\r\n\r\n")) << put.Received();
+    put.Send("7");
+    EXPECT_TRUE(put.WaitFor("{\"ok\":true}")) << put.Received();
+    EXPECT_EQ(http->Send("GET", "/v1/db/open/later").body["value"], 7);
+}
+
 }  // namespace
