@@ -39,10 +39,15 @@
 //     100  59.6   1.75   3.03   4.50    93   all
 //     300  59.6   6.15   8.47  16.04   206   all
 //     500  58.7  12.15  16.91  24.63   320   all
-// The goal is not met yet. At 300 bots a third of the time is the kernel's UDP sends over the
-// loopback (one datagram per peer and frame; the receiving side is counted to the server
-// too), a fifth the physics of the moving characters (refitting their volumes in the
-// broad phase and re-querying the pickup trigger's neighbours), and a sixth relaying poses.
+//   again, load average 12 to 17:
+//     100  59.1   1.33   1.92   2.43    93   all
+//     300  59.6   5.11   6.92   9.65   206   all
+//     500  58.4  11.11  15.94  21.18   320   all
+// The goal is not met yet. At 300 and 500 bots about 30 % of the time is the kernel's UDP sends
+// over the loopback (one datagram per peer and frame; the receiving side is counted to the
+// server too), 25 to 30 % the physics of the moving characters (refitting their volumes in the
+// broad phase, re-querying the pickup trigger's neighbours, and finding the colliders of each
+// moved object), and a sixth relaying poses.
 // Each client hears the bots near its spawn point, so the messages grow with the square of
 // the bots in one area (137, 392 and 612 a second per client).
 #include <unistd.h>
