@@ -11,6 +11,9 @@
 namespace engine {
 
 namespace {
+constexpr btScalar kMotionSlack = 4;     // steps of the collider's last move
+constexpr btScalar kMaxMotionSlack = 3;  // units
+
 Vec3 WorldScale(const Transform& transform) {
     const Mat4& m = transform.LocalToWorld();
     return {glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
@@ -76,12 +79,15 @@ void CollisionScene::TriggerChanged(ColliderProxy& proxy) {
     RefreshNear(proxy);
 }
 
-void CollisionScene::Fit(ColliderProxy& proxy, bool force) {
+void CollisionScene::Fit(ColliderProxy& proxy, bool force, float step) {
     btVector3 min, max;
     proxy.shape.shape->getAabb(proxy.object.getWorldTransform(), min, max);
     if (!force && Inside(min, max, proxy.fatMin, proxy.fatMax)) return;
-    // The slack grows with the shape, so that big volumes re-query as rarely as small ones.
-    const btScalar slack = std::max(btScalar(0.5), (max - min).length() * btScalar(0.05));
+    // The slack grows with the shape, so that big volumes re-query as rarely as small ones, and
+    // with the collider's last step, so that a steady walk refits every few moves rather than
+    // every one; a jump (a teleport) widens it only up to a bound.
+    const btScalar slack = std::max({btScalar(0.5), (max - min).length() * btScalar(0.05),
+                                     std::min(btScalar(step) * kMotionSlack, kMaxMotionSlack)});
     proxy.fatMin = min - btVector3(slack, slack, slack);
     proxy.fatMax = max + btVector3(slack, slack, slack);
     broadphase.setAabb(proxy.object.getBroadphaseHandle(), proxy.fatMin, proxy.fatMax, &dispatcher);
@@ -103,8 +109,9 @@ void CollisionScene::LeaveNear(ColliderProxy& proxy) {
 }
 
 void CollisionScene::Move(ColliderProxy& proxy) {
+    const Vec3 before = proxy.position;
     Place(proxy);
-    Fit(proxy, false);
+    Fit(proxy, false, glm::length(proxy.position - before));
 }
 
 bool CollisionScene::ScaleChanged(const ColliderProxy& proxy) {
@@ -122,7 +129,7 @@ void CollisionScene::Insert(ColliderProxy& proxy) {
     proxy.object.setCollisionShape(proxy.shape.shape.get());
     Place(proxy);
     world.addCollisionObject(&proxy.object);
-    Fit(proxy, true);
+    Fit(proxy, true, 0);
 }
 
 void CollisionScene::Place(ColliderProxy& proxy) {

@@ -52,7 +52,8 @@ private:
     // Builds the shape at the collider's world scale and puts it into the world.
     void Insert(ColliderProxy& proxy);
     static void Place(ColliderProxy& proxy);
-    void Fit(ColliderProxy& proxy, bool force);
+    // `step`: how far the collider moved with this pose.
+    void Fit(ColliderProxy& proxy, bool force, float step);
     void RefreshNear(ColliderProxy& proxy);
     void LeaveNear(ColliderProxy& proxy);
 

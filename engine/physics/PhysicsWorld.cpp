@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
+#include <algorithm>
+
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/ColliderProxy.hpp"
@@ -39,12 +41,21 @@ void PhysicsWorld::Register(Collider& collider) {
     proxy.owner = proxy.body ? &proxy.body->GetGameObject() : &collider.GetGameObject();
     if (proxy.body) dynamics->ShapesChanged(*proxy.body);
     triggers->MarkDirty(proxy);
+    watched[&collider.GetGameObject()].proxies.push_back(&proxy);
+}
+
+void PhysicsWorld::Forget(const GameObject& object, Watched& entry) {
+    if (entry.proxies.empty() && !entry.body) watched.erase(&object);
 }
 
 void PhysicsWorld::Unregister(Collider& collider, bool deliver) {
     ColliderProxy* proxy = collider.proxy;
     if (!proxy) return;
     collider.proxy = nullptr;
+    if (auto found = watched.find(&collider.GetGameObject()); found != watched.end()) {
+        std::erase(found->second.proxies, proxy);
+        Forget(*found->first, found->second);
+    }
     triggers->Forget(*proxy, deliver);
     dynamics->Forget(*proxy);
     scene->Remove(*proxy);
@@ -67,7 +78,8 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
 
 void PhysicsWorld::Refresh(ColliderProxy& proxy) {
     Collider& collider = *proxy.collider;
-    Rigidbody* body = collider.AttachedRigidbody();
+    // Without any rigid body in the world there is none to find up the hierarchy.
+    Rigidbody* body = proxy.body || !dynamics->Empty() ? collider.AttachedRigidbody() : nullptr;
     if (body != proxy.body) {
         dynamics->Forget(proxy);
         if (body) dynamics->ShapesChanged(*body);
@@ -86,11 +98,18 @@ void PhysicsWorld::Refresh(ColliderProxy& proxy) {
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
     dynamics->Add(body);
+    Watched& entry = watched[&body.GetGameObject()];
+    if (!entry.body) entry.body = &body;
     ReattachUnder(body.GetGameObject());
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
     dynamics->Remove(body);
+    if (auto found = watched.find(&body.GetGameObject());
+        found != watched.end() && found->second.body == &body) {
+        found->second.body = nullptr;
+        Forget(*found->first, found->second);
+    }
     ReattachUnder(body.GetGameObject());
 }
 
@@ -101,10 +120,10 @@ void PhysicsWorld::ReattachUnder(GameObject& root) {
 
 void PhysicsWorld::SyncTransforms() {
     for (GameObject* object : world.TakeChangedTransforms()) {
-        for (Collider* collider : object->GetComponents<Collider>())
-            if (collider->proxy) Refresh(*collider->proxy);
-        if (Rigidbody* body = object->GetComponent<Rigidbody>(); body && body->InPhysics())
-            dynamics->ObjectMoved(*body);
+        auto found = watched.find(object);
+        if (found == watched.end()) continue;
+        for (ColliderProxy* proxy : found->second.proxies) Refresh(*proxy);
+        if (Rigidbody* body = found->second.body) dynamics->ObjectMoved(*body);
     }
 }
 

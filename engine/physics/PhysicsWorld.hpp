@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Layers.hpp"
@@ -96,6 +97,13 @@ private:
     std::size_t Overlap(const ColliderShape& shape, const Vec3& center, const Quat& rotation,
                         std::span<Collider*> results, Layers::Mask mask, TriggerQuery triggers);
 
+    // What a moved object brings up to date, kept so that a move needs no component search.
+    struct Watched {
+        std::vector<ColliderProxy*> proxies;  // in the order they joined
+        Rigidbody* body = nullptr;
+    };
+    void Forget(const GameObject& object, Watched& entry);
+
     World& world;
     CollisionMatrix matrix;
     Vec3 gravity{0, -9.81f, 0};
@@ -103,6 +111,7 @@ private:
     std::unique_ptr<CollisionScene> scene;
     std::unique_ptr<TriggerTracker> triggers;
     std::unique_ptr<RigidDynamics> dynamics;
+    std::unordered_map<const GameObject*, Watched> watched;
 };
 
 }  // namespace engine
