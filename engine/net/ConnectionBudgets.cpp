@@ -1,7 +1,6 @@
 #include "engine/net/ConnectionBudgets.hpp"
 
 #include <algorithm>
-#include <utility>
 
 namespace engine {
 
@@ -28,23 +27,6 @@ ConnectionBudgets::Verdict ConnectionBudgets::Admit(std::uint32_t callKey, const
     state.held.assign(message.begin(), message.end());
     state.heldOrder = arrivals++;
     return Verdict::Held;
-}
-
-std::vector<std::vector<std::uint8_t>> ConnectionBudgets::TakeDue(double now) {
-    std::vector<std::vector<std::uint8_t>> due;
-    if (heldCount == 0) return due;
-    std::vector<std::pair<std::uint64_t, State*>> ready;
-    for (auto& [key, state] : states)
-        if (!state.held.empty() && now >= state.nextAnswer)
-            ready.emplace_back(state.heldOrder, &state);
-    std::sort(ready.begin(), ready.end());
-    for (auto& [order, state] : ready) {
-        due.push_back(std::move(state->held));
-        state->held.clear();
-        state->nextAnswer = now + state->interval;
-        --heldCount;
-    }
-    return due;
 }
 
 }  // namespace engine

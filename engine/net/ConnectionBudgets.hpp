@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/net/CallBudget.hpp"
@@ -21,9 +23,10 @@ public:
     // `message` is the whole incoming message, kept when a query is held.
     Verdict Admit(std::uint32_t callKey, const CallBudget& budget, double now,
                   std::span<const std::uint8_t> message);
-    // The held queries whose time has come, in the order they arrived; each counts as answered
-    // now.
-    std::vector<std::vector<std::uint8_t>> TakeDue(double now);
+    // Calls take(std::vector<std::uint8_t>&&) for each held query whose time has come, in the
+    // order they arrived; each counts as answered now.
+    template <class Take>
+    void TakeDue(double now, Take&& take);
 
 private:
     struct State {
@@ -38,6 +41,24 @@ private:
     std::map<std::uint32_t, State> states;
     std::uint64_t arrivals = 0;
     int heldCount = 0;
+    std::vector<std::pair<std::uint64_t, State*>> ready;  // kept: TakeDue runs every frame
 };
+
+template <class Take>
+void ConnectionBudgets::TakeDue(double now, Take&& take) {
+    if (heldCount == 0) return;
+    ready.clear();
+    for (auto& [key, state] : states)
+        if (!state.held.empty() && now >= state.nextAnswer)
+            ready.emplace_back(state.heldOrder, &state);
+    std::sort(ready.begin(), ready.end());
+    for (auto& [order, state] : ready) {
+        std::vector<std::uint8_t> message = std::move(state->held);
+        state->held.clear();
+        state->nextAnswer = now + state->interval;
+        --heldCount;
+        take(std::move(message));
+    }
+}
 
 }  // namespace engine

@@ -45,10 +45,11 @@ ViewerGrid& Viewers(World& world) {
     syncs.viewersFrame = frame;
     syncs.viewers.Clear();
     for (const MyTransformSync* sync : syncs.all) {
-        const ConnectionId owner = sync->OwnerConnection();
-        if (owner == kNoConnection || sync->IsDestroyed() || !sync->IsServer()) continue;
-        if (sync->GetGameObject().IsDestroying()) continue;
-        syncs.viewers.Add(owner, sync->GetTransform().Position());
+        if (sync->IsDestroyed() || sync->GetGameObject().IsDestroying()) continue;
+        const NetworkIdentity* identity = sync->NetIdentity();  // one look for both answers
+        if (!identity || !identity->IsServer() || identity->OwnerConnection() == kNoConnection)
+            continue;
+        syncs.viewers.Add(identity->OwnerConnection(), sync->GetTransform().Position());
     }
     return syncs.viewers;
 }

@@ -76,13 +76,13 @@ void NetworkServer::Stop() {
 // Connections ----------------------------------------------------------------------------------
 
 NetworkServer::Connection* NetworkServer::FindConnection(ConnectionId connection) {
-    auto found = connections.find(connection);
-    return found == connections.end() ? nullptr : &found->second;
+    auto found = byId.find(connection);
+    return found == byId.end() ? nullptr : found->second;
 }
 
 const NetworkServer::Connection* NetworkServer::FindConnection(ConnectionId connection) const {
-    auto found = connections.find(connection);
-    return found == connections.end() ? nullptr : &found->second;
+    auto found = byId.find(connection);
+    return found == byId.end() ? nullptr : found->second;
 }
 
 std::vector<ConnectionId> NetworkServer::Connections() const {
@@ -155,6 +155,7 @@ void NetworkServer::Close(ConnectionId id, bool closeTransport, bool drop) {
     // The body of a leaving player stays, without an owner.
     for (auto& [netId, identity] : spawned)
         if (identity->owner == id) identity->owner = kNoConnection;
+    byId.erase(id);
     connections.erase(id);
 }
 
@@ -253,6 +254,7 @@ void NetworkServer::HandleEvent(TransportEvent& event) {
             if (!AdmitPeer(event.peer, event.address)) return;
             const ConnectionId id = nextConnection++;
             Connection& connection = connections[id];
+            byId[id] = &connection;
             connection.id = id;
             connection.peer = event.peer;
             connection.address = event.address;
@@ -426,12 +428,13 @@ void NetworkServer::HandleMessage(Connection& connection, std::span<const std::u
 
 void NetworkServer::RunHeldQueries() {
     const double now = world.GetClock().Time();
-    std::vector<std::pair<ConnectionId, std::vector<std::uint8_t>>> due;
+    heldDue.clear();
     for (auto& [id, connection] : connections)
         if (connection.bound && !connection.closing)
-            for (auto& message : connection.budgets.TakeDue(now))
-                due.emplace_back(id, std::move(message));
-    for (auto& [id, message] : due)
+            connection.budgets.TakeDue(now, [&, id = id](std::vector<std::uint8_t>&& message) {
+                heldDue.emplace_back(id, std::move(message));
+            });
+    for (auto& [id, message] : heldDue)
         if (Connection* connection = FindConnection(id); connection && !connection->closing)
             HandleMessage(*connection, message, true);
 }
@@ -447,7 +450,9 @@ void NetworkServer::SendCall(ConnectionId id, std::uint32_t netId, const RemoteC
 void NetworkServer::SendCallToAll(std::uint32_t netId, const RemoteCall& call,
                                   const NetWriter& arguments) {
     EncodeCall(message, MessageType::ClientCall, netId, call.id, arguments);
-    for (ConnectionId id : bindOrder) Queue(connections[id], call.channel, message.Bytes());
+    for (ConnectionId id : bindOrder)
+        if (Connection* connection = FindConnection(id))
+            Queue(*connection, call.channel, message.Bytes());
 }
 
 void NetworkServer::SendCallToMany(std::span<const ConnectionId> targets, std::uint32_t netId,
@@ -481,7 +486,8 @@ std::uint32_t NetworkServer::Spawn(GameObject& object, SpawnOptions spawn) {
     identity->owner = spawn.owner;
     spawned[identity->netId] = identity;
     if (!spawn.hidden)
-        for (ConnectionId id : bindOrder) SendSpawn(connections[id], *identity);
+        for (ConnectionId id : bindOrder)
+            if (Connection* connection = FindConnection(id)) SendSpawn(*connection, *identity);
     return identity->netId;
 }
 
@@ -523,7 +529,9 @@ void NetworkServer::Unspawn(NetworkIdentity& identity) {
     identity.isServer = false;
     if (identity.hidden || !transport) return;
     StartMessage(MessageType::Destroy).WriteUInt32(identity.netId);
-    for (ConnectionId id : bindOrder) Queue(connections[id], Channel::Reliable, message.Bytes());
+    for (ConnectionId id : bindOrder)
+        if (Connection* connection = FindConnection(id))
+            Queue(*connection, Channel::Reliable, message.Bytes());
 }
 
 NetworkIdentity* NetworkServer::Find(std::uint32_t netId) const {

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -151,8 +153,10 @@ private:
     std::unique_ptr<ServerTransport> transport;
     ServerOptions options;
     DevSessionVerifier devVerifier;
-    std::map<ConnectionId, Connection> connections;
-    std::map<std::uint32_t, ConnectionId> peers;
+    std::map<ConnectionId, Connection> connections;  // walked in the order they opened
+    // Looked up per message and recipient.
+    std::unordered_map<ConnectionId, Connection*> byId;
+    std::unordered_map<std::uint32_t, ConnectionId> peers;
     std::vector<ConnectionId> bindOrder;
     std::deque<ConnectionId> waiting;  // verified, in the order their handshakes arrived
     std::map<std::uint32_t, NetworkIdentity*> spawned;  // entries leave when their object goes
@@ -161,6 +165,7 @@ private:
     std::uint32_t nextNetId = 2;  // 0 and 1 are the game's sentinels
     TransportEvents events;
     NetWriter message;  // every outgoing message is encoded here, once
+    std::vector<std::pair<ConnectionId, std::vector<std::uint8_t>>> heldDue;  // kept across frames
 };
 
 }  // namespace engine
