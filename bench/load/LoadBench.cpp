@@ -50,6 +50,22 @@
 // moved object), and a sixth relaying poses.
 // Each client hears the bots near its spawn point, so the messages grow with the square of
 // the bots in one area (137, 392 and 612 a second per client).
+// Later, back to back on one build, load average about 10 (the second run beside a test build):
+//   before (a moved object searched its components for colliders; a collider refitted its
+//   broad phase box, and re-queried its neighbours, at about every pose):
+//    bots  fps   cpu ms mean/p95/max   MiB   connected
+//     100  59.6   1.73   2.42   3.35    93   all
+//     300  59.6   6.10   8.53  11.38   206   all
+//     500  59.5  11.17  15.65  21.77   320   all
+//   after (each object's colliders kept at hand; the slack of a collider's box grows with its
+//   last step, so a running character refits every few poses; connections found by hash, not
+//   through two ordered maps per message):
+//     100  59.6   1.47   2.17   3.12    93   all
+//     300  59.2   4.82   6.59  10.18   206   all
+//     500  59.6   7.19   9.24  14.20   320   all
+// The 500-bot figure is now 4.9 times the 100-bot one; the p95 at 500 bots is still above
+// 8.3 ms. What remains at 300 bots: the kernel's UDP sends, the trigger re-tests of the moving
+// characters and their broad phase neighbour queries, and relaying poses.
 #include <unistd.h>
 
 #include <algorithm>
