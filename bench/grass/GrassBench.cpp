@@ -5,6 +5,7 @@
 // most about three times a plain copy of its matrices.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -25,9 +26,18 @@
 namespace game {
 namespace {
 
-std::map<std::string, double>& Seconds() {
-    static std::map<std::string, double> seconds;
+// Seconds per pass of every run of each case; the summary compares medians, so that
+// repetitions (best interleaved) outweigh a loaded machine.
+std::map<std::string, std::vector<double>>& Seconds() {
+    static std::map<std::string, std::vector<double>> seconds;
     return seconds;
+}
+
+double Median(std::vector<double> runs) {
+    if (runs.empty()) return 0;
+    std::sort(runs.begin(), runs.end());
+    const std::size_t half = runs.size() / 2;
+    return runs.size() % 2 ? runs[half] : (runs[half - 1] + runs[half]) / 2;
 }
 
 const std::vector<GrassData>& Shipped() {
@@ -99,9 +109,9 @@ void Pass(benchmark::State& state, bool walking) {
     seconds /= double(state.iterations());
     state.counters["shown"] = double(scene.system->activeGrass.size());
     const std::string key = std::string(walking ? "walking" : "standing");
-    Seconds()[key + std::to_string(factor)] = seconds;
-    if (factor == 4 && Seconds()[key + "1"] > 0)
-        state.counters["ratio_to_1x"] = seconds / Seconds()[key + "1"];
+    Seconds()[key + std::to_string(factor)].push_back(seconds);
+    if (const double one = Median(Seconds()[key + "1"]); factor == 4 && one > 0)
+        state.counters["ratio_to_1x"] = seconds / one;
 }
 
 void BM_GrassPassStanding(benchmark::State& state) {
@@ -145,10 +155,12 @@ int main(int argc, char** argv) {
     const auto& s = game::Seconds();
     auto ratio = [&](const char* key) {
         auto one = s.find(std::string(key) + "1"), four = s.find(std::string(key) + "4");
-        return one != s.end() && four != s.end() && one->second > 0 ? four->second / one->second
-                                                                    : 0.0;
+        if (one == s.end() || four == s.end() || game::Median(one->second) <= 0) return 0.0;
+        return game::Median(four->second) / game::Median(one->second);
     };
-    std::printf("grass pass at 4x density / 1x: standing %.2f, walking %.2f (goal: at most 4.5)\n",
-                ratio("standing"), ratio("walking"));
+    std::printf(
+        "grass pass at 4x density / 1x, medians: standing %.2f, walking %.2f (goal: at most "
+        "4.5)\n",
+        ratio("standing"), ratio("walking"));
     return 0;
 }
