@@ -3,6 +3,22 @@
 // walking 20 units per pass. The pass looks only at the buckets around the character, so at 4x
 // it should cost about 4x (at most about 4.5x). Per frame, the one grass batch should cost at
 // most about three times a plain copy of its matrices.
+//   grass_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//               --benchmark_report_aggregates_only=true
+//
+// Measured (build/bench, Release; 15 cores shared with other builds, load average 7 to 20, so
+// two back-to-back runs each; medians in us, 1x / 4x):
+//   before (every changed pass copied the shown clumps' matrices into a new batch list, and
+//   clumps that left went to the pool while those that came took other objects out of it):
+//     standing  9.5 / 36.6   9.0 / 34.1     walking  55.1 / 261   51.4 / 233   (4.7x, 4.5x)
+//   after (the batch draws the system's list, changed in place; a leaving clump's object goes
+//   straight to an entering clump, the objects looked up together first):
+//     standing  7.2 / 29.1   6.6 / 24.7     walking  34.1 / 198   30.2 / 125   (5.8x, 4.1x)
+//   The walking ratio over nine runs of 7 to 11 interleaved repetitions: 4.0x to 5.3x, median
+//   4.4x.
+//   The frame stays at 0.02 to 0.08 times the copy. What still grows faster than the density
+//   is the cache: per changed clump its object's lifetime token and pose are read, which at 1x
+//   stay in a core's 512 KB second-level cache and at 4x come from the shared third level.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -60,7 +60,9 @@ struct Grass {
             const auto& [position, object] = system->activeGrass[i];
             EXPECT_TRUE(object && object->ActiveSelf());
             EXPECT_EQ(object->GetTransform().Position(), position);
-            if (i < Batch().size()) EXPECT_EQ(engine::Vec3(Batch()[i][3]), position);
+            if (i < Batch().size()) {
+                EXPECT_EQ(engine::Vec3(Batch()[i][3]), position);
+            }
             shown.insert(Key(position));
         }
         EXPECT_EQ(shown.size(), system->activeGrassPositions.size());
