@@ -9,6 +9,7 @@
 
 #include "backend/service/AdvertOperations.hpp"
 #include "backend/service/DonationOperations.hpp"
+#include "backend/service/HttpServer.hpp"
 #include "backend/service/ProfileOperations.hpp"
 #include "backend/service/ShopOperations.hpp"
 #include "backend/service/TestOperations.hpp"
@@ -103,7 +104,7 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
         if (!tls->is_valid()) throw std::runtime_error("cannot load the TLS certificate or key");
         server = std::move(tls);
     } else {
-        server = std::make_unique<httplib::Server>();
+        server = std::make_unique<HttpServer>();
     }
     int threads = config.threads;
     server->new_task_queue = [threads] {

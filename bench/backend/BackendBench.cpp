@@ -1,6 +1,23 @@
 // Reads and writes per second through the real service on loopback (64 clients at once, each on
 // a kept connection), each against the same statements run on SQLite directly in the same run,
 // and the cost of one sign-in with the service's default argon2id limits.
+//   backend_bench --benchmark_filter='Reads|Writes' --benchmark_repetitions=5
+//                 --benchmark_report_aggregates_only=true
+//
+// Measured (build/bench, Release; 15 cores shared with other builds, load average 8 to 40, so
+// single runs vary by a quarter; medians of three back-to-back runs of five repetitions each):
+//                                                   reads/s  SQLite  ratio  writes/s  SQLite  ratio
+//   before (the library's own connection loop: a     71.5k    587k   0.11    2.80k    3.31k   0.86
+//     wait call before every read and write, head
+//     and body sent apart, requests sent together
+//     lost but the first)
+//   after (one buffered stream per connection)       81.6k    605k   0.13    3.25k    3.59k   0.84
+// (reads alone, another three runs: 71.4k, 0.12 before; 83.1k, 0.15 after.) Writes wait for the
+// disk, so both sides are alike. Reads miss their goal (0.5 of SQLite) by far: per read the
+// service spends about 80 us of CPU (before: about 95), the client library about 45, SQLite
+// alone about 16. A quarter of the service's time is SQLite itself, a third the kernel's
+// loopback send and receive with the wake-up of the other side, a fifth the HTTP library's
+// parsing and answer building; every request also wakes a thread on either side.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -17,7 +34,7 @@ namespace {
 
 constexpr int kClients = 64;
 constexpr int kWritesPerClient = 40;
-constexpr int kReadsPerClient = 200;
+constexpr int kReadsPerClient = 1000;
 
 struct Service {
     TempFolder folder;
@@ -133,13 +150,15 @@ private:
     sqlite3_stmt *insert = nullptr, *clearRange = nullptr, *clearExact = nullptr, *select = nullptr;
 };
 
-// Each client keeps its connection, as the game's backend client does. Writes wait their turn
-// behind the other 63 clients: a generous read time-out.
+// Each client keeps its connection, as the game's backend client does, and has it open before
+// the timing starts. Writes wait their turn behind the other 63 clients: a generous read
+// time-out.
 std::unique_ptr<httplib::Client> Connect(int port) {
     auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
     client->set_read_timeout(std::chrono::seconds(120));
     client->set_keep_alive(true);
     client->set_tcp_nodelay(true);
+    client->Get("/v1/ping");
     return client;
 }
 

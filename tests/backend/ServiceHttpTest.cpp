@@ -6,6 +6,7 @@
 #include "backend/shared/Ed25519KeyFile.hpp"
 #include "backend/shared/SignedToken.hpp"
 #include "tests/backend/BackendProcess.hpp"
+#include "tests/backend/RawConnection.hpp"
 #include "tests/backend/TestHttp.hpp"
 #include "tests/backend/TestRules.hpp"
 
@@ -137,6 +138,46 @@ TEST_F(ServiceHttpTest, OperationsCommitWholeOrNotAtAll) {
     EXPECT_EQ(
         http->Send("POST", "/v1/call/test.add", R"({"amount": 2})", ann).body["result"]["counter"],
         7);
+}
+
+// A client may send its next requests before the answers come: each is answered, in order,
+// and a write is seen by the read sent after it.
+TEST_F(ServiceHttpTest, RequestsSentTogetherAreEachAnsweredInOrder) {
+    RawConnection connection(backend->Port(), "127.0.0.1");
+    ASSERT_TRUE(connection.Connected());
+    connection.Send(
+        "PUT /v1/db/open/piped HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+        "Content-Length: 2\r\n\r\n42"
+        "GET /v1/db/open/piped HTTP/1.1\r\nHost: x\r\n\r\n"
+        "GET /v1/ping HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
+    // The last request asks the service to close once it has answered; read until it does.
+    EXPECT_FALSE(connection.WaitFor("nothing after the last answer"));
+    const std::string& received = connection.Received();
+    auto first = received.find("\r\n\r\n{\"ok\":true}");
+    auto second = received.find("\"exists\":true,\"value\":42}");
+    auto third = received.rfind("\r\n\r\n{\"ok\":true}");
+    ASSERT_NE(second, std::string::npos) << received;
+    EXPECT_LT(first, second) << received;
+    EXPECT_GT(third, second) << received;
+    EXPECT_TRUE(received.ends_with("{\"ok\":true}")) << received;
+}
+
+// Answers that no body follows go out as they are written: an answer to HEAD, and the interim
+// answer a client waits for before it sends its body.
+TEST_F(ServiceHttpTest, AnswersWithoutABodyLeaveAtOnce) {
+    RawConnection head(backend->Port(), "127.0.0.1");
+    head.Send("HEAD /v1/ping HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_TRUE(head.WaitFor("Content-Length: 11\r\n")) << head.Received();
+    EXPECT_TRUE(head.WaitFor("\r\n\r\n")) << head.Received();
+
+    RawConnection put(backend->Port(), "127.0.0.1");
+    put.Send(
+        "PUT /v1/db/open/later HTTP/1.1\r\nHost: x\r\nContent-Type: application/json\r\n"
+        "Content-Length: 1\r\nExpect: 100-continue\r\n\r\n");
+    ASSERT_TRUE(put.WaitFor("HTTP/1.1 100 Continue\r\n\r\n")) << put.Received();
+    put.Send("7");
+    EXPECT_TRUE(put.WaitFor("{\"ok\":true}")) << put.Received();
+    EXPECT_EQ(http->Send("GET", "/v1/db/open/later").body["value"], 7);
 }
 
 }  // namespace
