@@ -4,6 +4,16 @@
 // pass that destroys 500 or 5,000 blocks with the end-of-frame removals (about linear), and the
 // area rule: 500 players asking 10 times a second inside a 2,000-block base (one frame's share
 // within 5 ms), and one question among 10,000 and 100,000 world blocks (hardly growing).
+//
+// Release, shared loaded machine, medians of 5 repetitions, before -> after the kept daily
+// costs with one walk per cabinet and the rebuilt tree of settled colliders (old and new
+// binaries run back to back):
+//   upkeep pass, paid        20.8 ms -> 15.0 ms (goal 16.7 ms)
+//   upkeep pass, unpaid      35.4 ms -> 33.8 ms (every claimed block takes damage)
+//   destroying pass          0.90 / 30.4 ms, ratio 34 -> 1.14 / 22.2 ms, ratio 19 (goal 12)
+//   claim search             12.7 / 13.0 us, ratio 0.97 -> 13.4 / 13.5 us, ratio 0.98
+// What the destroying pass still gains per block with the count is spread over the frame's
+// removal (freeing the objects, their components' teardown), not in a single step.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
