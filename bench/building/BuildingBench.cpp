@@ -10,10 +10,12 @@
 // binaries run back to back):
 //   upkeep pass, paid        20.8 ms -> 15.0 ms (goal 16.7 ms)
 //   upkeep pass, unpaid      35.4 ms -> 33.8 ms (every claimed block takes damage)
-//   destroying pass          0.90 / 30.4 ms, ratio 34 -> 1.14 / 22.2 ms, ratio 19 (goal 12)
+//   destroying pass          0.90 / 30.4 ms, ratio 34 -> 1.14 / 22.2 ms, ratio 19 (goal 12);
+//                            a second run 1.05 / 33.5 ms, ratio 32 -> 1.09 / 29.2 ms, ratio 27
 //   claim search             12.7 / 13.0 us, ratio 0.97 -> 13.4 / 13.5 us, ratio 0.98
-// What the destroying pass still gains per block with the count is spread over the frame's
-// removal (freeing the objects, their components' teardown), not in a single step.
+// The tree's removals fell from about a fifth of the destroying pass to a fourteenth; what the
+// pass still gains per block with the count lies in the frame's removal of the objects (freeing
+// them and their components), spread over many steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
