@@ -24,6 +24,32 @@
 // step moving every character's colliders and trigger volume (about a quarter: re-querying
 // the trigger's neighbours as it moves), and receiving and relaying poses (about a third; each
 // client hears about 1.2 poses per second from every other bot, all near the spawn points).
+// Later, with 336 objects and 763 components on every character (its own screens, slots and
+// held models), `load_bench --steps 100,300,500 --measure 10 --join-rate 5 --threads 4`, load
+// average 30 to 60:
+//   before (every phase walked every component of the world, most of them inactive or idle;
+//   every pose walked the character's whole tree):
+//    bots  fps   cpu ms mean/p95/max   MiB   connected
+//     100  59.6   3.84   5.99   7.84    93   all
+//     300  49.6  19.07  25.40  29.77   206   all
+//     500   8.5 120.54 150.86 187.73   323   all
+//   after (the phases walk only components that are started, enabled, active and have the
+//   callback; a move skips the parts of the tree that are out of date already and hold no
+//   watched object):
+//     100  59.6   1.75   3.03   4.50    93   all
+//     300  59.6   6.15   8.47  16.04   206   all
+//     500  58.7  12.15  16.91  24.63   320   all
+//   again, load average 12 to 17:
+//     100  59.1   1.33   1.92   2.43    93   all
+//     300  59.6   5.11   6.92   9.65   206   all
+//     500  58.4  11.11  15.94  21.18   320   all
+// The goal is not met yet. At 300 and 500 bots about 30 % of the time is the kernel's UDP sends
+// over the loopback (one datagram per peer and frame; the receiving side is counted to the
+// server too), 25 to 30 % the physics of the moving characters (refitting their volumes in the
+// broad phase, re-querying the pickup trigger's neighbours, and finding the colliders of each
+// moved object), and a sixth relaying poses.
+// Each client hears the bots near its spawn point, so the messages grow with the square of
+// the bots in one area (137, 392 and 612 a second per client).
 #include <unistd.h>
 
 #include <algorithm>

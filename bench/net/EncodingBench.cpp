@@ -1,6 +1,16 @@
 // Encoding and decoding a 1,000-slot list, against copying the same bytes with memcpy.
 // The headline ratio decodes into the storage of the previous decode; a remote call's list
 // argument decodes into fresh storage.
+//
+// Figures (Release, loaded shared machine, medians of 5 repetitions, three back-to-back runs of
+// `bench_net_encoding --benchmark_repetitions=5 --benchmark_report_aggregates_only=true`):
+//   headline, fresh writer per round, block codec with a call per record: 18.0 us, 0.034 x memcpy
+//   headline, kept writer, same codec:                     12.6-23.4 us, 0.028-0.042 x memcpy
+//   headline, kept writer, inline block walk (now):          8.4-9.2 us, 0.055-0.063 x memcpy
+//   encode alone 4.4-5.3 us, decode into the kept list 4.1-4.9 us; memcpy of the 25 KB 0.56 us;
+//   call argument 25.7 -> 22.6 us; fresh decode 20.5 -> 17.5 us.
+// What remains is the slot records themselves: each slot is a heap record behind a shared
+// pointer, so each side touches some 100 bytes of record per 25 bytes of message.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -42,10 +52,11 @@ double MemcpyRate(std::size_t size) {
     return double(size) * rounds / seconds;
 }
 
-// One encode into a fresh writer (its buffer reserved once) and one decode into the list kept
-// from the previous round, as a receiver that keeps its copy does.
-std::size_t EncodeDecode(const game::SlotDataList& slots, game::SlotDataList& decoded) {
-    engine::NetWriter writer;
+// One encode into a writer kept from the previous round, as sends borrow a pooled writer, and
+// one decode into the list kept from the previous round, as a receiver that keeps its copy does.
+std::size_t EncodeDecode(const game::SlotDataList& slots, engine::NetWriter& writer,
+                         game::SlotDataList& decoded) {
+    writer.Clear();
     GeneratedNetworkCode::WriteSlotDataList(writer, slots);
     engine::NetReader reader(writer.Bytes());
     GeneratedNetworkCode::ReadSlotDataListInto(reader, decoded);
@@ -57,9 +68,10 @@ std::size_t EncodeDecode(const game::SlotDataList& slots, game::SlotDataList& de
 double EncodeDecodeRate(const game::SlotDataList& slots) {
     const int rounds = 2000;
     std::size_t bytes = 0;
+    engine::NetWriter writer;
     game::SlotDataList decoded;
     const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) bytes = EncodeDecode(slots, decoded);
+    for (int i = 0; i < rounds; ++i) bytes = EncodeDecode(slots, writer, decoded);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return double(bytes) * rounds / seconds;
@@ -68,8 +80,9 @@ double EncodeDecodeRate(const game::SlotDataList& slots) {
 void BM_SlotDataListEncodeDecode(benchmark::State& state) {
     const game::SlotDataList slots = ThousandSlots();
     std::size_t bytes = 0;
+    engine::NetWriter writer;
     game::SlotDataList decoded;
-    for (auto _ : state) bytes = EncodeDecode(slots, decoded);
+    for (auto _ : state) bytes = EncodeDecode(slots, writer, decoded);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
     state.counters["message_bytes"] = static_cast<double>(bytes);
     // Both rates measured side by side in this run.
@@ -101,6 +114,33 @@ void BM_SlotDataListAsCallArgument(benchmark::State& state) {
         double(bytes) * double(state.iterations()) / seconds / MemcpyRate(bytes);
 }
 BENCHMARK(BM_SlotDataListAsCallArgument);
+
+// Encoding alone, into a kept writer.
+void BM_SlotDataListEncode(benchmark::State& state) {
+    const game::SlotDataList slots = ThousandSlots();
+    engine::NetWriter writer;
+    for (auto _ : state) {
+        writer.Clear();
+        GeneratedNetworkCode::WriteSlotDataList(writer, slots);
+        benchmark::DoNotOptimize(writer.Bytes().data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * writer.Size()));
+}
+BENCHMARK(BM_SlotDataListEncode);
+
+// Decoding alone, into the list kept from the previous round.
+void BM_SlotDataListDecodeKept(benchmark::State& state) {
+    engine::NetWriter writer;
+    GeneratedNetworkCode::WriteSlotDataList(writer, ThousandSlots());
+    game::SlotDataList decoded;
+    for (auto _ : state) {
+        engine::NetReader reader(writer.Bytes());
+        GeneratedNetworkCode::ReadSlotDataListInto(reader, decoded);
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * writer.Size()));
+}
+BENCHMARK(BM_SlotDataListDecodeKept);
 
 // Decoding alone into fresh storage.
 void BM_SlotDataListDecodeFresh(benchmark::State& state) {

@@ -74,7 +74,10 @@ void Component::RunEnable() {
     if (!enabled || enabledCalled || destroyed) return;
     enabledCalled = true;
     OnEnable();
-    if (!started) GetWorld().QueueStart(*this);
+    if (!started)
+        GetWorld().QueueStart(*this);
+    else
+        GetWorld().JoinPhases(*this);
 }
 
 void Component::RunDisable() {

@@ -68,6 +68,7 @@ protected:
 
 private:
     friend class GameObject;
+    friend class PhaseList;
     friend class World;
 
     void RunAwake();
@@ -89,6 +90,8 @@ private:
     bool started = false;
     bool startQueued = false;
     bool destroyed = false;
+    std::uint8_t listedIn = 0;  // the world's phase lists that hold it
+    std::uint64_t order = 0;    // when it was added, among all of its world's components
     std::unordered_map<std::string, std::function<void(const EventArgs&)>> events;
 };
 

@@ -101,6 +101,12 @@ void GameObject::SendEvent(std::string_view eventName, const EventArgs& args) {
         if (!components[i]->destroyed) components[i]->HandleEvent(eventName, args);
 }
 
+void GameObject::SetTransformWatched(bool value) {
+    if (value == transformWatched) return;
+    transformWatched = value;
+    transform.AddWatched(value ? 1 : -1);
+}
+
 void GameObject::TransformChanged() {
     world.NoteTransformChanged(*this);
 }

@@ -109,7 +109,7 @@ public:
 
     // A watched object is reported by World::TakeChangedTransforms when it or an ancestor moves
     // or when its layer changes (colliders follow their objects this way).
-    void SetTransformWatched(bool value) { transformWatched = value; }
+    void SetTransformWatched(bool value);
     bool TransformWatched() const { return transformWatched; }
 
     // Scene membership: the scene this root object was made in.

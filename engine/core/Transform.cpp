@@ -101,7 +101,10 @@ void Transform::SetParent(GameObject* newParent, bool keepWorldPose) {
     const bool wasActive = owner.ActiveInHierarchy();
     DetachFromParent();
     parent = newParent;
-    if (parent) parent->GetTransform().children.push_back(&owner);
+    if (parent) {
+        parent->GetTransform().children.push_back(&owner);
+        parent->GetTransform().AddWatched(watchedInSubtree);
+    }
     if (keepWorldPose) {
         SetPositionAndRotation(worldPosition, worldRotation);
     } else {
@@ -116,13 +119,23 @@ void Transform::DetachFromParent() {
     if (!parent) return;
     auto& siblings = parent->GetTransform().children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner), siblings.end());
+    parent->GetTransform().AddWatched(-watchedInSubtree);
     parent = nullptr;
+}
+
+void Transform::AddWatched(int count) {
+    if (count == 0) return;
+    for (Transform* t = this; t; t = t->parent ? &t->parent->GetTransform() : nullptr)
+        t->watchedInSubtree += count;
 }
 
 void Transform::Changed() {
     dirty = true;
     owner.TransformChanged();
-    for (GameObject* child : children) child->GetTransform().Changed();
+    for (GameObject* child : children) {
+        Transform& below = child->GetTransform();
+        if (!below.dirty || below.watchedInSubtree > 0) below.Changed();
+    }
 }
 
 }  // namespace engine

@@ -52,7 +52,11 @@ private:
     friend class World;
     Vec3 LocalFromWorldPosition(const Vec3& value) const;
     Quat LocalFromWorldRotation(const Quat& value) const;
+    // Marks this matrix and those below out of date and tells watched objects; skips parts of
+    // the tree that are out of date already and hold no watched object.
     void Changed();
+    // Counts a watched object more (or less) in this subtree and every subtree holding it.
+    void AddWatched(int count);
     void DetachFromParent();
 
     GameObject& owner;
@@ -62,7 +66,10 @@ private:
     Quat localRotation = Identity();
     Vec3 localScale{1};
     mutable Mat4 localToWorld{1};
+    // An out-of-date matrix means every matrix below is out of date too: the matrices are
+    // brought up to date from the root down.
     mutable bool dirty = true;
+    int watchedInSubtree = 0;  // watched objects here and below
 };
 
 }  // namespace engine

@@ -116,23 +116,27 @@ void World::Step(double dt) {
     while (fixedAccumulator + 1e-9 >= clock.FixedDeltaTime() && steps < kMaxFixedStepsPerFrame) {
         fixedAccumulator -= clock.FixedDeltaTime();
         ++steps;
-        RunPhase(fixedList, &Component::wantsFixedUpdate, &Component::FixedUpdate);
+        fixedPhase.Run();
         for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->FixedStep(*this);
         RunPendingStarts();
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = 0;  // a long frame is not caught up
 
-    RunPhase(frameList, &Component::wantsUpdate, &Component::Update);
+    framePhase.Run();
     routines.Resume(clock.Time(), clock.FrameCount());
-    RunPhase(lateList, &Component::wantsLateUpdate, &Component::LateUpdate);
+    latePhase.Run();
     DestroyPending();
     for (std::size_t i = 0; i < systems.size(); ++i) systems[i]->AfterFrame(*this);
 }
 
 void World::Register(Component& component) {
-    fixedList.push_back(&component);
-    frameList.push_back(&component);
-    lateList.push_back(&component);
+    component.order = nextComponentOrder++;
+}
+
+void World::JoinPhases(Component& component) {
+    fixedPhase.Join(component);
+    framePhase.Join(component);
+    latePhase.Join(component);
 }
 
 void World::QueueStart(Component& component) {
@@ -151,24 +155,9 @@ void World::RunPendingStarts() {
             if (c->destroyed || c->started || !c->IsActiveAndEnabled()) continue;
             c->started = true;
             c->Start();
+            JoinPhases(*c);
         }
     }
-}
-
-void World::RunPhase(std::vector<Component*>& list, bool Component::*wants,
-                     void (Component::*call)()) {
-    // Components added during the phase wait for the next frame.
-    const std::size_t count = list.size();
-    bool dropped = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (!(c->*wants) || !c->started || c->destroyed || !c->IsActiveAndEnabled()) continue;
-        (c->*call)();
-        dropped |= !(c->*wants);
-    }
-    // A type without this callback never needs the list again; a world of many such components
-    // (colliders) then costs nothing per frame.
-    if (dropped) std::erase_if(list, [&](Component* c) { return !(c->*wants); });
 }
 
 void World::DrainPosted() {
@@ -212,11 +201,10 @@ void World::DestroyPending() {
         }
     }
     if (freed.empty() && freedComponents.empty()) return;
-    auto gone = [](Component* c) { return c->destroyed; };
-    std::erase_if(fixedList, gone);
-    std::erase_if(frameList, gone);
-    std::erase_if(lateList, gone);
-    std::erase_if(startQueue, gone);
+    fixedPhase.ForgetDestroyed();
+    framePhase.ForgetDestroyed();
+    latePhase.ForgetDestroyed();
+    std::erase_if(startQueue, [](Component* c) { return c->destroyed; });
     std::erase_if(changedTransforms, [](GameObject* o) { return o->destroying; });
     // Children are owned by the world, not by their parents: unlink before freeing.
     for (auto& object : freed) object->transform.children.clear();

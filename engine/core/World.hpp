@@ -14,6 +14,7 @@
 #include "engine/core/Clock.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/PhaseList.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/RoutineScheduler.hpp"
 #include "engine/core/WorldSystem.hpp"
@@ -106,7 +107,7 @@ private:
     void Register(Component& component);
     void QueueStart(Component& component);
     void RunPendingStarts();
-    void RunPhase(std::vector<Component*>& list, bool Component::*wants, void (Component::*call)());
+    void JoinPhases(Component& component);
     void DrainPosted();
     void DestroyPending();
     void DestroyNow(GameObject& object);
@@ -126,7 +127,11 @@ private:
     int activeScene = 0;
     double fixedAccumulator = 0;
 
-    std::vector<Component*> fixedList, frameList, lateList, startQueue;
+    std::uint64_t nextComponentOrder = 1;
+    PhaseList fixedPhase{&Component::wantsFixedUpdate, &Component::FixedUpdate, 1};
+    PhaseList framePhase{&Component::wantsUpdate, &Component::Update, 2};
+    PhaseList latePhase{&Component::wantsLateUpdate, &Component::LateUpdate, 4};
+    std::vector<Component*> startQueue;
     std::vector<GameObject*> pendingObjects;
     std::vector<Component*> pendingComponents;
     std::vector<GameObject*> changedTransforms;

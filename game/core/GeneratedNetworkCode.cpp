@@ -1,6 +1,9 @@
 #include "game/core/GeneratedNetworkCode.hpp"
 
+#include <bit>
+#include <cstddef>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/net/NetLimits.hpp"
 
@@ -21,8 +24,8 @@ std::shared_ptr<Record> ReadRecord(NetReader& reader, Fill fill) {
     return reader.Failed() ? nullptr : record;
 }
 
-// A slot's presence flag and its five int32 fields.
-constexpr std::size_t kSlotFixedBytes = 21;
+// A slot's presence flag, its five int32 fields and its text's 16-bit length.
+constexpr std::size_t kSlotHeadBytes = 23;
 
 void StoreInt32(std::uint8_t* out, std::int32_t value) {
     const auto v = static_cast<std::uint32_t>(value);
@@ -37,52 +40,55 @@ std::int32_t LoadInt32(const std::uint8_t* in) {
                                      std::uint32_t(in[2]) << 16 | std::uint32_t(in[3]) << 24);
 }
 
-// Bytes of a slot in the wire form, its text within the limit.
-std::size_t SlotBytes(const SlotData* slot) {
-    if (!slot) return 1;
-    return kSlotFixedBytes + 2 + (slot->activeSkinName ? slot->activeSkinName->size() : 0);
+// The five int32 fields lie in a row at the start of a slot, in wire order: on a little-endian
+// host they are copied as one block.
+constexpr bool kFieldsAsBlock =
+    std::endian::native == std::endian::little && std::is_standard_layout_v<SlotData> &&
+    offsetof(SlotData, slotIndex) == 0 && offsetof(SlotData, itemId) == 4 &&
+    offsetof(SlotData, amount) == 8 && offsetof(SlotData, itemHealth) == 12 &&
+    offsetof(SlotData, ammo) == 16;
+constexpr std::size_t kFieldBytes = 20;
+
+template <class Word>
+Word LoadWord(const void* in) {
+    Word word;
+    std::memcpy(&word, in, sizeof word);
+    return word;
 }
 
-bool TextFits(const SlotData* slot) {
-    return !slot || !slot->activeSkinName || slot->activeSkinName->size() <= engine::kMaxTextBytes;
+// Skin names are a few bytes: copied and compared inline, as a library call per slot costs
+// more than its bytes.
+void CopyBytes(std::uint8_t* to, const char* from, std::size_t count) {
+    if (count > 16) {
+        std::memcpy(to, from, count);
+    } else if (count >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + count - 8, from + count - 8, 8);
+    } else if (count >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + count - 4, from + count - 4, 4);
+    } else if (count > 0) {
+        to[0] = static_cast<std::uint8_t>(from[0]);
+        to[count / 2] = static_cast<std::uint8_t>(from[count / 2]);
+        to[count - 1] = static_cast<std::uint8_t>(from[count - 1]);
+    }
 }
 
-// A slot of a list as it lies in the message: its five fields and its text's length as one
-// block, then the text.
-struct SlotInBytes {
-    bool present = false;
-    const std::uint8_t* fields = nullptr;
-    const std::uint8_t* text = nullptr;
-    std::size_t length = 0;  // the text's length field: 0 for no text, else its bytes + 1
-};
-
-// Takes the next slot's bytes; false (the reader failed) when they run out.
-bool TakeSlot(NetReader& reader, SlotInBytes& slot) {
-    const std::uint8_t* flag = reader.Take(1);
-    if (!flag) return false;
-    slot.present = *flag != 0;
-    if (!slot.present) return true;
-    slot.fields = reader.Take(kSlotFixedBytes - 1 + 2);
-    if (!slot.fields) return false;
-    slot.length = slot.fields[20] | std::size_t(slot.fields[21]) << 8;
-    slot.text = slot.length > 1 ? reader.Take(slot.length - 1) : slot.fields;
-    return slot.text != nullptr;
+bool SameBytes(const char* a, const char* b, std::size_t count) {
+    if (count > 16) return std::memcmp(a, b, count) == 0;
+    if (count >= 8)
+        return LoadWord<std::uint64_t>(a) == LoadWord<std::uint64_t>(b) &&
+               LoadWord<std::uint64_t>(a + count - 8) == LoadWord<std::uint64_t>(b + count - 8);
+    if (count >= 4)
+        return LoadWord<std::uint32_t>(a) == LoadWord<std::uint32_t>(b) &&
+               LoadWord<std::uint32_t>(a + count - 4) == LoadWord<std::uint32_t>(b + count - 4);
+    return count == 0 ||
+           (a[0] == b[0] && a[count / 2] == b[count / 2] && a[count - 1] == b[count - 1]);
 }
 
-void FillSlot(SlotData& slot, const SlotInBytes& in) {
-    slot.slotIndex = LoadInt32(in.fields);
-    slot.itemId = LoadInt32(in.fields + 4);
-    slot.amount = LoadInt32(in.fields + 8);
-    slot.itemHealth = LoadInt32(in.fields + 12);
-    slot.ammo = LoadInt32(in.fields + 16);
-    engine::NetText& skin = slot.activeSkinName;
-    const auto* text = reinterpret_cast<const char*>(in.text);
-    if (in.length == 0)
-        skin.reset();
-    else if (!skin)
-        skin.emplace(text, in.length - 1);
-    else
-        skin->assign(text, in.length - 1);
+// Bytes of a slot's text in the wire form.
+std::size_t TextBytes(const SlotData& slot) {
+    return slot.activeSkinName ? slot.activeSkinName->size() : 0;
 }
 
 // Writes a slot whose text fits at `out`; answers the end of what it wrote.
@@ -92,31 +98,104 @@ std::uint8_t* StoreSlot(std::uint8_t* out, const SlotData* slot) {
         return out + 1;
     }
     out[0] = 1;
-    StoreInt32(out + 1, slot->slotIndex);
-    StoreInt32(out + 5, slot->itemId);
-    StoreInt32(out + 9, slot->amount);
-    StoreInt32(out + 13, slot->itemHealth);
-    StoreInt32(out + 17, slot->ammo);
+    if constexpr (kFieldsAsBlock) {
+        std::memcpy(out + 1, &slot->slotIndex, kFieldBytes);
+    } else {
+        StoreInt32(out + 1, slot->slotIndex);
+        StoreInt32(out + 5, slot->itemId);
+        StoreInt32(out + 9, slot->amount);
+        StoreInt32(out + 13, slot->itemHealth);
+        StoreInt32(out + 17, slot->ammo);
+    }
     const engine::NetText& skin = slot->activeSkinName;
-    const std::size_t textBytes = skin ? skin->size() : 0;
+    const std::size_t textBytes = TextBytes(*slot);
     const std::uint16_t length = skin ? static_cast<std::uint16_t>(textBytes + 1) : 0;
     out[21] = static_cast<std::uint8_t>(length);
     out[22] = static_cast<std::uint8_t>(length >> 8);
-    if (textBytes) std::memcpy(out + 23, skin->data(), textBytes);
-    return out + 23 + textBytes;
+    CopyBytes(out + kSlotHeadBytes, skin ? skin->data() : nullptr, textBytes);
+    return out + kSlotHeadBytes + textBytes;
+}
+
+// The bytes `reader` has not read yet, left unread.
+std::span<const std::uint8_t> Unread(const NetReader& reader) {
+    NetReader rest = reader;
+    const std::size_t size = rest.Remaining();
+    return {rest.Take(size), size};
+}
+
+// Walks `count` slots from the start of `bytes`, giving `each` the index and the slot's head
+// (null for no record) and its text's length field (0 for no text, else its bytes + 1); answers
+// the bytes the slots take, or nullopt when the bytes run out first.
+template <class Each>
+std::optional<std::size_t> WalkSlots(std::span<const std::uint8_t> bytes, std::size_t count,
+                                     Each&& each) {
+    const std::uint8_t* in = bytes.data();
+    const std::uint8_t* const end = in + bytes.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (in == end) return std::nullopt;
+        if (*in == 0) {
+            each(i, nullptr, 0);
+            ++in;
+            continue;
+        }
+        if (std::size_t(end - in) < kSlotHeadBytes) return std::nullopt;
+        const std::size_t length = in[21] | std::size_t(in[22]) << 8;
+        // Most slots have no text or an empty one: a branch on that lets the next slot's place
+        // be predicted instead of waiting for this length to load.
+        if (length <= 1) {
+            each(i, in, length);
+            in += kSlotHeadBytes;
+            continue;
+        }
+        if (std::size_t(end - in) - kSlotHeadBytes < length - 1) return std::nullopt;
+        each(i, in, length);
+        in += kSlotHeadBytes + length - 1;
+    }
+    return std::size_t(in - bytes.data());
+}
+
+// Sets `skin` to the `count` bytes at `text`; a text it already holds is kept, as a kept list
+// mostly receives again what it holds.
+[[gnu::noinline]] void FillText(engine::NetText& skin, const char* text, std::size_t count) {
+    if (!skin)
+        skin.emplace(text, count);
+    else if (skin->size() != count || !SameBytes(skin->data(), text, count))
+        skin->assign(text, count);
+}
+
+// Fills `slot` from the head of a slot in the message. No text and the empty text, which most
+// slots have, are set here; others by FillText, kept out of line so that this stays inline.
+void FillSlot(SlotData& slot, const std::uint8_t* head, std::size_t length) {
+    if constexpr (kFieldsAsBlock) {
+        std::memcpy(&slot.slotIndex, head + 1, kFieldBytes);
+    } else {
+        slot.slotIndex = LoadInt32(head + 1);
+        slot.itemId = LoadInt32(head + 5);
+        slot.amount = LoadInt32(head + 9);
+        slot.itemHealth = LoadInt32(head + 13);
+        slot.ammo = LoadInt32(head + 17);
+    }
+    engine::NetText& skin = slot.activeSkinName;
+    if (length == 0)
+        skin.reset();
+    else if (length == 1 && skin)
+        skin->clear();
+    else
+        FillText(skin, reinterpret_cast<const char*>(head + kSlotHeadBytes), length - 1);
 }
 }  // namespace
 
 void GeneratedNetworkCode::_Write_SlotData(NetWriter& writer,
                                            const std::shared_ptr<SlotData>& value) {
-    if (!TextFits(value.get())) {
-        // WriteText fails the writer on the text over the limit.
-        writer.WriteFlag(true);
-        for (int field = 0; field < 5; ++field) writer.WriteInt32(0);
-        writer.WriteText(value->activeSkinName);
+    if (!value) {
+        writer.WriteFlag(false);
         return;
     }
-    StoreSlot(writer.Extend(SlotBytes(value.get())), value.get());
+    if (TextBytes(*value) > engine::kMaxTextBytes) {
+        writer.WriteText(value->activeSkinName);  // fails the writer
+        return;
+    }
+    StoreSlot(writer.Extend(kSlotHeadBytes + TextBytes(*value)), value.get());
 }
 
 std::shared_ptr<SlotData> GeneratedNetworkCode::_Read_SlotData(NetReader& reader) {
@@ -210,11 +289,16 @@ void GeneratedNetworkCode::WriteSlotDataList(NetWriter& writer, const SlotDataLi
     // Lists carry thousands of slots: the whole list goes in as one block of its exact size.
     std::size_t bytes = 0;
     for (const std::shared_ptr<SlotData>& slot : *value) {
-        if (!TextFits(slot.get())) {
-            for (const std::shared_ptr<SlotData>& each : *value) _Write_SlotData(writer, each);
+        if (!slot) {
+            ++bytes;
+            continue;
+        }
+        const std::size_t textBytes = TextBytes(*slot);
+        if (textBytes > engine::kMaxTextBytes) {
+            writer.WriteText(slot->activeSkinName);  // fails the writer
             return;
         }
-        bytes += SlotBytes(slot.get());
+        bytes += kSlotHeadBytes + textBytes;
     }
     std::uint8_t* out = writer.Extend(bytes);
     for (const std::shared_ptr<SlotData>& slot : *value) out = StoreSlot(out, slot.get());
@@ -226,26 +310,25 @@ SlotDataList GeneratedNetworkCode::ReadSlotDataList(NetReader& reader) {
     // Every record of the list lives in one allocation that the elements share: thousands of
     // slots cost one allocation, not one each. A first walk checks the bytes and counts them,
     // so that the allocation is never larger than the records the message holds.
-    NetReader walk = reader;
     std::size_t present = 0;
-    SlotInBytes slot;
-    for (std::size_t i = 0; i < *count; ++i) {
-        if (!TakeSlot(walk, slot)) {
-            reader.Fail();
-            return std::nullopt;
-        }
-        present += slot.present;
+    const auto used =
+        WalkSlots(Unread(reader), *count,
+                  [&](std::size_t, const std::uint8_t* head, std::size_t) { present += !!head; });
+    if (!used) {
+        reader.Fail();
+        return std::nullopt;
     }
     const std::shared_ptr<SlotData[]> records = std::make_shared<SlotData[]>(present);
     std::vector<std::shared_ptr<SlotData>> slots(*count);
     std::size_t next = 0;
-    for (std::shared_ptr<SlotData>& element : slots) {
-        TakeSlot(reader, slot);
-        if (!slot.present) continue;
-        SlotData& record = records[next++];
-        FillSlot(record, slot);
-        element = std::shared_ptr<SlotData>(records, &record);
-    }
+    WalkSlots(Unread(reader), *count,
+              [&](std::size_t i, const std::uint8_t* head, std::size_t length) {
+                  if (!head) return;
+                  SlotData& record = records[next++];
+                  FillSlot(record, head, length);
+                  slots[i] = std::shared_ptr<SlotData>(records, &record);
+              });
+    reader.Take(*used);
     return slots;
 }
 
@@ -258,18 +341,24 @@ void GeneratedNetworkCode::ReadSlotDataListInto(NetReader& reader, SlotDataList&
     if (!list) list.emplace();
     std::vector<std::shared_ptr<SlotData>>& slots = *list;
     slots.resize(*count);
-    SlotInBytes bytes;
-    for (std::shared_ptr<SlotData>& slot : slots) {
-        if (!TakeSlot(reader, bytes)) break;
-        if (!bytes.present) {
-            slot.reset();
-            continue;
-        }
-        // A record someone else still holds is left alone.
-        if (!slot || slot.use_count() != 1) slot = std::make_shared<SlotData>();
-        FillSlot(*slot, bytes);
+    const auto used = WalkSlots(Unread(reader), *count,
+                                [&](std::size_t i, const std::uint8_t* head, std::size_t length) {
+                                    std::shared_ptr<SlotData>& slot = slots[i];
+                                    if (!head) {
+                                        slot.reset();
+                                        return;
+                                    }
+                                    // A record someone else still holds is left alone.
+                                    if (!slot || slot.use_count() != 1)
+                                        slot = std::make_shared<SlotData>();
+                                    FillSlot(*slot, head, length);
+                                });
+    if (!used) {
+        reader.Fail();
+        list.reset();
+        return;
     }
-    if (reader.Failed()) list.reset();
+    reader.Take(*used);
 }
 
 void GeneratedNetworkCode::WriteMemberInfoList(NetWriter& writer, const MemberInfoList& value) {

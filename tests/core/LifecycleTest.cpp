@@ -129,6 +129,25 @@ TEST(Lifecycle, DeactivatingDisablesTheWholeSubtreeAndReactivatingReEnables) {
     EXPECT_EQ(journal, (Journal{"p.OnDisable", "c.OnDisable", "p.OnEnable", "c.OnEnable"}));
 }
 
+TEST(Lifecycle, ComponentsBackFromADisabledSpellUpdateInTheirFirstPlace) {
+    Journal journal;
+    World world(World::Role::Client, {.logEcho = false});
+    auto& a = world.CreateObject("a").AddComponent<engine::test::Recorder>(journal, "a");
+    auto& bObject = world.CreateObject("b");
+    bObject.AddComponent<engine::test::Recorder>(journal, "b");
+    world.CreateObject("c").AddComponent<engine::test::Recorder>(journal, "c");
+    world.Step(0.001);
+    a.SetEnabled(false);
+    bObject.SetActive(false);
+    world.Step(0.001);  // both sit out a frame
+    a.SetEnabled(true);
+    bObject.SetActive(true);
+    journal.clear();
+    world.Step(0.001);
+    std::erase_if(journal, [](const std::string& line) { return !line.ends_with(".Update"); });
+    EXPECT_EQ(journal, (Journal{"a.Update", "b.Update", "c.Update"}));
+}
+
 TEST(Lifecycle, NamedEventsReachBoundHandlers) {
     struct Listener : engine::Component {
         float weight = 0;

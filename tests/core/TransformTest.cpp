@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "engine/core/World.hpp"
@@ -85,6 +88,75 @@ TEST(Transform, WatchedObjectsReportMovesOfThemselvesAndTheirAncestors) {
     ASSERT_EQ(changed.size(), 1u);  // reported once however often it moved
     EXPECT_EQ(changed[0], &watched);
     EXPECT_TRUE(world.TakeChangedTransforms().empty());
+}
+
+TEST(Transform, DeepChildrenFollowEveryMoveWhetherReadOrNot) {
+    World world(World::Role::Client, {.logEcho = false});
+    auto& root = world.CreateObject("root");
+    auto& mid = world.CreateObject("mid", &root);
+    auto& leaf = world.CreateObject("leaf", &mid);
+    mid.GetTransform().SetLocalPosition({0, 1, 0});
+    leaf.GetTransform().SetLocalPosition({0, 0, 1});
+    const Vec3 moves[] = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 0, 0}, {-4, 0, 2}};
+    for (std::size_t i = 0; i < std::size(moves); ++i) {
+        root.GetTransform().SetPosition(moves[i]);
+        if (i % 2 == 0) continue;  // a move nobody read in between
+        EXPECT_TRUE(Near(leaf.GetTransform().Position(), moves[i] + Vec3(0, 1, 1))) << i;
+    }
+    mid.SetParent(nullptr);  // keeps its world pose; the leaf goes with it
+    root.GetTransform().SetPosition({50, 0, 0});
+    EXPECT_TRUE(Near(leaf.GetTransform().Position(), Vec3(-4, 1, 3)));
+}
+
+TEST(Transform, WatchedObjectsAreReportedUnderTheirCurrentAncestorsOnly) {
+    World world(World::Role::Client, {.logEcho = false});
+    auto& a = world.CreateObject("a");
+    auto& b = world.CreateObject("b");
+    auto& holder = world.CreateObject("holder", &a);
+    auto& watched = world.CreateObject("w", &holder);
+    world.CreateObject("plain", &a);
+    watched.SetTransformWatched(true);
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"ancestor moves twice unread",
+         [&] {
+             a.GetTransform().SetPosition({1, 0, 0});
+         },
+         true},
+        {"again without a read",
+         [&] {
+             a.GetTransform().SetPosition({2, 0, 0});
+         },
+         true},
+        {"moved to another parent", [&] { holder.SetParent(&b); }, true},
+        {"old ancestor moves",
+         [&] {
+             a.GetTransform().SetPosition({3, 0, 0});
+         },
+         false},
+        {"new ancestor moves",
+         [&] {
+             b.GetTransform().SetPosition({0, 3, 0});
+         },
+         true},
+        {"no longer watched",
+         [&] {
+             watched.SetTransformWatched(false);
+             b.GetTransform().SetPosition({0, 4, 0});
+         },
+         false},
+    };
+    world.TakeChangedTransforms();
+    for (const Case& c : cases) {
+        c.act();
+        const auto changed = world.TakeChangedTransforms();
+        EXPECT_EQ(std::count(changed.begin(), changed.end(), &watched), c.reported ? 1 : 0)
+            << c.what;
+    }
 }
 
 }  // namespace

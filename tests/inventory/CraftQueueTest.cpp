@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "game/core/WorkbenchZones.hpp"
 #include "game/items/CraftInventory_Script.hpp"
@@ -221,6 +222,44 @@ TEST(CraftQueueSync, ThePhoneCopiesTheServersPositions) {
     EXPECT_EQ(phone[0].currCraftTime, 2);
     EXPECT_EQ(phone[1].currSlotCraftItemId, RecipeFor("Cloth Hood").id);
     EXPECT_TRUE(!phone[2].Busy());
+}
+
+// Answers carry only what changed since the phone's last one; after each answer the phone's
+// queue is what a full answer would make it, and a phone on another connection holds nothing.
+// No slot is free, so the queue's clock changes only where a step changes it.
+TEST(CraftQueueSync, ThePhoneFollowsEveryChangeOfTheQueue) {
+    Crafting c(FullWith({{"Cloth", 100}}));
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"first answer", [] {}},
+        {"a new position", [&] { c.Add("Bandage", 2); }},
+        {"a second recipe", [&] { c.Add("Cloth Hood", 1); }},
+        {"nothing", [] {}},
+        {"the head's clock", [&] { c.Server().craftQueue[0].currCraftTime = 2.5f; }},
+        {"more of the head's recipe", [&] { c.Add("Bandage", 1); }},
+        {"a later position set", [&] { c.Set(3, "Bandage", 9999); }},
+        {"a cancelled position", [&] { c.Cancel(1); }},
+        {"the queue moving up",
+         [&] {
+             c.Cancel(0);
+             c.ic.Settle(1.5);
+         }},
+    };
+    const auto& phone = c.ic.PhoneCharacter().GetComponent<CraftManager>()->craftQueue;
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        c.ic.SendRaw<InventorySync>("CmdSyncMyCraft", {});
+        c.ic.Settle(2 * kFrame);
+        const auto& server = c.Server().craftQueue;
+        for (std::size_t i = 0; i < server.size(); ++i) {
+            EXPECT_EQ(phone[i].currSlotCraftItemId, server[i].currSlotCraftItemId) << i;
+            EXPECT_EQ(phone[i].currSlotAmountItems, server[i].currSlotAmountItems) << i;
+        }
+        EXPECT_EQ(phone[0].currCraftTime, static_cast<int>(server[0].currCraftTime));
+    }
+    const engine::ConnectionId other =
+        c.ic.ServerCharacter().GetComponent<engine::NetworkIdentity>()->OwnerConnection() + 1;
+    for (int i = 0; i < CraftManager::QueueSize; ++i) EXPECT_TRUE(c.Server().PhoneLacks(i, other));
 }
 
 // Any workbench level for the refusals, without placing a workbench.

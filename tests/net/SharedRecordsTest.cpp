@@ -307,6 +307,63 @@ TEST(SharedRecords, DecodingIntoAKeptListGivesWhatAFreshReadGives) {
     }
 }
 
+// Skin names of every length up to past the short-text copies travel byte for byte, and a kept
+// list that holds a text of the same length but other bytes (first, middle or last) takes the
+// sent one.
+TEST(SharedRecords, TextsOfEveryLengthTravelExactly) {
+    for (std::size_t length = 0; length <= 40; ++length) {
+        SCOPED_TRACE(length);
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
+        const SlotDataList sent = std::vector{Slot(1, 2, 3, text), Slot(4, 5, 6, text)};
+        NetWriter expected;
+        expected.WriteCount(2);
+        for (const auto& slot : *sent) {
+            expected.WriteFlag(true);
+            for (int field :
+                 {slot->slotIndex, slot->itemId, slot->amount, slot->itemHealth, slot->ammo})
+                expected.WriteInt32(field);
+            expected.WriteText(slot->activeSkinName);
+        }
+        NetWriter writer;
+        G::WriteSlotDataList(writer, sent);
+        EXPECT_EQ(writer.Bytes(), expected.Bytes());
+
+        for (std::size_t changed : {std::size_t(0), length / 2, length - 1}) {
+            if (length == 0) break;
+            std::string other = text;
+            other[changed] = '#';
+            SlotDataList kept = std::vector{Slot(0, 0, 0, other), Slot(0, 0, 0, text)};
+            NetReader reader(writer.Bytes());
+            G::ReadSlotDataListInto(reader, kept);
+            ASSERT_TRUE(kept && kept->size() == 2);
+            EXPECT_EQ((*kept)[0]->activeSkinName, text) << "changed at " << changed;
+            EXPECT_EQ((*kept)[1]->activeSkinName, text);
+            EXPECT_EQ((*kept)[1]->ammo, -1);
+        }
+    }
+}
+
+// A list cut short anywhere fails the fresh read and the read into a kept list alike.
+TEST(SharedRecords, AListCutAnywhereFailsBothReaders) {
+    NetWriter writer;
+    G::WriteSlotDataList(writer,
+                         std::vector{Slot(0, 1, 2, std::nullopt), std::shared_ptr<SlotData>(),
+                                     Slot(2, 3, 4, "Red"), Slot(3, 5, 6, "")});
+    for (std::size_t cut = 0; cut < writer.Size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const std::span<const std::uint8_t> bytes(writer.Bytes().data(), cut);
+        NetReader fresh(bytes);
+        EXPECT_EQ(G::ReadSlotDataList(fresh), std::nullopt);
+        EXPECT_TRUE(fresh.Failed());
+        SlotDataList kept = std::vector{Slot(0, 0, 0, "Gold")};
+        NetReader reused(bytes);
+        G::ReadSlotDataListInto(reused, kept);
+        EXPECT_EQ(kept, std::nullopt);
+        EXPECT_TRUE(reused.Failed());
+    }
+}
+
 // A component whose calls carry the records.
 class LootWindow : public engine::NetworkBehaviour {
 public:

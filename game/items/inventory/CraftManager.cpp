@@ -191,6 +191,37 @@ void CraftManager::RequestToRemoveCraftItem(int queueSlotIndex) {
     }
 }
 
+namespace {
+// A position as the phone holds it after TargetSendCraftInfo: the time as the whole seconds
+// sent, and kept only for position 0.
+ServerQueueSlot AsPhoneHolds(const ServerQueueSlot& position, int index) {
+    return {position.currSlotCraftItemId, position.currSlotAmountItems,
+            index == 0 ? static_cast<float>(static_cast<std::int32_t>(position.currCraftTime)) : 0};
+}
+}  // namespace
+
+bool CraftManager::PhoneLacks(int position, engine::ConnectionId phone) {
+    if (position < 0 || position >= QueueSize) return false;
+    const auto at = static_cast<std::size_t>(position);
+    if (phone != phoneConnection || !phoneHolds[at]) return true;
+    const ServerQueueSlot now = AsPhoneHolds(craftQueue[at], position);
+    const ServerQueueSlot& held = phoneQueue[at];
+    return now.currSlotCraftItemId != held.currSlotCraftItemId ||
+           now.currSlotAmountItems != held.currSlotAmountItems ||
+           now.currCraftTime != held.currCraftTime;
+}
+
+void CraftManager::SentToPhone(int position, engine::ConnectionId phone) {
+    if (position < 0 || position >= QueueSize) return;
+    if (phone != phoneConnection) {
+        phoneConnection = phone;
+        phoneHolds.fill(false);
+    }
+    const auto at = static_cast<std::size_t>(position);
+    phoneQueue[at] = AsPhoneHolds(craftQueue[at], position);
+    phoneHolds[at] = true;
+}
+
 void CraftManager::AddID(int id) {
     if (!HasID(id)) {
         idList.push_back(id);

@@ -80,6 +80,12 @@ public:
     void AddIDFile(int id);
     // Server: the account's recipe is known by default or researched.
     bool Knows(const CraftInventory_Script& recipe);
+    // Server: whether the owner's phone on `phone` lacks queue position `position` as it is
+    // now, in the fields the phone copies (recipe and amount; for position 0 also the time).
+    // A phone on another connection than the last one holds none.
+    bool PhoneLacks(int position, engine::ConnectionId phone);
+    // Server: the phone on `phone` was sent position `position` as it is now.
+    void SentToPhone(int position, engine::ConnectionId phone);
 
     // Phone: the menu (bound to its buttons). The tabs load the recipes of their category.
     void OpenCraftMenu();
@@ -115,6 +121,12 @@ private:
     int WorkbenchLevel() const;
     void ShowMenu(bool open);
     void SwitchBlockPlacement();
+
+    // What the owner's phone was sent of each position, on which connection: the open menu
+    // asks many times a second, and most answers would repeat what the phone holds.
+    std::array<ServerQueueSlot, QueueSize> phoneQueue;
+    std::array<bool, QueueSize> phoneHolds{};
+    engine::ConnectionId phoneConnection = engine::kNoConnection;
 
     // Child paths of the character, by field name, from the template.
     std::map<std::string, std::string, std::less<>> paths;

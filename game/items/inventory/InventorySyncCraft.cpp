@@ -18,12 +18,18 @@ void InventorySync::RegisterCraftCalls() {
 }
 
 void InventorySync::CmdSyncMyCraft() {
-    const CraftManager* crafts = craftManager.Get();
+    CraftManager* crafts = craftManager.Get();
     if (!crafts) return;
+    // The phone keeps what it was sent: a position it already holds as it is goes again only
+    // when it changed, which leaves its queue exactly as a full answer would.
+    const engine::ConnectionId phone = OwnerConnection();
     for (int i = 0; i < CraftManager::QueueSize; ++i) {
+        if (!crafts->PhoneLacks(i, phone)) continue;
         const ServerQueueSlot& position = crafts->craftQueue[static_cast<std::size_t>(i)];
-        SendTarget(&InventorySync::TargetSendCraftInfo, i, position.currSlotCraftItemId,
-                   position.currSlotAmountItems, static_cast<std::int32_t>(position.currCraftTime));
+        if (SendTarget(&InventorySync::TargetSendCraftInfo, i, position.currSlotCraftItemId,
+                       position.currSlotAmountItems,
+                       static_cast<std::int32_t>(position.currCraftTime)))
+            crafts->SentToPhone(i, phone);
     }
 }
 
