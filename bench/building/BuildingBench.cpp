@@ -4,6 +4,18 @@
 // pass that destroys 500 or 5,000 blocks with the end-of-frame removals (about linear), and the
 // area rule: 500 players asking 10 times a second inside a 2,000-block base (one frame's share
 // within 5 ms), and one question among 10,000 and 100,000 world blocks (hardly growing).
+//
+// Release, shared loaded machine, medians of 5 repetitions, before -> after the kept daily
+// costs with one walk per cabinet and the rebuilt tree of settled colliders (old and new
+// binaries run back to back):
+//   upkeep pass, paid        20.8 ms -> 15.0 ms (goal 16.7 ms)
+//   upkeep pass, unpaid      35.4 ms -> 33.8 ms (every claimed block takes damage)
+//   destroying pass          0.90 / 30.4 ms, ratio 34 -> 1.14 / 22.2 ms, ratio 19 (goal 12);
+//                            a second run 1.05 / 33.5 ms, ratio 32 -> 1.09 / 29.2 ms, ratio 27
+//   claim search             12.7 / 13.0 us, ratio 0.97 -> 13.4 / 13.5 us, ratio 0.98
+// The tree's removals fell from about a fifth of the destroying pass to a fourteenth; what the
+// pass still gains per block with the count lies in the frame's removal of the objects (freeing
+// them and their components), spread over many steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,6 +50,14 @@ std::shared_ptr<const engine::AssetCatalogue> Catalogue() {
     static const auto catalogue = engine::AssetCatalogue::Load(
         std::string(FH_SOURCE_DIR) + "/data", GameComponentTypes(ComponentSet::Server));
     return catalogue;
+}
+
+// The seconds since `start`, which are also the iteration's time in the library's figures (the
+// set-up around the timed step stays out of them).
+double Timed(benchmark::State& state, Clock::time_point start) {
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    return seconds;
 }
 
 std::map<std::string, double>& Seconds() {
@@ -77,12 +97,15 @@ struct Scene {
             "Deploy_Cabinet", at, engine::Identity(), {.hidden = true});
         auto* area = object->GetComponent<BuildingAreaScript>();
         area->ownerAccountID = "owner";
-        auto& slots = object->GetComponent<InCabinetScript>()->cabinetStorageList;
+        return area;
+    }
+    // Plenty of each upkeep material; after the cabinet started, which empties its storage.
+    static void Stock(BuildingAreaScript& area) {
+        auto& slots = area.GetGameObject().GetComponent<InCabinetScript>()->cabinetStorageList;
         for (std::size_t i = 0; i < 3; ++i) {
-            slots[i].itemId = area->maintenanceResources[i];
+            slots[i].itemId = area.maintenanceResources[i];
             slots[i].amount = 100000;
         }
-        return area;
     }
     void Settle() { world.Run(3.5, 0.05); }
 
@@ -90,25 +113,35 @@ struct Scene {
     GameManager* manager = nullptr;
 };
 
-// 200 cabinets, each over a 23 x 22 square of foundations (506 blocks, all within its area).
+// 200 cabinets, each over a 23 x 22 square of foundations (506 blocks, all within its area),
+// with their upkeep paid (1) or with empty storages, so that every claimed block is damaged (0).
 void BM_UpkeepPass(benchmark::State& state) {
+    const bool paid = state.range(0) != 0;
     Scene scene;
+    std::vector<BuildingAreaScript*> cabinets;
     for (int c = 0; c < 200; ++c) {
         const engine::Vec3 corner{200.f * (c % 20), 0, 200.f * (c / 20)};
         for (int i = 0; i < 23; ++i)
             for (int j = 0; j < 22; ++j) scene.Block(corner + engine::Vec3{3.f * i, 0.5f, 3.f * j});
-        scene.Cabinet(corner + engine::Vec3{33, 1, 31.5f});
+        cabinets.push_back(scene.Cabinet(corner + engine::Vec3{33, 1, 31.5f}));
     }
     scene.Settle();
+    if (paid)
+        for (BuildingAreaScript* cabinet : cabinets) Scene::Stock(*cabinet);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         scene.manager->CheckTime();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += Timed(state, start);
     }
-    Seconds()["pass"] = seconds / double(state.iterations());
+    Seconds()[paid ? "pass" : "unpaid pass"] = seconds / double(state.iterations());
 }
-BENCHMARK(BM_UpkeepPass)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_UpkeepPass)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseManualTime();
 
 // One cabinet over a 10 x 10 square, with other blocks spread far away from it.
 void BM_ClaimSearch(benchmark::State& state) {
@@ -130,33 +163,41 @@ void BM_ClaimSearch(benchmark::State& state) {
         cabinet->blocksInSphere.clear();
         const auto start = Clock::now();
         cabinet->FindObjectsInSphere();
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += Timed(state, start);
     }
     Seconds()["claim " + std::to_string(others)] = seconds / double(state.iterations());
 }
-BENCHMARK(BM_ClaimSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(BM_ClaimSearch)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200)
+    ->UseManualTime();
 
 // Unclaimed blocks at their last 50 health: the pass and its frame remove them all.
 void BM_DestroyingPass(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     double seconds = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         Scene scene;
         for (int i = 0; i < count; ++i)
             scene.Block({7.f * float(i % 100), 0.5f, 7.f * float(i / 100)})->startBuildingHealth =
                 50;
         scene.Settle();
-        state.ResumeTiming();
         const auto start = Clock::now();
         scene.manager->CheckTime();
         scene.world.Step(0.05);
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += Timed(state, start);
         if (!BlockRegistry::GetBlocks(scene.world).empty()) state.SkipWithError("blocks left");
     }
     Seconds()["destroy " + std::to_string(count)] = seconds / double(state.iterations());
 }
-BENCHMARK(BM_DestroyingPass)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DestroyingPass)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
 
 // A 2,000-block base (a 45 x 45 square less a corner) of one owner, claimed by its cabinet; 500
 // players asking 10 times a second is 84 questions a frame at 60 frames a second.
@@ -176,11 +217,11 @@ void BM_AreaRuleInBase(benchmark::State& state) {
             benchmark::DoNotOptimize(
                 AreaRule::Judge(scene.world, q % 2 ? "owner" : "stranger", at));
         }
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += Timed(state, start);
     }
     Seconds()["area frame"] = seconds / double(state.iterations());
 }
-BENCHMARK(BM_AreaRuleInBase)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AreaRuleInBase)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
 
 // One question beside a 10 x 10 base, with other blocks spread far away from it.
 void BM_AreaRuleAmongBlocks(benchmark::State& state) {
@@ -194,7 +235,7 @@ void BM_AreaRuleAmongBlocks(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         benchmark::DoNotOptimize(AreaRule::Judge(scene.world, "owner", {13.5f, 1, 13.5f}));
-        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        seconds += Timed(state, start);
     }
     Seconds()["area " + std::to_string(others)] = seconds / double(state.iterations());
 }
@@ -202,7 +243,8 @@ BENCHMARK(BM_AreaRuleAmongBlocks)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(200);
+    ->Iterations(200)
+    ->UseManualTime();
 
 }  // namespace
 }  // namespace game
@@ -216,6 +258,9 @@ int main(int argc, char** argv) {
     if (s.contains("pass"))
         std::printf("upkeep pass, 200 cabinets x 500 blocks: %.2f ms (goal: within 16.7 ms)\n",
                     s.at("pass") * 1e3);
+    if (s.contains("unpaid pass"))
+        std::printf("upkeep pass, nothing paid, every block damaged: %.2f ms\n",
+                    s.at("unpaid pass") * 1e3);
     std::printf("claim search ratio 100,000 / 10,000 other blocks: %.2f (goal: at most 1.2)\n",
                 ratio("claim 100000", "claim 10000"));
     std::printf("destroying pass ratio 5,000 / 500 blocks: %.2f (goal: at most 12)\n",

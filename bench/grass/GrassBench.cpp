@@ -3,8 +3,25 @@
 // walking 20 units per pass. The pass looks only at the buckets around the character, so at 4x
 // it should cost about 4x (at most about 4.5x). Per frame, the one grass batch should cost at
 // most about three times a plain copy of its matrices.
+//   grass_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//               --benchmark_report_aggregates_only=true
+//
+// Measured (build/bench, Release; 15 cores shared with other builds, load average 7 to 20, so
+// two back-to-back runs each; medians in us, 1x / 4x):
+//   before (every changed pass copied the shown clumps' matrices into a new batch list, and
+//   clumps that left went to the pool while those that came took other objects out of it):
+//     standing  9.5 / 36.6   9.0 / 34.1     walking  55.1 / 261   51.4 / 233   (4.7x, 4.5x)
+//   after (the batch draws the system's list, changed in place; a leaving clump's object goes
+//   straight to an entering clump, the objects looked up together first):
+//     standing  7.2 / 29.1   6.6 / 24.7     walking  34.1 / 198   30.2 / 125   (5.8x, 4.1x)
+//   The walking ratio over nine runs of 7 to 11 interleaved repetitions: 4.0x to 5.3x, median
+//   4.4x.
+//   The frame stays at 0.02 to 0.08 times the copy. What still grows faster than the density
+//   is the cache: per changed clump its object's lifetime token and pose are read, which at 1x
+//   stay in a core's 512 KB second-level cache and at 4x come from the shared third level.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -25,9 +42,18 @@
 namespace game {
 namespace {
 
-std::map<std::string, double>& Seconds() {
-    static std::map<std::string, double> seconds;
+// Seconds per pass of every run of each case; the summary compares medians, so that
+// repetitions (best interleaved) outweigh a loaded machine.
+std::map<std::string, std::vector<double>>& Seconds() {
+    static std::map<std::string, std::vector<double>> seconds;
     return seconds;
+}
+
+double Median(std::vector<double> runs) {
+    if (runs.empty()) return 0;
+    std::sort(runs.begin(), runs.end());
+    const std::size_t half = runs.size() / 2;
+    return runs.size() % 2 ? runs[half] : (runs[half - 1] + runs[half]) / 2;
 }
 
 const std::vector<GrassData>& Shipped() {
@@ -99,9 +125,9 @@ void Pass(benchmark::State& state, bool walking) {
     seconds /= double(state.iterations());
     state.counters["shown"] = double(scene.system->activeGrass.size());
     const std::string key = std::string(walking ? "walking" : "standing");
-    Seconds()[key + std::to_string(factor)] = seconds;
-    if (factor == 4 && Seconds()[key + "1"] > 0)
-        state.counters["ratio_to_1x"] = seconds / Seconds()[key + "1"];
+    Seconds()[key + std::to_string(factor)].push_back(seconds);
+    if (const double one = Median(Seconds()[key + "1"]); factor == 4 && one > 0)
+        state.counters["ratio_to_1x"] = seconds / one;
 }
 
 void BM_GrassPassStanding(benchmark::State& state) {
@@ -145,10 +171,12 @@ int main(int argc, char** argv) {
     const auto& s = game::Seconds();
     auto ratio = [&](const char* key) {
         auto one = s.find(std::string(key) + "1"), four = s.find(std::string(key) + "4");
-        return one != s.end() && four != s.end() && one->second > 0 ? four->second / one->second
-                                                                    : 0.0;
+        if (one == s.end() || four == s.end() || game::Median(one->second) <= 0) return 0.0;
+        return game::Median(four->second) / game::Median(one->second);
     };
-    std::printf("grass pass at 4x density / 1x: standing %.2f, walking %.2f (goal: at most 4.5)\n",
-                ratio("standing"), ratio("walking"));
+    std::printf(
+        "grass pass at 4x density / 1x, medians: standing %.2f, walking %.2f (goal: at most "
+        "4.5)\n",
+        ratio("standing"), ratio("walking"));
     return 0;
 }

@@ -141,6 +141,20 @@ void CollisionScene::Place(ColliderProxy& proxy) {
 
 void CollisionScene::Maintain() {
     broadphase.calculateOverlappingPairs(&dispatcher);
+    Rebalance();
+}
+
+// Settled colliders join the static tree one at a time, each beside its nearest neighbour: a tree
+// grown so in the order a base was built can be nearly as deep as it has leaves, and a removal
+// refits the whole path above its leaf. The tree is built anew once it holds twice its fewest
+// leaves since it was last built, so each collider pays for a constant share of the builds.
+void CollisionScene::Rebalance() {
+    constexpr int kFewest = 64;  // below this many the depth does not matter
+    btDbvt& settled = broadphase.m_sets[1];
+    fewestSettled = std::min(fewestSettled, settled.m_leaves);
+    if (settled.m_leaves < 2 * std::max(fewestSettled, kFewest)) return;
+    settled.optimizeTopDown();
+    fewestSettled = settled.m_leaves;
 }
 
 }  // namespace engine

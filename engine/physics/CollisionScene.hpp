@@ -56,6 +56,7 @@ private:
     void Fit(ColliderProxy& proxy, bool force, float step);
     void RefreshNear(ColliderProxy& proxy);
     void LeaveNear(ColliderProxy& proxy);
+    void Rebalance();
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -63,6 +64,7 @@ private:
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::unordered_map<const ColliderProxy*, std::unique_ptr<ColliderProxy>> proxies;
+    int fewestSettled = 0;  // leaves of the static tree, fewest since it was last built
 };
 
 template <class Visit>

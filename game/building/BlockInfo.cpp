@@ -213,6 +213,13 @@ void BlockInfo::LeaveCabinet() {
     }
 }
 
+void BlockInfo::SetMaintenanceCost(const MaintenanceCost& cost) {
+    maintenanceCost = cost;
+    if (engine::GameObject* cabinet = cabinetOwner.Get())
+        if (BuildingAreaScript* area = cabinet->GetComponent<BuildingAreaScript>())
+            area->UpdateCost(*this);
+}
+
 void BlockInfo::TakeDamage(float damage) {
     if (!engine::RoleGuard::Server(GetWorld(), "void BlockInfo::TakeDamage(float)")) return;
     if (!DamageRule::Apply(buildingHealth, accumulatedDamage, damage)) return;

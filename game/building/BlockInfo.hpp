@@ -64,6 +64,9 @@ public:
     // linked to; every block newly marked `caused` is appended to `reached`.
     void AutoResetOwner(std::vector<BlockInfo*>& reached);
 
+    // Server: a new daily upkeep (an upgrade); the block's cabinet keeps its costs with it.
+    void SetMaintenanceCost(const MaintenanceCost& cost);
+
     int BuildingLevel() const override { return buildingLevel; }
     bool IsPrivated() const override { return isPrivated; }
 

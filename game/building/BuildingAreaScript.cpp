@@ -86,7 +86,7 @@ void BuildingAreaScript::FindObjectsInSphere() {
 }
 
 void BuildingAreaScript::Claim(BlockInfo& block) {
-    claimed.insert(&block);
+    if (claimed.emplace(&block, block.maintenanceCost).second) Count(block.maintenanceCost, 1);
     blocksInSphere.emplace_back(block);
     block.cabinetOwner = &GetGameObject();
     block.ownerClientID = ownerAccountID;
@@ -94,7 +94,25 @@ void BuildingAreaScript::Claim(BlockInfo& block) {
 }
 
 void BuildingAreaScript::Forget(const BlockInfo& block) {
-    claimed.erase(&block);
+    auto found = claimed.find(&block);
+    if (found == claimed.end()) return;
+    Count(found->second, -1);
+    claimed.erase(found);
+}
+
+void BuildingAreaScript::UpdateCost(const BlockInfo& block) {
+    auto found = claimed.find(&block);
+    if (found == claimed.end()) return;
+    Count(found->second, -1);
+    found->second = block.maintenanceCost;
+    Count(found->second, 1);
+}
+
+void BuildingAreaScript::Count(const MaintenanceCost& cost, int sign) {
+    auto kept = std::find_if(dailyCosts.begin(), dailyCosts.end(),
+                             [&](const ItemCost& each) { return each.item == cost.item; });
+    if (kept == dailyCosts.end()) kept = dailyCosts.insert(dailyCosts.end(), {cost.item, 0});
+    kept->amount += sign * std::int64_t{cost.amount};
 }
 
 void BuildingAreaScript::AutoSetOffCause() {
@@ -117,7 +135,7 @@ void BuildingAreaScript::AutoSetOffCause() {
         block->ownerClientID.clear();
         block->cabinetOwner = nullptr;
         block->isPrivated = false;
-        claimed.erase(block);
+        Forget(*block);
     }
     blocksInSphere = std::move(kept);
     // The marks belong to this walk: a block of another area keeps none, so that a later walk of
@@ -137,11 +155,9 @@ std::int32_t BuildingAreaScript::Stock(int material) const {
 
 std::int32_t BuildingAreaScript::DailyCost(int material) const {
     const std::int32_t item = maintenanceResources[static_cast<std::size_t>(material)];
-    std::int32_t cost = 0;
-    for (const auto& link : blocksInSphere)
-        if (const BlockInfo* block = link.Get(); block && block->maintenanceCost.item == item)
-            cost += block->maintenanceCost.amount;
-    return cost;
+    for (const ItemCost& kept : dailyCosts)
+        if (kept.item == item) return static_cast<std::int32_t>(kept.amount);
+    return 0;
 }
 
 std::int32_t& BuildingAreaScript::CostField(int material) {
@@ -172,15 +188,35 @@ bool BuildingAreaScript::ScarcityCheckMetal() {
     return ScarcityCheck(kMetal);
 }
 
-void BuildingAreaScript::CallResourceWriteOff() {
-    if (!engine::RoleGuard::Server(GetWorld(), "void BuildingAreaScript::CallResourceWriteOff()"))
+// A block under repair protection (hit within the last 300 s) ends this period's repair; the
+// blocks after it are still visited.
+void BuildingAreaScript::SettlePeriod(bool writeOff,
+                                      const std::function<void(UpkeepBlock&)>& visit) {
+    if (!engine::RoleGuard::Server(GetWorld(),
+                                   "void BuildingAreaScript::SettlePeriod(bool, function)"))
         return;
+    if (writeOff) CallResourceWriteOff();
+    bool repairing = writeOff;
+    for (const auto& link : blocksInSphere) {
+        BlockInfo* block = link.Get();
+        if (!block) continue;
+        if (repairing && block->buildingHealth < block->startBuildingHealth) {
+            if (block->damaged)
+                repairing = false;
+            else
+                block->buildingHealth =
+                    std::min(block->buildingHealth + 50, block->startBuildingHealth);
+        }
+        if (visit) visit(*block);
+    }
+}
+
+void BuildingAreaScript::CallResourceWriteOff() {
     for (int material : {kWood, kStone, kMetal}) {
         std::int32_t& cost = CostField(material);
         cost = RaisedToOnePerPeriod(cost);
         WriteOff(material, cost / PeriodsPerDay);
     }
-    Repair();
 }
 
 // A stock short of the charge is emptied; the rest is not owed.
@@ -200,24 +236,6 @@ void BuildingAreaScript::WriteOff(int material, std::int32_t charge) {
         }
         if (covers) return;
     }
-}
-
-// A block under repair protection (hit within the last 300 s) ends this period's repair.
-void BuildingAreaScript::Repair() {
-    for (const auto& link : blocksInSphere) {
-        BlockInfo* block = link.Get();
-        if (!block || block->buildingHealth >= block->startBuildingHealth) continue;
-        if (block->damaged) return;
-        block->buildingHealth = std::min(block->buildingHealth + 50, block->startBuildingHealth);
-    }
-}
-
-std::vector<UpkeepBlock*> BuildingAreaScript::BlocksInSphere() {
-    std::vector<UpkeepBlock*> blocks;
-    blocks.reserve(blocksInSphere.size());
-    for (const auto& link : blocksInSphere)
-        if (BlockInfo* block = link.Get()) blocks.push_back(block);
-    return blocks;
 }
 
 void BuildingAreaScript::PrepareMaintenanceResources(MaintenanceViewer& targetCabinetOpener) {
@@ -277,6 +295,7 @@ void BuildingAreaScript::OnDestroy() {
     }
     blocksInSphere.clear();
     claimed.clear();
+    dailyCosts.clear();
 }
 
 }  // namespace game

@@ -2,13 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Layers.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/building/MaintenanceCost.hpp"
 #include "game/world/UpkeepCabinet.hpp"
 
 namespace engine {
@@ -41,9 +43,9 @@ public:
     bool ScarcityCheckWood() override;
     bool ScarcityCheckStone() override;
     bool ScarcityCheckMetal() override;
-    // Server: one period's charge from the storage, then the repair of the claimed blocks.
-    void CallResourceWriteOff() override;
-    std::vector<UpkeepBlock*> BlocksInSphere() override;
+    // Server: the period's charge (when `writeOff`), then one walk over the claimed blocks that
+    // repairs them (when `writeOff`) and hands each to `visit`.
+    void SettlePeriod(bool writeOff, const std::function<void(UpkeepBlock&)>& visit) override;
     // Server: recomputes the three daily costs and stocks and sends them to the viewer.
     void PrepareMaintenanceResources(MaintenanceViewer& targetCabinetOpener);
     // Client: draws the upkeep view from the six numbers last received into
@@ -55,6 +57,8 @@ public:
     // The claim and its end; only the block's claim and removal steps call these.
     void Claim(BlockInfo& block);
     void Forget(const BlockInfo& block);
+    // A claimed block's upkeep changed (an upgrade).
+    void UpdateCost(const BlockInfo& block);
 
     std::array<std::int32_t, 3> maintenanceResources{-1, -1, -1};
     std::string resourceDisplaySlotTemplate;
@@ -81,12 +85,22 @@ private:
     std::int32_t DailyCost(int material) const;
     std::int32_t& CostField(int material);
     std::int32_t& CountedField(int material);
+    // One period's charge from the storage, from the costs the three checks left.
+    void CallResourceWriteOff();
     void WriteOff(int material, std::int32_t charge);
-    void Repair();
+    void Count(const MaintenanceCost& cost, int sign);
     std::vector<BlockInfo*> BlocksWithin();
     engine::Routine ClaimOnceOwned();
 
-    std::unordered_set<const BlockInfo*> claimed;
+    // The claimed blocks, each with the upkeep counted for it in `dailyCosts`.
+    std::unordered_map<const BlockInfo*, MaintenanceCost> claimed;
+    // The claimed blocks' daily upkeep per item, kept as blocks come, go and change, so that a
+    // pass need not walk the blocks to count it.
+    struct ItemCost {
+        std::int32_t item;
+        std::int64_t amount;
+    };
+    std::vector<ItemCost> dailyCosts;
     bool onServer = false;
 };
 

@@ -155,7 +155,7 @@ void BuildingToolsScript::Upgrade(BlockInfo& block, const UpgradeResource& cost,
     block.assetReferenceName = block.assetReferenceNameList[key];
     block.startBuildingHealth *= factor;
     block.buildingHealth = block.startBuildingHealth;
-    block.maintenanceCost = {cost.item, cost.amount / 10};
+    block.SetMaintenanceCost({cost.item, cost.amount / 10});
     block.buildingLevel = level;
     if (WorldObjectStreaming* streaming = WorldObjectStreaming::Of(world))
         streaming->ReLoadBlock(block.GetGameObject(), block.assetReferenceName);

@@ -53,12 +53,13 @@ void PlayerManager::RegisterStreamingCalls() {
 
 // The streamed set (server) -------------------------------------------------------------------
 
+// Only a running server streams; a stopping one takes its volumes down without telling anyone.
 void PlayerManager::OnTriggerEnter(engine::Collider& other) {
-    StreamEnter(other.GetGameObject());
+    if (GetWorld().ServerActive()) StreamEnter(other.GetGameObject());
 }
 
 void PlayerManager::OnTriggerExit(engine::Collider& other) {
-    StreamExit(other.GetGameObject());
+    if (GetWorld().ServerActive()) StreamExit(other.GetGameObject());
 }
 
 bool PlayerManager::Streams(const engine::GameObject& object) const {

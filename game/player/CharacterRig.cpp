@@ -143,8 +143,14 @@ GameObject& AddHotBar(GameObject& canvas, QuickslotInventory& hotBar) {
     return panel;
 }
 
-// Health, food and water bars above the hot bar's left end.
-void AddIndicatorBars(GameObject& canvas, Indicators& vitals) {
+// Health, food and water bars above the hot bar's left end, in one group that the inventory
+// screen hides.
+GameObject& AddIndicatorBars(GameObject& canvas, Indicators& vitals) {
+    GameObject& group = canvas.GetWorld().CreateObject("Indicators", &canvas);
+    auto& area = group.AddComponent<engine::RectTransform>();
+    area.anchorMin = {0, 0};
+    area.anchorMax = {1, 1};
+    area.sizeDelta = {0, 0};
     const struct {
         const char* name;
         IndicatorBar::Vital vital;
@@ -154,7 +160,7 @@ void AddIndicatorBars(GameObject& canvas, Indicators& vitals) {
                 {"WaterBar", IndicatorBar::Vital::Water, {0.25f, 0.55f, 0.9f, 1}}};
     float y = 190;
     for (const auto& entry : bars) {
-        GameObject& back = Element(canvas, entry.name, {1, 0}, {-330, y}, {220, 22},
+        GameObject& back = Element(group, entry.name, {1, 0}, {-330, y}, {220, 22},
                                    Color{0.07f, 0.08f, 0.1f, 0.55f});
         back.GetComponent<engine::Image>()->raycastTarget = false;
         GameObject& fillObject = Element(back, "Fill", {0, 0.5f}, {2, 0}, {216, 18}, entry.colour);
@@ -167,6 +173,7 @@ void AddIndicatorBars(GameObject& canvas, Indicators& vitals) {
         bar.fill = fill;
         y -= 28;
     }
+    return group;
 }
 
 }  // namespace
@@ -313,8 +320,10 @@ OwnerControls CharacterRig::AddOwnerControls(GameObject& character) {
         GameObject& row = AddHotBar(canvasObject, *hotBar);
         if (auto* crafts = character.GetComponent<CraftManager>()) crafts->quickSlotPanel = &row;
     }
-    if (auto* vitals = character.GetComponent<Indicators>())
-        AddIndicatorBars(canvasObject, *vitals);
+    if (auto* vitals = character.GetComponent<Indicators>()) {
+        GameObject& bars = AddIndicatorBars(canvasObject, *vitals);
+        if (auto* crafts = character.GetComponent<CraftManager>()) crafts->Indicators = &bars;
+    }
     // The hit marker and the floating damage numbers of a hit on a player.
     GameObject& marker =
         Element(canvasObject, "HitMarker", {0.5f, 0.5f}, {0, 0}, {28, 28}, Color{1, 1, 1, 0.9f});

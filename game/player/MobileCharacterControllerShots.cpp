@@ -17,7 +17,6 @@
 #include "game/items/inventory/ThrowPath.hpp"
 #include "game/player/MobileCharacterController.hpp"
 #include "game/player/PoseHistory.hpp"
-#include "game/player/StructureHitSeam.hpp"
 
 namespace game {
 namespace {
@@ -178,7 +177,7 @@ bool MobileCharacterController::RangedLootBoxHit(std::uint32_t targetId, std::in
     const int most = strike->shot ? ShotBudget::BaseDamage(*strike->weapon)
                                   : static_cast<int>(1.15f * strike->weapon->damage);
     if (damage < 0 || damage > most + kSlack || !TakeStrike(*strike)) return true;
-    StructureHitSeam::Of(GetWorld()).LootBoxTakeDamage(*box, damage);
+    box->GetComponent<BoxBreaker>()->TakeHit(damage);
     return true;
 }
 

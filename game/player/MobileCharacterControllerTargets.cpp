@@ -15,7 +15,6 @@
 #include "game/items/inventory/ItemTables.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/MobileCharacterController.hpp"
-#include "game/player/StructureHitSeam.hpp"
 
 namespace game {
 namespace {
@@ -105,19 +104,17 @@ void MobileCharacterController::CmdHitObject(std::uint32_t objectId, std::int32_
     const Inventory_Script* weapon = strike.weapon;
     engine::GameObject* target = strike.target;
     if (!target || !target->GetComponent<ObjectInfo>() || !TakeStrike(strike)) return;
-    StructureHitSeam& seam = StructureHitSeam::Of(GetWorld());
     float value = 0;
     if (target->CompareTag("Cabinet"))
         value = weapon->damageToCabinet;
     else if (!target->CompareTag("Door"))
         value = weapon->damageToObjects;
-    else if (target->GetComponent<DoorInfo>()) {
-        const int material = seam.DoorMaterial(*target);
-        value = material == 2   ? weapon->damageToMetalDoor
-                : material == 1 ? weapon->damageToWoodenDoor
-                                : 0;
+    else if (const auto* door = target->GetComponent<DoorInfo>()) {
+        value = door->currentMaterial == MaterialType::Metal  ? weapon->damageToMetalDoor
+                : door->currentMaterial == MaterialType::Wood ? weapon->damageToWoodenDoor
+                                                              : 0;
     }
-    seam.ObjectTakeDamage(*target, ShotgunShare(*weapon, value));
+    target->GetComponent<ObjectInfo>()->TakeDamage(ShotgunShare(*weapon, value));
 }
 
 void MobileCharacterController::CmdHitLootBox2(std::uint32_t targetId, std::int32_t _damage) {
@@ -133,7 +130,7 @@ void MobileCharacterController::CmdHitLootBox2(std::uint32_t targetId, std::int3
     if (_damage < 0 || _damage > most) return;
     engine::GameObject* target = HitTarget(targetId, held ? held->range : 0);
     if (!target || !target->GetComponent<BoxBreaker>() || !TakeSwing()) return;
-    StructureHitSeam::Of(GetWorld()).LootBoxTakeDamage(*target, _damage);
+    target->GetComponent<BoxBreaker>()->TakeHit(_damage);
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/world/GameManager.hpp"
 
+#include <functional>
+
 #include "engine/assets/SceneLoader.hpp"
 
 #include "game/world/LocalTime.hpp"
@@ -81,15 +83,18 @@ void GameManager::CheckTime() {
 void GameManager::RunUpkeep(UpkeepRegistry& registry) {
     // Destruction takes effect at the end of the frame, so the lists stay valid during the pass.
     for (UpkeepCabinet* cabinet : registry.Cabinets()) {
-        bool wood = cabinet->ScarcityCheckWood();
-        bool stone = cabinet->ScarcityCheckStone();
-        bool metal = cabinet->ScarcityCheckMetal();
-        if (wood || stone || metal) cabinet->CallResourceWriteOff();
-        for (UpkeepBlock* block : cabinet->BlocksInSphere()) {
-            int level = block->BuildingLevel();
-            if ((level == 1 && !wood) || (level == 2 && !stone) || (level == 3 && !metal))
-                block->TakeDamage(UnkeptBlockDamage);
-        }
+        const bool wood = cabinet->ScarcityCheckWood();
+        const bool stone = cabinet->ScarcityCheckStone();
+        const bool metal = cabinet->ScarcityCheckMetal();
+        std::function<void(UpkeepBlock&)> unkept;
+        // With every material paid for, no claimed block takes damage.
+        if (!wood || !stone || !metal)
+            unkept = [wood, stone, metal](UpkeepBlock& block) {
+                const int level = block.BuildingLevel();
+                if ((level == 1 && !wood) || (level == 2 && !stone) || (level == 3 && !metal))
+                    block.TakeDamage(UnkeptBlockDamage);
+            };
+        cabinet->SettlePeriod(wood || stone || metal, unkept);
     }
     for (UpkeepBlock* block : registry.Blocks())
         if (!block->IsPrivated()) block->TakeDamage(UnkeptBlockDamage);

@@ -18,6 +18,14 @@ struct ListSlot {
     std::shared_ptr<const std::vector<GrassData>> list;
 };
 
+// Starts loading the pose of an object, and the flags just before it, which a move reads and
+// writes.
+void Prefetch(const engine::GameObject& object) {
+    const char* pose = reinterpret_cast<const char*>(&object.GetTransform());
+    for (std::size_t at = 0; at <= sizeof(engine::Transform); at += 64)
+        __builtin_prefetch(pose + at - 32);
+}
+
 std::size_t Mix(std::size_t seed, std::uint32_t value) {
     return seed ^ (value + 0x9E3779B9u + (seed << 6) + (seed >> 2));
 }
@@ -117,8 +125,8 @@ void GrassRenderingSystem::PauseRendering() {
     activeGrassPositions.clear();
     activeMarks.clear();
     activePasses.clear();
-    activeInstances.clear();
-    if (changed) RebuildBatch();
+    activeInstances->clear();
+    if (changed && batch) batch->ShareInstances(activeInstances);
 }
 
 void GrassRenderingSystem::RecordGrassPositions() {
@@ -142,8 +150,9 @@ void GrassRenderingSystem::UpdateGrass() {
     const ChunkKey here = ChunkOf(centre);
     const auto reach = static_cast<std::int32_t>(std::ceil(renderRadius / float(chunkSize)));
     const float radiusSquared = renderRadius * renderRadius;
-    bool changed = false;
     ++pass;
+    entering.clear();
+    std::size_t kept = 0;  // shown clumps wanted again
     for (std::int32_t a = -reach; a <= reach; ++a) {
         for (std::int32_t b = -reach; b <= reach; ++b) {
             const ChunkKey key{here.x + a, here.z + b};
@@ -165,49 +174,68 @@ void GrassRenderingSystem::UpdateGrass() {
                 mark.pass = pass;
                 if (mark.shown >= 0) {
                     activePasses[static_cast<std::size_t>(mark.shown)] = pass;
-                    continue;
+                    ++kept;
+                } else {
+                    __builtin_prefetch(&records[i]);
+                    entering.push_back({&records[i], &mark});
                 }
-                if (!Show(records[i])) return;
-                mark.shown = static_cast<std::int32_t>(activeMarks.size());
-                activeMarks.push_back(&mark);
-                activePasses.push_back(pass);
-                changed = true;
             }
         }
     }
-    // Shown clumps this pass did not mark leave.
-    for (std::size_t i = 0; i < activeGrass.size();) {
-        if (activeMarks[i] && activePasses[i] == pass) {
-            ++i;
-            continue;
-        }
-        if (engine::GameObject* object = activeGrass[i].object.Get()) Hide(*object);
-        Forget(i);
-        changed = true;
+    if (entering.empty() && kept == activeGrass.size()) return;
+    // Shown clumps this pass did not mark leave. Their objects are looked up all together
+    // first, so that the lookups' cache misses overlap instead of each waiting for the work on
+    // the clump before.
+    leaving.clear();
+    for (std::size_t i = 0; i < activeGrass.size(); ++i) {
+        if (activeMarks[i] && activePasses[i] == pass) continue;
+        engine::GameObject* object = activeGrass[i].object.Get();
+        if (object) Prefetch(*object);
+        leaving.push_back({i, object});
     }
-    if (changed) RebuildBatch();
+    // Their objects go straight to clumps that came into reach, in their places in the active
+    // set and the batch: one pose change each instead of a trip through the pool.
+    std::size_t next = 0;
+    std::size_t left = 0;
+    for (const Leaving& clump : leaving) {
+        if (clump.object && next < entering.size())
+            Move(clump.shown, *clump.object, entering[next++]);
+        else
+            leaving[left++] = clump;
+    }
+    // The rest go to the pool; from the back, so that each removal leaves the places of the
+    // ones still to go alone.
+    for (std::size_t k = left; k-- > 0;) {
+        if (leaving[k].object) Hide(*leaving[k].object);
+        Forget(leaving[k].shown);
+    }
+    for (; next < entering.size(); ++next)
+        if (!Show(entering[next])) break;
+    if (batch) batch->ShareInstances(activeInstances);
 }
 
 // Takes shown clump `shown` out of the active set; the last one moves into its place.
 void GrassRenderingSystem::Forget(std::size_t shown) {
     if (activeMarks[shown]) activeMarks[shown]->shown = -1;
     const std::size_t last = activeGrass.size() - 1;
+    std::vector<engine::Mat4>& instances = *activeInstances;
     if (shown != last) {
         activeGrass[shown] = std::move(activeGrass[last]);
         activeGrassPositions[shown] = activeGrassPositions[last];
         activeMarks[shown] = activeMarks[last];
         activePasses[shown] = activePasses[last];
-        activeInstances[shown] = activeInstances[last];
+        instances[shown] = instances[last];
         if (activeMarks[shown]) activeMarks[shown]->shown = static_cast<std::int32_t>(shown);
     }
     activeGrass.pop_back();
     activeGrassPositions.pop_back();
     activeMarks.pop_back();
     activePasses.pop_back();
-    activeInstances.pop_back();
+    instances.pop_back();
 }
 
-bool GrassRenderingSystem::Show(const GrassData& record) {
+bool GrassRenderingSystem::Show(const Entering& clump) {
+    const GrassData& record = *clump.record;
     engine::GameObject* object = nullptr;
     while (!object && !grassPool.empty()) {
         // The last object pooled is the likeliest still in the cache; one destroyed by others
@@ -223,22 +251,37 @@ bool GrassRenderingSystem::Show(const GrassData& record) {
     }
     object->GetTransform().SetPositionAndRotation(record.position, record.rotation);
     object->SetActive(true);
+    clump.mark->shown = static_cast<std::int32_t>(activeGrass.size());
     activeGrass.push_back({record.position, object});
     activeGrassPositions.push_back(record.position);
-    const engine::Transform& pose = object->GetTransform();
-    activeInstances.push_back(glm::translate(engine::Mat4(1), pose.LocalPosition()) *
-                              glm::mat4_cast(pose.LocalRotation()) *
-                              glm::scale(engine::Mat4(1), pose.LocalScale()));
+    activeMarks.push_back(clump.mark);
+    activePasses.push_back(pass);
+    activeInstances->push_back(InstanceOf(object->GetTransform()));
     return true;
+}
+
+void GrassRenderingSystem::Move(std::size_t shown, engine::GameObject& object,
+                                const Entering& clump) {
+    const GrassData& record = *clump.record;
+    object.GetTransform().SetPositionAndRotation(record.position, record.rotation);
+    object.SetActive(true);  // in case others switched it off
+    if (activeMarks[shown]) activeMarks[shown]->shown = -1;
+    clump.mark->shown = static_cast<std::int32_t>(shown);
+    activeGrass[shown].position = record.position;
+    activeGrassPositions[shown] = record.position;
+    activeMarks[shown] = clump.mark;
+    activePasses[shown] = pass;
+    (*activeInstances)[shown] = InstanceOf(object.GetTransform());
+}
+
+engine::Mat4 GrassRenderingSystem::InstanceOf(const engine::Transform& pose) {
+    return glm::translate(engine::Mat4(1), pose.LocalPosition()) *
+           glm::mat4_cast(pose.LocalRotation()) * glm::scale(engine::Mat4(1), pose.LocalScale());
 }
 
 void GrassRenderingSystem::Hide(engine::GameObject& object) {
     object.SetActive(false);
     grassPool.emplace_back(&object);
-}
-
-void GrassRenderingSystem::RebuildBatch() {
-    if (engine::InstancedRenderer* renderer = batch.Get()) renderer->SetInstances(activeInstances);
 }
 
 }  // namespace game

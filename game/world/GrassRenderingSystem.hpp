@@ -23,10 +23,10 @@ namespace game {
 
 // The grass around the local character on a client: every `updateInterval` seconds it shows a
 // pooled object at each clump within `renderRadius` on the ground plane and returns the others
-// to the pool. The objects carry no renderer: after a pass that changed the shown set, their
-// poses become the instances of the one InstancedRenderer on this object, so the grass is one
-// draw. The clumps come from the world's grass list (SetGrassList) unless the scene authored
-// them under `grassParentTransform`.
+// to the pool. The objects carry no renderer: their poses are the instances of the one
+// InstancedRenderer on this object, so the grass is one draw; a pass changes the instances of
+// the clumps that came or went, in place. The clumps come from the world's grass list
+// (SetGrassList) unless the scene authored them under `grassParentTransform`.
 //   {"type": "GrassRenderingSystem", "grassTemplate": "GrassClump", "renderRadius": 130,
 //    "updateInterval": 1, "chunkSize": 50}
 class GrassRenderingSystem : public engine::Component {
@@ -93,11 +93,25 @@ protected:
     void Awake() override;
 
 private:
+    struct ClumpMark;
+    // A record this pass wants shown that has no object yet, and its mark.
+    struct Entering {
+        const GrassData* record = nullptr;
+        ClumpMark* mark = nullptr;
+    };
+    // A shown clump this pass did not want, by its index in activeGrass, and its object (null
+    // when others destroyed it).
+    struct Leaving {
+        std::size_t shown = 0;
+        engine::GameObject* object = nullptr;
+    };
+
     engine::Routine UpdateLoop();
-    bool Show(const GrassData& record);
+    bool Show(const Entering& clump);
+    // Shows `clump` with the object of shown clump `shown`, which leaves: in its place.
+    void Move(std::size_t shown, engine::GameObject& object, const Entering& clump);
     void Hide(engine::GameObject& object);
-    // The batch's instances: the shown clumps' poses.
-    void RebuildBatch();
+    static engine::Mat4 InstanceOf(const engine::Transform& pose);
 
     // Per record of a bucket, in the bucket's order: its ground-plane position (so that a pass
     // reads only the marks until a record is wanted), the last pass that wanted it and where
@@ -121,8 +135,12 @@ private:
     // clumps that leave in one dense read instead of one visit to each mark.
     std::vector<std::uint32_t> activePasses;
     // Each shown clump's pose in this object's space (its objects are children of this one,
-    // which carries the batch), kept with the clump so that a rebuild is one copy.
-    std::vector<engine::Mat4> activeInstances;
+    // which carries the batch), by the same index: the list the batch draws.
+    std::shared_ptr<std::vector<engine::Mat4>> activeInstances =
+        std::make_shared<std::vector<engine::Mat4>>();
+    // Kept between passes so that a pass in steady state allocates nothing.
+    std::vector<Entering> entering;
+    std::vector<Leaving> leaving;
     std::uint32_t pass = 0;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include <functional>
 
 namespace game {
 
@@ -14,8 +14,10 @@ public:
     virtual bool ScarcityCheckWood() = 0;
     virtual bool ScarcityCheckStone() = 0;
     virtual bool ScarcityCheckMetal() = 0;
-    virtual void CallResourceWriteOff() = 0;
-    virtual std::vector<UpkeepBlock*> BlocksInSphere() = 0;  // the claimed blocks
+    // The rest of the period after the three checks, in one walk over the claimed blocks: when
+    // `writeOff`, the period's charge from the storage and the repair of the blocks; `visit`
+    // (when set) sees each claimed block after its repair.
+    virtual void SettlePeriod(bool writeOff, const std::function<void(UpkeepBlock&)>& visit) = 0;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <ostream>
 #include <random>
 #include <set>
@@ -170,10 +172,28 @@ std::set<const BlockInfo*> Claimed(const BuildingAreaScript& cabinet) {
     return claimed;
 }
 
+// The cabinet's daily costs of wood, stone and metal, as the half-hourly checks read them.
+std::array<std::int32_t, 3> KeptCosts(BuildingAreaScript& cabinet) {
+    cabinet.ScarcityCheckWood();
+    cabinet.ScarcityCheckStone();
+    cabinet.ScarcityCheckMetal();
+    return {cabinet.woodMaintenanceCost, cabinet.stoneMaintenanceCost,
+            cabinet.metalMaintenanceCost};
+}
+
+std::array<std::int32_t, 3> CountedCosts(const BuildingAreaScript& cabinet) {
+    std::array<std::int32_t, 3> costs{};
+    for (const BlockInfo* block : Claimed(cabinet))
+        for (std::size_t i = 0; i < costs.size(); ++i)
+            if (block->maintenanceCost.item == cabinet.maintenanceResources[i])
+                costs[i] += block->maintenanceCost.amount;
+    return costs;
+}
+
 class AreaRandomTest : public testing::TestWithParam<unsigned> {};
 
 // After every removal the area is what it was, cut to what a fresh walk reaches; after every
-// placement it holds at least what it held.
+// placement it holds at least what it held; the daily costs always equal a fresh count.
 TEST_P(AreaRandomTest, TheAreaFollowsBuildsAndRemovals) {
     BuildingWorld world;
     std::mt19937 random(GetParam());
@@ -184,7 +204,14 @@ TEST_P(AreaRandomTest, TheAreaFollowsBuildsAndRemovals) {
         std::vector<engine::Ref<BlockInfo>> live;
         for (const auto& block : placed)
             if (block) live.push_back(block);
-        if (!live.empty() && random() % 3 == 0) {
+        const unsigned kind = random() % 6;
+        if (!live.empty() && kind == 0) {
+            // An upgrade's new upkeep, sometimes in an item that is no upkeep material.
+            BlockInfo* block = live[random() % live.size()].Get();
+            const std::size_t material = random() % 4;
+            block->SetMaintenanceCost({material < 3 ? cabinet->maintenanceResources[material] : 999,
+                                       static_cast<std::int32_t>(random() % 100)});
+        } else if (!live.empty() && kind < 3) {
             const int count = 1 + static_cast<int>(random() % 2);
             std::set<const BlockInfo*> removed;
             for (int k = 0; k < count; ++k) {
@@ -215,6 +242,7 @@ TEST_P(AreaRandomTest, TheAreaFollowsBuildsAndRemovals) {
             if (block) {
                 EXPECT_EQ(block->isPrivated, cabinet->Holds(*block)) << "step " << step;
             }
+        EXPECT_EQ(KeptCosts(*cabinet), CountedCosts(*cabinet)) << "step " << step;
     }
 }
 

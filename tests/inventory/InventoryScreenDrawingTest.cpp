@@ -81,6 +81,8 @@ TEST(InventoryScreenDrawing, TheHudButtonOpensTheScreenAndEachSlotShowsItsItemsP
     // only once the screen has closed.
     engine::GameObject& hudRow = *ic.PhoneCharacter().FindChild("PlayerCanvas/QuickSlotPanel");
     EXPECT_FALSE(hudRow.ActiveInHierarchy());
+    engine::GameObject& vitals = *ic.PhoneCharacter().FindChild("PlayerCanvas/Indicators");
+    EXPECT_FALSE(vitals.ActiveInHierarchy());
     engine::GameObject& close = *inventory.inventoryPanel->FindChild("Close");
     const engine::Vec2 closeAt = close.GetComponent<engine::RectTransform>()->ScreenRect().Center();
     presentation.GetInput().TouchDown(0, closeAt);
@@ -89,6 +91,7 @@ TEST(InventoryScreenDrawing, TheHudButtonOpensTheScreenAndEachSlotShowsItsItemsP
     ic.Settle(0.1);
     ASSERT_FALSE(inventory.isOpened);
     ASSERT_TRUE(hudRow.ActiveInHierarchy());
+    EXPECT_TRUE(vitals.ActiveInHierarchy());
     const fs::path closedShot = fs::path(FH_BINARY_DIR) / "inventory_screen_closed.png";
     ASSERT_TRUE(presentation.SaveScreenshot(closedShot));
     const engine::test::PngImage closed = engine::test::PngImage::Load(closedShot);

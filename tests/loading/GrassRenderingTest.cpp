@@ -52,11 +52,17 @@ struct Grass {
     }
     void MoveTo(engine::Vec3 at) { player->GetTransform().SetPosition(at); }
     void Run(double seconds) { world.Run(seconds, 0.05); }
+    // The shown clumps; each one's object stands at it and the batch draws it in its place.
     Positions Shown() const {
         Positions shown;
-        for (const auto& [position, object] : system->activeGrass) {
+        EXPECT_EQ(Batch().size(), system->activeGrass.size());
+        for (std::size_t i = 0; i < system->activeGrass.size(); ++i) {
+            const auto& [position, object] = system->activeGrass[i];
             EXPECT_TRUE(object && object->ActiveSelf());
             EXPECT_EQ(object->GetTransform().Position(), position);
+            if (i < Batch().size()) {
+                EXPECT_EQ(engine::Vec3(Batch()[i][3]), position);
+            }
             shown.insert(Key(position));
         }
         EXPECT_EQ(shown.size(), system->activeGrassPositions.size());

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 
 #include <glm/geometric.hpp>
@@ -28,9 +29,17 @@ private:
     std::map<Pair, int>& contacts;
 };
 
+// How many objects start and how many steps of changes follow. A large scene has its tree of
+// settled colliders built anew once they have come to rest, before the changes.
+struct Population {
+    int objects;
+    int steps;
+};
+
 // One collider per object: spheres on "Default" or "PlayerManager" (which ignores itself),
 // boxes on "Block" (set to ignore itself, so that every tested pair has a closed form).
-class TriggerConsistencyTest : public PhysicsFixture {
+class TriggerConsistencyTest : public PhysicsFixture,
+                               public testing::WithParamInterface<Population> {
 protected:
     void SetUp() override { physics.Matrix().SetCollide(Layers::Block, Layers::Block, false); }
 
@@ -143,10 +152,10 @@ protected:
     std::map<Pair, int> contacts;
 };
 
-TEST_F(TriggerConsistencyTest, ContactsAfterRandomChangesEqualAFullRecount) {
-    for (int i = 0; i < 80; ++i) Spawn();
+TEST_P(TriggerConsistencyTest, ContactsAfterRandomChangesEqualAFullRecount) {
+    for (int i = 0; i < GetParam().objects; ++i) Spawn();
     std::size_t seen = 0;
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < GetParam().steps; ++step) {
         for (int i = 0; i < 6; ++i) Mutate();
         FixedStep();
         const auto expected = Recount();
@@ -155,6 +164,12 @@ TEST_F(TriggerConsistencyTest, ContactsAfterRandomChangesEqualAFullRecount) {
     }
     EXPECT_GT(seen, 1000u);  // the scene really had contacts to track
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TriggerConsistencyTest,
+                         testing::Values(Population{80, 300}, Population{400, 40}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.objects) + "Objects";
+                         });
 
 }  // namespace
 }  // namespace engine

@@ -7,13 +7,15 @@
 #include "engine/net/NetworkIdentity.hpp"
 #include "engine/net/NetworkServer.hpp"
 #include "game/building/BlockInfo.hpp"
+#include "game/building/DoorInfo.hpp"
+#include "game/building/ObjectInfo.hpp"
+#include "game/containers/BoxBreaker.hpp"
 #include "game/items/inventory/InventoryManager.hpp"
 #include "game/items/inventory/InventorySlot.hpp"
 #include "game/items/inventory/ItemInHandSync.hpp"
 #include "game/items/inventory/ItemTables.hpp"
 #include "game/items/inventory/QuickslotInventory.hpp"
 #include "game/player/MobileCharacterController.hpp"
-#include "game/player/StructureHitSeam.hpp"
 #include "tests/nodes/NodeCluster.hpp"
 
 namespace game::test {
@@ -37,12 +39,8 @@ struct StructureHitTest : ::testing::Test {
         woodenDoor = Spawn("Deploy_WoodenDoor", {-2, 0, 0});
         metalDoor = Spawn("Deploy_MetalDoor", {-2, 0, 2});
         lootBox = Spawn("LootBox_SupplyChest", {2, 0, 2});
-        Seam().doorMaterial = [this](const engine::GameObject& door) {
-            return &door == woodenDoor ? 1 : &door == metalDoor ? 2 : 0;
-        };
     }
     engine::World& Server() { return nodes.Server(); }
-    StructureHitSeam& Seam() { return StructureHitSeam::Of(Server()); }
     engine::GameObject* Spawn(const char* key, const engine::Vec3& at) {
         return engine::NetworkServer::Of(Server()).Spawn(key, at, engine::Identity(),
                                                          {.hidden = true});
@@ -56,6 +54,11 @@ struct StructureHitTest : ::testing::Test {
     }
     InventoryManager& Inventory() { return *nodes.ServerBody(0)->GetComponent<InventoryManager>(); }
     BlockInfo& Block() { return *block->GetComponent<BlockInfo>(); }
+    BoxBreaker& LootBox() { return *lootBox->GetComponent<BoxBreaker>(); }
+    engine::GameObject* Objects(int i) {
+        engine::GameObject* all[] = {cabinet, box, woodenDoor, metalDoor};
+        return all[i];
+    }
     // Fresh hot bar and targets, the empty hand shown, no swing under way.
     void Reset() {
         InventoryManager& inventory = Inventory();
@@ -71,8 +74,12 @@ struct StructureHitTest : ::testing::Test {
         Block().buildingHealth = Block().startBuildingHealth;
         Block().accumulatedDamage = 0;
         Block().damaged = false;
-        Seam().objectHits.clear();
-        Seam().lootBoxHits.clear();
+        for (int i = 0; i < 4; ++i) {
+            auto* info = Objects(i)->GetComponent<ObjectInfo>();
+            info->objectHealth = info->startObjectHealth;
+            info->accumulatedDamage = 0;
+        }
+        LootBox().health = LootBox().startHealth;
         Hand("Fist");
         nodes.Cluster().Advance(1);
     }
@@ -87,9 +94,16 @@ struct StructureHitTest : ::testing::Test {
         nodes.SendRaw<MCC>(0, hit, Args(args...));
         nodes.Cluster().Advance(MCC::ShortestSwing);
     }
-    float ObjectHit(const engine::GameObject* target) {
-        if (Seam().objectHits.size() != 1 || Seam().objectHits[0].target.Get() != target) return -1;
-        return Seam().objectHits[0].value;
+    // The damage the object has taken since the reset, fractions included.
+    static float Taken(const engine::GameObject* target) {
+        const auto* info = target->GetComponent<ObjectInfo>();
+        return static_cast<float>(info->startObjectHealth - info->objectHealth) +
+               info->accumulatedDamage;
+    }
+    bool NoObjectHit() {
+        for (int i = 0; i < 4; ++i)
+            if (Taken(Objects(i)) != 0) return false;
+        return true;
     }
 };
 
@@ -139,22 +153,23 @@ TEST_F(StructureHitTest, TheSwingsItemColumnsDecideTheDamage) {
     for (const ObjectCase& c : objects) {
         Reset();
         Swing(c.slot, c.model, "CmdHitObject", Id(c.target), Item(c.item));
-        EXPECT_FLOAT_EQ(ObjectHit(c.target), c.value) << c.what;
+        EXPECT_FLOAT_EQ(Taken(c.target), c.value) << c.what;
+        for (int i = 0; i < 4; ++i)
+            if (Objects(i) != c.target) EXPECT_EQ(Taken(Objects(i)), 0) << c.what;
     }
-    // A door without a material takes nothing, and the hit still counts.
+    // A door without a material takes nothing.
     Reset();
-    Seam().doorMaterial = nullptr;
+    woodenDoor->GetComponent<DoorInfo>()->currentMaterial = MaterialType::None;
     Swing(0, "StoneHatchet", "CmdHitObject", Id(woodenDoor), Item("Stone Hatchet"));
-    EXPECT_FLOAT_EQ(ObjectHit(woodenDoor), 0);
+    EXPECT_FLOAT_EQ(Taken(woodenDoor), 0);
+    woodenDoor->GetComponent<DoorInfo>()->currentMaterial = MaterialType::Wood;
 
     // Loot boxes take the claimed damage up to the held item's (the empty hand's dmgByPunch).
     for (const auto& [slot, model, damage] :
          std::vector<std::tuple<int, const char*, int>>{{-1, "Fist", 2}, {0, "StoneHatchet", 15}}) {
         Reset();
         Swing(slot, model, "CmdHitLootBox2", Id(lootBox), std::int32_t{damage});
-        ASSERT_EQ(Seam().lootBoxHits.size(), 1u) << model;
-        EXPECT_EQ(Seam().lootBoxHits[0].target.Get(), lootBox);
-        EXPECT_FLOAT_EQ(Seam().lootBoxHits[0].value, static_cast<float>(damage));
+        EXPECT_EQ(LootBox().health, LootBox().startHealth - damage) << model;
     }
 }
 
@@ -200,8 +215,8 @@ TEST_F(StructureHitTest, ForgedHitsChangeNothing) {
         EXPECT_EQ(Block().buildingHealth, Block().startBuildingHealth) << c.what;
         EXPECT_FALSE(Block().damaged) << c.what;
         EXPECT_FALSE(farBlock->GetComponent<BlockInfo>()->damaged) << c.what;
-        EXPECT_TRUE(Seam().objectHits.empty()) << c.what;
-        EXPECT_TRUE(Seam().lootBoxHits.empty()) << c.what;
+        EXPECT_TRUE(NoObjectHit()) << c.what;
+        EXPECT_EQ(LootBox().health, LootBox().startHealth) << c.what;
     }
     // Two hits in one swing: the first counts.
     Reset();
@@ -212,7 +227,7 @@ TEST_F(StructureHitTest, ForgedHitsChangeNothing) {
     nodes.SendRaw<MCC>(0, "CmdHitObject", Args(Id(box), Item("Stone Hatchet")));
     nodes.Cluster().Advance(MCC::ShortestSwing);
     EXPECT_EQ(Block().buildingHealth, Block().startBuildingHealth - 6);
-    EXPECT_TRUE(Seam().objectHits.empty());
+    EXPECT_TRUE(NoObjectHit());
 }
 
 }  // namespace

@@ -88,15 +88,37 @@ TEST(Renderers, GrassDensityFollowsTheQualityLevel) {
     const RenderFrame first = BuildRenderFrame(f.presentation);
     EXPECT_EQ(first.instanced.at(0).instances->size(), 25u);
     // The object's matrix goes with the batch, the instances stay relative to it, and frames
-    // share one thinned list until the instances change.
+    // share one thinned list, in one state, until the instances or the density change.
     EXPECT_EQ(first.instanced.at(0).model, grass.GetTransform().LocalToWorld());
     EXPECT_EQ(first.instanced.at(0).instances->front(), Mat4(1));
-    EXPECT_EQ(BuildRenderFrame(f.presentation).instanced.at(0).instances,
-              first.instanced.at(0).instances);
+    const RenderFrame::Instanced again = BuildRenderFrame(f.presentation).instanced.at(0);
+    EXPECT_EQ(again.instances, first.instanced.at(0).instances);
+    EXPECT_EQ(again.version, first.instanced.at(0).version);
     grass.SetInstances(std::vector<Mat4>(8, Mat4(1)));
-    EXPECT_EQ(BuildRenderFrame(f.presentation).instanced.at(0).instances->size(), 2u);
+    const RenderFrame::Instanced fewer = BuildRenderFrame(f.presentation).instanced.at(0);
+    EXPECT_EQ(fewer.instances->size(), 2u);
+    EXPECT_NE(fewer.version, again.version);
+    f.presentation.GetQuality().SetLevel(1);
+    const RenderFrame::Instanced half = BuildRenderFrame(f.presentation).instanced.at(0);
+    EXPECT_EQ(half.instances->size(), 4u);
+    EXPECT_NE(half.version, fewer.version);
     f.presentation.GetQuality().SetLevel(3);
     EXPECT_EQ(BuildRenderFrame(f.presentation).instanced.at(0).instances->size(), 8u);
+
+    // A list its owner changes in place and hands again: the same list in a new state.
+    auto shared = std::make_shared<std::vector<Mat4>>(4, Mat4(1));
+    Mat4 moved(1);
+    moved[3] = glm::vec4(1, 0, 0, 1);
+    grass.ShareInstances(shared);
+    const RenderFrame::Instanced before = BuildRenderFrame(f.presentation).instanced.at(0);
+    shared->front() = moved;
+    shared->push_back(Mat4(1));
+    grass.ShareInstances(shared);
+    const RenderFrame::Instanced after = BuildRenderFrame(f.presentation).instanced.at(0);
+    EXPECT_EQ(after.instances, before.instances);
+    EXPECT_NE(after.version, before.version);
+    EXPECT_EQ(after.instances->size(), 5u);
+    EXPECT_EQ(after.instances->front(), moved);
 }
 
 TEST(CameraViews, TheAimViewTakesOverWhileEnabledAndRaysMatchScreenPoints) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,8 +123,11 @@ public:
     bool ScarcityCheckWood() override { return Note("wood", wood); }
     bool ScarcityCheckStone() override { return Note("stone", stone); }
     bool ScarcityCheckMetal() override { return Note("metal", metal); }
-    void CallResourceWriteOff() override { journal.lines.push_back(name + " write-off"); }
-    std::vector<UpkeepBlock*> BlocksInSphere() override { return blocks; }
+    void SettlePeriod(bool writeOff, const std::function<void(UpkeepBlock&)>& visit) override {
+        if (writeOff) journal.lines.push_back(name + " write-off");
+        if (visit)
+            for (UpkeepBlock* block : blocks) visit(*block);
+    }
 
 private:
     bool Note(const char* material, bool result) {

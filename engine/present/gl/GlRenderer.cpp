@@ -116,16 +116,18 @@ void GlRenderer::ForgetExpiredMeshes() {
     }
 }
 
-void GlRenderer::DrawInstanced(GpuMesh& mesh,
-                               const std::shared_ptr<const std::vector<Mat4>>& instances) {
+void GlRenderer::DrawInstanced(GpuMesh& mesh, const RenderFrame::Instanced& batch) {
+    const std::vector<Mat4>& instances = *batch.instances;
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    // The same list as the last upload (the shadow pass, or a frame without a grass change) is
-    // on the card already; the kept reference means no other list can take its address.
-    if (instances != uploadedInstances) {
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances->size() * sizeof(Mat4)),
-                     instances->data(), GL_STREAM_DRAW);
-        uploadedInstances = instances;
+    // The same state of the same list as the last upload (the shadow pass, or a frame without a
+    // grass change) is on the card already; the kept reference means no other list can take
+    // its address.
+    if (batch.instances != uploadedInstances || batch.version != uploadedVersion) {
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances.size() * sizeof(Mat4)), instances.data(),
+                     GL_STREAM_DRAW);
+        uploadedInstances = batch.instances;
+        uploadedVersion = batch.version;
     }
     for (GLuint i = 0; i < 4; ++i) {
         glEnableVertexAttribArray(4 + i);
@@ -134,7 +136,7 @@ void GlRenderer::DrawInstanced(GpuMesh& mesh,
         glVertexAttribDivisor(4 + i, 1);
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh.count, GL_UNSIGNED_INT, nullptr,
-                            GLsizei(instances->size()));
+                            GLsizei(instances.size()));
     for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(4 + i);
 }
 
@@ -167,7 +169,7 @@ void GlRenderer::DrawMeshes(const RenderFrame& frame, const GlProgram& program, 
         if (shadowPass && !batch.castShadows) continue;
         if (!shadowPass) SetMaterial(batch.material, *textures);
         SetMatrix(program, "uModel", batch.model);
-        DrawInstanced(Upload(batch.mesh), batch.instances);
+        DrawInstanced(Upload(batch.mesh), batch);
     }
     glEnable(GL_CULL_FACE);
     glBindVertexArray(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,7 +37,7 @@ private:
     void ForgetExpiredMeshes();
     void DrawMeshes(const RenderFrame& frame, const GlProgram& program, bool shadowPass,
                     GlTextures* textures);
-    void DrawInstanced(GpuMesh& mesh, const std::shared_ptr<const std::vector<Mat4>>& instances);
+    void DrawInstanced(GpuMesh& mesh, const RenderFrame::Instanced& batch);
     void SetMaterial(const Material& material, GlTextures& textures);
     void DrawFlat(const RenderFrame& frame, const Mat4& viewProjection);
 
@@ -44,6 +45,7 @@ private:
     GlTarget shadowMap;
     GLuint instanceBuffer = 0;
     std::shared_ptr<const std::vector<Mat4>> uploadedInstances;
+    std::uint64_t uploadedVersion = 0;
     GLuint flatVao = 0, flatBuffer = 0;
     std::map<const Mesh*, GpuMesh> meshes;
 };

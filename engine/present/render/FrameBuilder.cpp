@@ -66,7 +66,7 @@ RenderFrame BuildRenderFrame(Presentation& presentation) {
         if (instances->empty()) continue;
         frame.instanced.push_back({mesh, renderer->material,
                                    renderer->GetTransform().LocalToWorld(), std::move(instances),
-                                   renderer->castShadows});
+                                   renderer->Version(), renderer->castShadows});
     }
     for (const ParticleSystem* system : registry.particles.Items())
         for (const auto& p : system->Particles())

@@ -1,6 +1,5 @@
 #include "engine/present/render/InstancedRenderer.hpp"
 
-#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/FieldReader.hpp"
@@ -15,20 +14,23 @@ void InstancedRenderer::Configure(const FieldReader& fields) {
 }
 
 void InstancedRenderer::SetInstances(std::vector<Mat4> value) {
-    instances = std::make_shared<const std::vector<Mat4>>(std::move(value));
-    thinned.reset();
+    ShareInstances(std::make_shared<const std::vector<Mat4>>(std::move(value)));
+}
+
+void InstancedRenderer::ShareInstances(std::shared_ptr<const std::vector<Mat4>> list) {
+    instances = list ? std::move(list) : std::make_shared<const std::vector<Mat4>>();
+    ++version;
 }
 
 std::shared_ptr<const std::vector<Mat4>> InstancedRenderer::Thinned(float density) const {
     if (density >= 1) return instances;
-    if (thinned && thinnedDensity == density) return thinned;
-    auto kept = std::make_shared<std::vector<Mat4>>();
-    kept->reserve(std::size_t(float(instances->size()) * std::max(density, 0.0f)) + 1);
+    if (thinnedVersion == version && thinnedDensity == density) return thinned;
+    thinned->clear();
     for (std::size_t i = 0; i < instances->size(); ++i)
         // Keeps an even spread of `density` of the instances.
         if (std::floor(float(i + 1) * density) > std::floor(float(i) * density))
-            kept->push_back((*instances)[i]);
-    thinned = std::move(kept);
+            thinned->push_back((*instances)[i]);
+    thinnedVersion = ++version;  // a new density refills the same list
     thinnedDensity = density;
     return thinned;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +25,15 @@ public:
     void Configure(const FieldReader& fields) override;
 
     void SetInstances(std::vector<Mat4> value);
+    // Draws a list its owner keeps and changes in place, so that a change costs what changed
+    // rather than a copy of the whole list; the owner hands it again after each change.
+    void ShareInstances(std::shared_ptr<const std::vector<Mat4>> list);
     const std::vector<Mat4>& Instances() const { return *instances; }
     // Every instance, or an even spread of `density` of them (the whole list at 1 or more).
     std::shared_ptr<const std::vector<Mat4>> Thinned(float density) const;
+    // Both lists keep their place while they change: the version, read after Thinned, tells
+    // one state of them from the next.
+    std::uint64_t Version() const { return version; }
     std::shared_ptr<const Mesh> GetMesh() const;
     void SetMesh(std::shared_ptr<const Mesh> value) { mesh = std::move(value); }
 
@@ -38,8 +45,11 @@ private:
     std::shared_ptr<const std::vector<Mat4>> instances =
         std::make_shared<const std::vector<Mat4>>();
     std::shared_ptr<const Mesh> mesh;
-    mutable std::shared_ptr<const std::vector<Mat4>> thinned;
-    mutable float thinnedDensity = 0;
+    mutable std::uint64_t version = 0;
+    // Refilled in place, so that a thinned batch costs no allocation per change either.
+    std::shared_ptr<std::vector<Mat4>> thinned = std::make_shared<std::vector<Mat4>>();
+    mutable std::uint64_t thinnedVersion = 0;
+    mutable float thinnedDensity = -1;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -20,12 +21,14 @@ struct RenderFrame {
         Mat4 model{1};
         bool castShadows = true;
     };
-    // Instance matrices are relative to `model`; the list is the renderer's own, shared.
+    // Instance matrices are relative to `model`; the list is the renderer's own, shared, and
+    // changes in place after the frame: `version` tells which state of it the frame saw.
     struct Instanced {
         std::shared_ptr<const Mesh> mesh;
         Material material;
         Mat4 model{1};
         std::shared_ptr<const std::vector<Mat4>> instances;
+        std::uint64_t version = 0;
         bool castShadows = false;
     };
     struct Billboard {
