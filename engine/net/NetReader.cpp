@@ -23,25 +23,6 @@ NetText NetReader::ReadText() {
     return text;
 }
 
-void NetReader::ReadTextInto(NetText& text) {
-    if (!Need(2)) {
-        text.reset();
-        return;
-    }
-    const std::size_t length = data[position] | (std::size_t(data[position + 1]) << 8);
-    position += 2;
-    if (length == 0 || !Need(length - 1)) {
-        text.reset();
-        return;
-    }
-    const char* bytes = reinterpret_cast<const char*>(data.data() + position);
-    position += length - 1;
-    if (text)
-        text->assign(bytes, length - 1);
-    else
-        text.emplace(bytes, length - 1);
-}
-
 Vec3 NetReader::ReadVector() {
     const float x = ReadFloat();
     const float y = ReadFloat();

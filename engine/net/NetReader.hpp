@@ -38,8 +38,6 @@ public:
         position += count;
         return block;
     }
-    // The same as ReadText, into a text that may already hold storage to reuse.
-    void ReadTextInto(NetText& text);
     Vec3 ReadVector();
     Quat ReadRotation();
     // The count of a list or array: nullopt for none (a negative count). The count is checked
