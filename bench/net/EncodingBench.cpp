@@ -23,16 +23,16 @@ namespace {
 using game::GeneratedNetworkCode;
 
 game::SlotDataList ThousandSlots() {
-    std::vector<std::shared_ptr<game::SlotData>> slots;
+    game::SlotDataList slots;
     for (int i = 0; i < 1000; ++i) {
-        auto slot = std::make_shared<game::SlotData>();
-        slot->slotIndex = i;
-        slot->itemId = i % 60;
-        slot->amount = 1 + i % 100;
-        slot->itemHealth = i % 3 ? 100 : -1;
-        slot->ammo = -1;
-        slot->activeSkinName = i % 4 ? std::string() : std::string("Camo Skin");
-        slots.push_back(std::move(slot));
+        game::SlotData slot;
+        slot.slotIndex = i;
+        slot.itemId = i % 60;
+        slot.amount = 1 + i % 100;
+        slot.itemHealth = i % 3 ? 100 : -1;
+        slot.ammo = -1;
+        slot.activeSkinName = i % 4 ? std::string() : std::string("Camo Skin");
+        slots.Add(slot);
     }
     return slots;
 }

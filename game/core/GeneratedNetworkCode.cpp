@@ -280,82 +280,63 @@ std::shared_ptr<SleepingBagInfoForClient> GeneratedNetworkCode::_Read_SleepingBa
 }
 
 void GeneratedNetworkCode::WriteSlotDataList(NetWriter& writer, const SlotDataList& value) {
-    if (!value) {
+    if (!value.HasList()) {
         writer.WriteCount(std::nullopt);
         return;
     }
-    writer.WriteCount(value->size());
+    writer.WriteCount(value.Size());
     if (writer.Failed()) return;
     // Lists carry thousands of slots: the whole list goes in as one block of its exact size.
+    const std::span<const SlotData> records = value.Records();
+    const std::span<const std::uint8_t> present = value.Presence();
     std::size_t bytes = 0;
-    for (const std::shared_ptr<SlotData>& slot : *value) {
-        if (!slot) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!present[i]) {
             ++bytes;
             continue;
         }
-        const std::size_t textBytes = TextBytes(*slot);
+        const std::size_t textBytes = TextBytes(records[i]);
         if (textBytes > engine::kMaxTextBytes) {
-            writer.WriteText(slot->activeSkinName);  // fails the writer
+            writer.WriteText(records[i].activeSkinName);  // fails the writer
             return;
         }
         bytes += kSlotHeadBytes + textBytes;
     }
     std::uint8_t* out = writer.Extend(bytes);
-    for (const std::shared_ptr<SlotData>& slot : *value) out = StoreSlot(out, slot.get());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        out = StoreSlot(out, present[i] ? &records[i] : nullptr);
 }
 
 SlotDataList GeneratedNetworkCode::ReadSlotDataList(NetReader& reader) {
-    const auto count = reader.ReadCount(NetCodec<std::shared_ptr<SlotData>>::kMinBytes);
-    if (!count) return std::nullopt;
-    // Every record of the list lives in one allocation that the elements share: thousands of
-    // slots cost one allocation, not one each. A first walk checks the bytes and counts them,
-    // so that the allocation is never larger than the records the message holds.
-    std::size_t present = 0;
-    const auto used =
-        WalkSlots(Unread(reader), *count,
-                  [&](std::size_t, const std::uint8_t* head, std::size_t) { present += !!head; });
-    if (!used) {
-        reader.Fail();
-        return std::nullopt;
-    }
-    const std::shared_ptr<SlotData[]> records = std::make_shared<SlotData[]>(present);
-    std::vector<std::shared_ptr<SlotData>> slots(*count);
-    std::size_t next = 0;
-    WalkSlots(Unread(reader), *count,
-              [&](std::size_t i, const std::uint8_t* head, std::size_t length) {
-                  if (!head) return;
-                  SlotData& record = records[next++];
-                  FillSlot(record, head, length);
-                  slots[i] = std::shared_ptr<SlotData>(records, &record);
-              });
-    reader.Take(*used);
-    return slots;
+    SlotDataList list;
+    ReadSlotDataListInto(reader, list);
+    return list;
 }
 
 void GeneratedNetworkCode::ReadSlotDataListInto(NetReader& reader, SlotDataList& list) {
     const auto count = reader.ReadCount(NetCodec<std::shared_ptr<SlotData>>::kMinBytes);
     if (!count) {
-        list.reset();
+        list.SetNoList();
         return;
     }
-    if (!list) list.emplace();
-    std::vector<std::shared_ptr<SlotData>>& slots = *list;
-    slots.resize(*count);
+    // A list grows only for slots the message really holds: before it grows, the bytes are
+    // checked to hold them all.
+    if (*count > list.Size() && !WalkSlots(Unread(reader), *count, [](auto...) {})) {
+        reader.Fail();
+        list.SetNoList();
+        return;
+    }
+    list.Resize(*count);
     const auto used = WalkSlots(Unread(reader), *count,
                                 [&](std::size_t i, const std::uint8_t* head, std::size_t length) {
-                                    std::shared_ptr<SlotData>& slot = slots[i];
-                                    if (!head) {
-                                        slot.reset();
-                                        return;
-                                    }
-                                    // A record someone else still holds is left alone.
-                                    if (!slot || slot.use_count() != 1)
-                                        slot = std::make_shared<SlotData>();
-                                    FillSlot(*slot, head, length);
+                                    if (head)
+                                        FillSlot(list.Record(i), head, length);
+                                    else
+                                        list.SetNoRecord(i);
                                 });
     if (!used) {
         reader.Fail();
-        list.reset();
+        list.SetNoList();
         return;
     }
     reader.Take(*used);
