@@ -211,6 +211,8 @@ void FillSlot(SlotData& slot, const std::uint8_t* head, std::size_t length,
         skin.reset();
     else if (length == 1 && skin)
         skin->clear();
+    else if (length == 1)
+        skin.emplace();
     // A text's storage always holds 16 bytes, so a short kept text is compared as two words.
     else if (!(skin && skin->size() == count && count <= 16 && end - text >= 16 &&
                SameShortBytes(skin->data(), text, count)))

@@ -20,7 +20,8 @@ public:
     SlotDataList() = default;
     // A list holding a copy of each of `records`.
     explicit SlotDataList(std::span<const SlotData> records);
-    // A list of these elements; std::nullopt is no record.
+    // A list of these elements; std::nullopt is no record. (`SlotDataList{}` is no list; an
+    // empty list is built from no records.)
     SlotDataList(std::initializer_list<std::optional<SlotData>> elements);
 
     bool HasList() const { return hasList; }
@@ -36,20 +37,12 @@ public:
     // Makes this a list of `count` elements; those it held keep their records, new ones are
     // no record.
     void Resize(std::size_t count);
-    // The record at `index` (within Size()), which becomes present; it holds what was stored
-    // there before, for the caller to overwrite.
-    SlotData& Record(std::size_t index) {
-        present[index] = 1;
-        return records[index];
-    }
-    // The element at `index` (within Size()) becomes no record.
-    void SetNoRecord(std::size_t index) { present[index] = 0; }
     // Appends an element, making this a list if it was none.
     void Add(const SlotData& record);
     void AddNoRecord();
 
-    // The records side by side, absent ones included, with one presence byte each: for codecs
-    // that walk the whole list.
+    // The records side by side, absent ones included, with one presence byte each (1 for a
+    // record): for codecs that walk the whole list.
     std::span<const SlotData> Records() const { return records; }
     std::span<SlotData> Records() { return records; }
     std::span<const std::uint8_t> Presence() const { return present; }

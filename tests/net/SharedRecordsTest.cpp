@@ -341,6 +341,34 @@ TEST(SharedRecords, TextsOfEveryLengthTravelExactly) {
     }
 }
 
+// Texts that outgrow the room a list writer starts with, between short ones and absent
+// elements, travel exactly as each record's own form and come back the same.
+TEST(SharedRecords, LongTextsGrowTheListBlock) {
+    SlotDataList sent;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 7 == 3) {
+            sent.AddNoRecord();
+            continue;
+        }
+        const std::size_t length = i % 3 == 0 ? 1500 + i : std::size_t(i % 20);
+        sent.Add(Slot(i, i, i, std::string(length, static_cast<char>('a' + i % 26))));
+    }
+    NetWriter each;
+    each.WriteCount(sent.Size());
+    for (std::size_t i = 0; i < sent.Size(); ++i)
+        G::_Write_SlotData(each, sent.At(i) ? std::make_shared<SlotData>(*sent.At(i)) : nullptr);
+    NetWriter list;
+    G::WriteSlotDataList(list, sent);
+    EXPECT_EQ(list.Bytes(), each.Bytes());
+
+    NetReader reader(list.Bytes());
+    SlotDataList received = G::ReadSlotDataList(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    NetWriter again;
+    G::WriteSlotDataList(again, received);
+    EXPECT_EQ(again.Bytes(), each.Bytes());
+}
+
 // A list cut short anywhere fails the fresh read and the read into a kept list alike, whether
 // the kept list is shorter than the one sent or long enough to be written over.
 TEST(SharedRecords, AListCutAnywhereFailsBothReaders) {
