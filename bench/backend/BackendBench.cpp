@@ -19,7 +19,6 @@
 // loopback send and receive with the wake-up of the other side, a fifth the HTTP library's
 // parsing and answer building; every request also wakes a thread on either side.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -28,9 +27,15 @@
 #include <mutex>
 #include <thread>
 
+#include "backend/client/HttpTransport.hpp"
 #include "tests/backend/BackendProcess.hpp"
 
 namespace {
+
+bool Send(backend::HttpConnection& connection, const std::string& method, const std::string& target,
+          const nlohmann::json* body = nullptr) {
+    return backend::HttpTransport::Send(connection, method, target, body, "").Ok();
+}
 
 constexpr int kClients = 64;
 constexpr int kWritesPerClient = 40;
@@ -150,16 +155,16 @@ private:
     sqlite3_stmt *insert = nullptr, *clearRange = nullptr, *clearExact = nullptr, *select = nullptr;
 };
 
-// Each client keeps its connection, as the game's backend client does, and has it open before
-// the timing starts. Writes wait their turn behind the other 63 clients: a generous read
-// time-out.
-std::unique_ptr<httplib::Client> Connect(int port) {
-    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    client->set_read_timeout(std::chrono::seconds(120));
-    client->set_keep_alive(true);
-    client->set_tcp_nodelay(true);
-    client->Get("/v1/ping");
-    return client;
+// Each client keeps its connection through the game's own transport, as the game's backend
+// client does, and has it open before the timing starts. Writes wait their turn behind the
+// other 63 clients: a generous read time-out.
+std::unique_ptr<backend::HttpConnection> Connect(int port) {
+    backend::BackendClientOptions options;
+    options.port = port;
+    options.readTimeout = std::chrono::seconds(120);
+    auto connection = backend::HttpTransport(options).Connect();
+    Send(*connection, "GET", "/v1/ping");
+    return connection;
 }
 
 std::string Key(int client, int i) {
@@ -171,15 +176,15 @@ void BM_Writes(benchmark::State& state) {
     TempFolder direct;
     double serviceRate = 0, sqliteRate = 0;
     for (auto _ : state) {
-        std::vector<std::unique_ptr<httplib::Client>> clients(kClients);
+        std::vector<std::unique_ptr<backend::HttpConnection>> clients(kClients);
         serviceRate = Rate(kWritesPerClient, [&](int c, int i) {
             if (i < 0) {
                 clients[c] = Connect(service.process.Port());
                 return 0;
             }
-            auto result =
-                clients[c]->Put("/v1/db/" + Key(c, i), std::to_string(i), "application/json");
-            if (!result || result->status != 200) state.SkipWithError("a write failed");
+            nlohmann::json value = i;
+            if (!Send(*clients[c], "PUT", "/v1/db/" + Key(c, i), &value))
+                state.SkipWithError("a write failed");
             return 0;
         });
         DirectSqlite writer(direct.Path() / "direct.sqlite3");
@@ -198,22 +203,23 @@ void BM_Reads(benchmark::State& state) {
     auto& service = Service::Get();
     TempFolder direct;
     DirectSqlite seed(direct.Path() / "direct.sqlite3");
-    httplib::Client writer("127.0.0.1", service.process.Port());
+    auto writer = Connect(service.process.Port());
     for (int c = 0; c < kClients; ++c)
         for (int i = 0; i < 10; ++i) {
-            writer.Put("/v1/db/" + Key(c, i), std::to_string(i), "application/json");
+            nlohmann::json value = i;
+            Send(*writer, "PUT", "/v1/db/" + Key(c, i), &value);
             seed.Write(Key(c, i), std::to_string(i));
         }
     double serviceRate = 0, sqliteRate = 0;
     for (auto _ : state) {
-        std::vector<std::unique_ptr<httplib::Client>> clients(kClients);
+        std::vector<std::unique_ptr<backend::HttpConnection>> clients(kClients);
         serviceRate = Rate(kReadsPerClient, [&](int c, int i) {
             if (i < 0) {
                 clients[c] = Connect(service.process.Port());
                 return 0;
             }
-            auto result = clients[c]->Get("/v1/db/" + Key(c, i % 10));
-            if (!result || result->status != 200) state.SkipWithError("a read failed");
+            if (!Send(*clients[c], "GET", "/v1/db/" + Key(c, i % 10)))
+                state.SkipWithError("a read failed");
             return 0;
         });
         std::vector<std::unique_ptr<DirectSqlite>> connections(kClients);
@@ -235,13 +241,12 @@ BENCHMARK(BM_Reads)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond)
 // One sign-in (one argon2id verification with the default, interactive limits) at a time.
 void BM_SignIn(benchmark::State& state) {
     auto& service = Service::Get();
-    httplib::Client client("127.0.0.1", service.process.Port());
+    auto client = Connect(service.process.Port());
     nlohmann::json body = {{"email", "bench@example.com"}, {"password", "bench-password"}};
-    client.Post("/v1/auth/signup", body.dump(), "application/json");
-    for (auto _ : state) {
-        auto result = client.Post("/v1/auth/signin", body.dump(), "application/json");
-        if (!result || result->status != 200) state.SkipWithError("a sign-in failed");
-    }
+    Send(*client, "POST", "/v1/auth/signup", &body);
+    for (auto _ : state)
+        if (!Send(*client, "POST", "/v1/auth/signin", &body))
+            state.SkipWithError("a sign-in failed");
 }
 BENCHMARK(BM_SignIn)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 
