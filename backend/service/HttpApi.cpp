@@ -108,7 +108,8 @@ void HttpApi::AnswerRead(const std::string& authorization, const std::string& pa
                          httplib::Response& response) {
     Guarded(response, [&] {
         RequestAuth caller = auth.Authenticate(authorization);
-        SendJson(response, 200, tree.Get(caller, TreePath::Parse(path)).ToJson());
+        response.status = 200;
+        response.set_content(tree.GetAnswer(caller, TreePath::Parse(path)), "application/json");
     });
 }
 
