@@ -331,6 +331,13 @@ std::optional<HttpConnection::Answer> HttpConnection::ExchangeSecure(std::string
                                                                      std::string_view authorization,
                                                                      const std::string* body,
                                                                      std::string& error) {
+    {
+        std::lock_guard lock(mutex);
+        if (stopped) {
+            error = "stopped";
+            return std::nullopt;
+        }
+    }
     httplib::Request request;
     request.method = method;
     request.path = target;
