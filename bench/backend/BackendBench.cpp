@@ -18,6 +18,25 @@
 // alone about 16. A quarter of the service's time is SQLite itself, a third the kernel's
 // loopback send and receive with the wake-up of the other side, a fifth the HTTP library's
 // parsing and answer building; every request also wakes a thread on either side.
+//
+// Then the clients moved to the game's own transport, so that the figure is what the game sees.
+// Three back-to-back pairs of runs of five repetitions (load average 13 to 42; medians, then the
+// middle of the three):
+//                                                   reads/s  SQLite  ratio  writes/s  SQLite  ratio
+//   before (the HTTP library's client; every read    54.7k    505k   0.10    2.99k    3.53k   0.86
+//     parsed, routed and answered by the library)
+//   after (the transport's own kept socket: one      95.7k    534k   0.19    2.84k    3.35k   0.92
+//     send per request, the answer read ahead;
+//     plain reads answered by the service itself,
+//     a stored leaf sent as stored, reads ended by
+//     a commit)
+// Service CPU per read (perf stat on the service over a run of five): before 74-78 us, after
+// 44-51 us; 1.13 context switches per read on either. Reads still miss 0.5 of SQLite, and cannot
+// reach it over loopback TCP with one round trip per read: per read SQLite alone costs about
+// 16 us of CPU, the service about 45 (SQLite in it about 20, the kernel's loopback send and
+// receive with the wake-up of the other side about 17), the client about 24 (almost all of it
+// the kernel's send and receive). The kernel's part on the two sides, about 37 us, is already
+// more than twice SQLite's whole read, which bounds the ratio near 0.27 even with no HTTP work.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
