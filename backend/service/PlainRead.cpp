@@ -31,6 +31,19 @@ bool IsPlainTreeTarget(std::string_view target) {
     return rest.find_first_of("%?#") == std::string_view::npos;
 }
 
+// Lines that end in CRLF and hold no other control byte but tabs: the library splits lines at
+// a bare line feed, which would make it read another request than this one.
+bool IsCleanHead(std::string_view head) {
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        auto c = static_cast<unsigned char>(head[i]);
+        if (c == '\r' && i + 1 < head.size() && head[i + 1] == '\n')
+            ++i;
+        else if (c < 0x20 ? c != '\t' : c == 0x7f)
+            return false;
+    }
+    return true;
+}
+
 const char* StatusText(int status) {
     switch (status) {
         case 200:
@@ -59,9 +72,11 @@ std::optional<PlainRead> PlainRead::Parse(std::string_view received) {
     auto end = received.substr(0, kMaxHead).find("\r\n\r\n");
     if (end == std::string_view::npos) return std::nullopt;
     std::string_view head = received.substr(0, end + 2);
+    if (!IsCleanHead(head)) return std::nullopt;
     auto lineEnd = head.find("\r\n");
     std::string_view line = head.substr(0, lineEnd);
-    if (!line.starts_with("GET ") || !line.ends_with(" HTTP/1.1")) return std::nullopt;
+    if (line.size() <= 4 + 9 || !line.starts_with("GET ") || !line.ends_with(" HTTP/1.1"))
+        return std::nullopt;
     std::string_view target = line.substr(4, line.size() - 4 - 9);
     if (target.find(' ') != std::string_view::npos || !IsPlainTreeTarget(target))
         return std::nullopt;
@@ -77,7 +92,7 @@ std::optional<PlainRead> PlainRead::Parse(std::string_view received) {
         if (colon == std::string_view::npos || line.front() == ' ' || line.front() == '\t')
             return std::nullopt;
         std::string_view name = line.substr(0, colon), value = Trimmed(line.substr(colon + 1));
-        if (value.find_first_of("%\r\n") != std::string_view::npos) return std::nullopt;
+        if (value.find('%') != std::string_view::npos) return std::nullopt;
         for (std::string_view other :
              {"Content-Length", "Transfer-Encoding", "Range", "Accept-Encoding", "Expect"})
             if (SameText(name, other)) return std::nullopt;

@@ -207,6 +207,7 @@ TEST_F(ServiceHttpTest, PlainReadsAnswerAsTheGeneralRouteDoes) {
         {"garbage token", "/open/x", "Authorization: Bearer garbage\r\n"},
         {"closing", "/open/x", "Connection: close\r\n"},
         {"in pieces", "/open/x", "", true},
+        {"a bare line feed", "/open/x\nY", ""},
     };
     auto exchange = [&](const Case& c, const std::string& query) {
         RawConnection connection(backend->Port(), "127.0.0.1");
