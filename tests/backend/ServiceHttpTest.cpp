@@ -208,6 +208,8 @@ TEST_F(ServiceHttpTest, PlainReadsAnswerAsTheGeneralRouteDoes) {
         {"closing", "/open/x", "Connection: close\r\n"},
         {"in pieces", "/open/x", "", true},
         {"a bare line feed", "/open/x\nY", ""},
+        {"dot segments", "/open/../open/x", ""},
+        {"plus and bytes above ASCII", "/open/a+b\xc3\xbc", ""},
     };
     auto exchange = [&](const Case& c, const std::string& query) {
         RawConnection connection(backend->Port(), "127.0.0.1");
