@@ -30,6 +30,8 @@
 //     plain reads answered by the service itself,
 //     a stored leaf sent as stored, reads ended by
 //     a commit)
+// Two more pairs at a quieter moment (load average 13): reads 74.1k and 77.9k (0.12, 0.13)
+// before, 139.3k and 138.7k (0.22, 0.21) after; writes 0.95 and 0.81 before, 0.88 and 0.83 after.
 // Service CPU per read (perf stat on the service over a run of five): before 74-78 us, after
 // 44-51 us; 1.13 context switches per read on either. Reads still miss 0.5 of SQLite, and cannot
 // reach it over loopback TCP with one round trip per read: per read SQLite alone costs about
