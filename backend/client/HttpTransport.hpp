@@ -22,7 +22,8 @@ public:
     // A listener's stream, read by the library's client as it comes.
     std::unique_ptr<httplib::Client> ConnectStream() const;
 
-    // `method` is GET, PUT, PATCH or POST; `body` is sent when not null.
+    // `method` is GET, PUT, PATCH or POST; `body` is sent when not null (an empty body with any
+    // method but GET).
     static BackendResult<nlohmann::json> Send(HttpConnection& connection, const std::string& method,
                                               const std::string& target, const nlohmann::json* body,
                                               const std::string& authorization);
