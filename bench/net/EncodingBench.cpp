@@ -6,11 +6,21 @@
 // `bench_net_encoding --benchmark_repetitions=5 --benchmark_report_aggregates_only=true`):
 //   headline, fresh writer per round, block codec with a call per record: 18.0 us, 0.034 x memcpy
 //   headline, kept writer, same codec:                     12.6-23.4 us, 0.028-0.042 x memcpy
-//   headline, kept writer, inline block walk (now):          8.4-9.2 us, 0.055-0.063 x memcpy
+//   headline, kept writer, inline block walk:                8.4-9.2 us, 0.055-0.063 x memcpy
 //   encode alone 4.4-5.3 us, decode into the kept list 4.1-4.9 us; memcpy of the 25 KB 0.56 us;
 //   call argument 25.7 -> 22.6 us; fresh decode 20.5 -> 17.5 us.
-// What remains is the slot records themselves: each slot is a heap record behind a shared
-// pointer, so each side touches some 100 bytes of record per 25 bytes of message.
+// Records side by side in one array (one presence byte each) instead of a shared record per
+// slot; the writer walks them once into a block that grows only for texts; short texts copied
+// and compared as 16-byte words. Three alternating runs of the old and the new binary:
+//   headline                  7.9-9.2 us, 0.057-0.058 x memcpy -> 5.2-5.3 us, 0.087-0.10 x
+//   encode                    4.0-4.8 us -> 2.7-2.8 us
+//   decode into the kept list 3.9-4.5 us -> 2.4-2.6 us
+//   call argument             21.4-24.0 us -> 11.2-13.9 us; fresh decode 17.9-18.7 -> 8.2-8.8 us
+//   memcpy of the 25 KB       0.47-0.53 us
+// What bounds it now: a record is 64 bytes (five integers, padding and an optional text of 40
+// bytes) against 23-32 bytes of message, and each slot's place in the message depends on the
+// text length before it, so each side spends some 7 cycles a slot; 0.3 x memcpy would leave
+// about 2. The writer's buffer also zero-fills the block before it is written (8 % of encode).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -23,16 +33,16 @@ namespace {
 using game::GeneratedNetworkCode;
 
 game::SlotDataList ThousandSlots() {
-    std::vector<std::shared_ptr<game::SlotData>> slots;
+    game::SlotDataList slots;
     for (int i = 0; i < 1000; ++i) {
-        auto slot = std::make_shared<game::SlotData>();
-        slot->slotIndex = i;
-        slot->itemId = i % 60;
-        slot->amount = 1 + i % 100;
-        slot->itemHealth = i % 3 ? 100 : -1;
-        slot->ammo = -1;
-        slot->activeSkinName = i % 4 ? std::string() : std::string("Camo Skin");
-        slots.push_back(std::move(slot));
+        game::SlotData slot;
+        slot.slotIndex = i;
+        slot.itemId = i % 60;
+        slot.amount = 1 + i % 100;
+        slot.itemHealth = i % 3 ? 100 : -1;
+        slot.ammo = -1;
+        slot.activeSkinName = i % 4 ? std::string() : std::string("Camo Skin");
+        slots.Add(slot);
     }
     return slots;
 }

@@ -58,6 +58,8 @@ public:
         bytes.resize(at + count);
         return bytes.data() + at;
     }
+    // Gives back the last `count` bytes, which an Extend asked for and left unused.
+    void Trim(std::size_t count) { bytes.resize(bytes.size() - count); }
     // Room for `count` more bytes, so that a large message grows its buffer once.
     void Reserve(std::size_t count) { bytes.reserve(bytes.size() + count); }
 

@@ -110,10 +110,8 @@ void CabinetOpener::CmdGetInCabinetInfo(std::uint32_t targetId) {
     const bool own =
         area && sender && !sender->PlayerId.empty() && sender->PlayerId == area->ownerAccountID;
     if (OwnerConnection() == engine::kNoConnection) return;
-    std::vector<std::shared_ptr<SlotData>> list;
-    for (const SlotData& slot : storage->cabinetStorageList)
-        list.push_back(std::make_shared<SlotData>(slot));
-    SendTarget(&CabinetOpener::TargetSendFullInCabinetInfo, targetId, SlotDataList(list), own);
+    SendTarget(&CabinetOpener::TargetSendFullInCabinetInfo, targetId,
+               SlotDataList(storage->cabinetStorageList), own);
 }
 
 void CabinetOpener::CmdAddItemInCabinet(std::uint32_t targetId, std::int32_t targetSlot) {

@@ -139,10 +139,11 @@ void CabinetOpener::TargetSendMaintenanceTime(std::int32_t _woodMaintenanceCost,
 }
 
 void CabinetOpener::DrawCells(const SlotDataList& list) {
-    const auto slots = list.value_or(std::vector<std::shared_ptr<SlotData>>{});
-    for (std::size_t i = 0; i < slots.size() && i < itemsInCabinet.size(); ++i)
+    for (std::size_t i = 0; i < list.Size() && i < itemsInCabinet.size(); ++i) {
+        const SlotData* slot = list.At(i);
         if (CabinetSlot* cell = itemsInCabinet[i].Get())
-            cell->Draw(slots[i] ? slots[i]->itemId : -1, slots[i] ? slots[i]->amount : 0);
+            cell->Draw(slot ? slot->itemId : -1, slot ? slot->amount : 0);
+    }
 }
 
 void CabinetOpener::TargetSendFullInCabinetInfo(std::uint32_t targetId,

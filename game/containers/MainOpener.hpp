@@ -207,7 +207,6 @@ private:
     // Server: out of the viewers of the station `target` names; no station of that kind open.
     void Leave(engine::Ref<engine::GameObject>& target);
     bool InReach(const engine::GameObject& object) const;
-    static SlotDataList ListOf(const GeneralLootScript& bag);
     // Phone: the aim's station and object; the open button rebound to it.
     void BindOpenButton(Station station);
     void OpenWindow(engine::GameObject* panel, bool InventoryManager::*flag);

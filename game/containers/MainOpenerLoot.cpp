@@ -11,15 +11,8 @@
 
 namespace game {
 
-SlotDataList MainOpener::ListOf(const GeneralLootScript& bag) {
-    std::vector<std::shared_ptr<SlotData>> list;
-    list.reserve(bag.loot.size());
-    for (const SlotData& entry : bag.loot) list.push_back(std::make_shared<SlotData>(entry));
-    return list;
-}
-
 void MainOpener::SyncNewLootInfoToActivePlayers(GeneralLootScript& bag) {
-    const SlotDataList list = ListOf(bag);
+    const SlotDataList list(bag.loot);
     for (MainOpener* opener : bag.LiveViewers())
         opener->SendTarget(&MainOpener::TargetOpenLootCallback, list);
     bag.CheckForEmptiness();
@@ -31,7 +24,7 @@ void MainOpener::ReleaseLoot() {
 
 void MainOpener::CmdCallOpenLoot(std::uint32_t targetId) {
     if (GeneralLootScript* bag = OpenStation<GeneralLootScript>(targetId, targetLootObject))
-        SendTarget(&MainOpener::TargetOpenLootCallback, ListOf(*bag));
+        SendTarget(&MainOpener::TargetOpenLootCallback, SlotDataList(bag->loot));
 }
 
 void MainOpener::CmdCallCloseLoot() {
@@ -65,15 +58,14 @@ void MainOpener::TargetOpenLootCallback(const SlotDataList& _loot) {
         if (LootSlot* slot = cell.Get()) world.Destroy(&slot->GetGameObject());
     itemsInLoot.clear();
     engine::Assets& assets = engine::Assets::Of(world);
-    const auto entries = _loot.value_or(std::vector<std::shared_ptr<SlotData>>{});
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t i = 0; i < _loot.Size(); ++i) {
         engine::GameObject* made = assets.Instantiate(slotTemplate, _parent.Get());
         LootSlot* slot = made ? made->GetComponent<LootSlot>() : nullptr;
         if (!slot) break;
         itemsInLoot.emplace_back(slot);
         slot->mainOpener = this;
         slot->slotIndex = static_cast<int>(i);
-        const SlotData entry = entries[i] ? *entries[i] : SlotData{};
+        const SlotData entry = _loot.At(i) ? *_loot.At(i) : SlotData{};
         const Inventory_Script* item = FindItemDefinition(world, entry.itemId);
         if (entry.itemId == -1 || !item) {
             slot->NullifyLootSlot();

@@ -83,10 +83,10 @@ void MainOpener::TargetOpenRecyclerCallback(const SlotDataList& _inputSlots,
         for (std::size_t i = 0; i < cells.size(); ++i) {
             LootSlot* cell = cells[i].Get();
             if (!cell) continue;
-            const bool given = list && i < list->size() && (*list)[i];
             SlotData empty;
             empty.Reset();
-            FillLootSlotFromSlotData(*cell, given ? *(*list)[i] : empty);
+            const SlotData* given = list.At(i);
+            FillLootSlotFromSlotData(*cell, given ? *given : empty);
         }
     };
     draw(inputInRecycler, _inputSlots);

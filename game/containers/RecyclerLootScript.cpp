@@ -171,16 +171,8 @@ void RecyclerLootScript::ThrowOverflow(const Inventory_Script& item, int amount)
                   GetTransform().Position() + engine::Vec3(0, 0.1f, 0), engine::Identity());
 }
 
-namespace {
-SlotDataList ListOf(const std::array<SlotData, RecyclerLootScript::SlotCount>& slots) {
-    std::vector<std::shared_ptr<SlotData>> entries;
-    for (const SlotData& slot : slots) entries.push_back(std::make_shared<SlotData>(slot));
-    return entries;
-}
-}  // namespace
-
 void RecyclerLootScript::SendListsTo(MainOpener& opener) const {
-    opener.SendRecyclerLists(ListOf(inputSlots), ListOf(outputSlots));
+    opener.SendRecyclerLists(SlotDataList(inputSlots), SlotDataList(outputSlots));
 }
 
 void RecyclerLootScript::SyncNewRecyclerInfoToActivePlayers() {
@@ -188,7 +180,7 @@ void RecyclerLootScript::SyncNewRecyclerInfoToActivePlayers() {
     const std::vector<MainOpener*> live =
         viewers ? viewers->LiveViewers() : std::vector<MainOpener*>{};
     if (live.empty()) return;
-    const SlotDataList inputs = ListOf(inputSlots), outputs = ListOf(outputSlots);
+    const SlotDataList inputs(inputSlots), outputs(outputSlots);
     for (MainOpener* opener : live) opener->SendRecyclerLists(inputs, outputs);
 }
 

@@ -29,13 +29,6 @@ namespace {
 constexpr engine::Color ShadedCell{1, 1, 1, 0xDE / 255.f};
 constexpr engine::Color PlainCell{0x1B / 255.f, 0x1B / 255.f, 0x1D / 255.f, 0xB9 / 255.f};
 
-SlotDataList ListOf(const std::vector<SlotData>& slots) {
-    std::vector<std::shared_ptr<SlotData>> list;
-    list.reserve(slots.size());
-    for (const SlotData& slot : slots) list.push_back(std::make_shared<SlotData>(slot));
-    return list;
-}
-
 }  // namespace
 
 StorageOpener::StorageOpener() {
@@ -143,7 +136,7 @@ void StorageOpener::CmdGetInStorageInfo(std::uint32_t targetId) {
     targetCabinet = &box->GetGameObject();
     if (OwnerConnection() != engine::kNoConnection)
         SendTarget(&StorageOpener::TargetSendFullInCabinetInfo, targetId,
-                   ListOf(box->cabinetStorageList));
+                   SlotDataList(box->cabinetStorageList));
 }
 
 void StorageOpener::CmdAddItemInCabinet(std::uint32_t targetId, std::int32_t targetSlot) {
@@ -197,11 +190,12 @@ void StorageOpener::Test1(std::uint32_t targetCab, int slotIndex, int itemId, in
 void StorageOpener::TargetSendFullInCabinetInfo(std::uint32_t targetId,
                                                 const SlotDataList& cabinetStorageList) {
     if (targetId == 0 || targetId != TargetId()) return;
-    const auto slots = cabinetStorageList.value_or(std::vector<std::shared_ptr<SlotData>>{});
-    for (std::size_t i = 0; i < slots.size() && i < itemsInCabinet.size(); ++i)
+    for (std::size_t i = 0; i < cabinetStorageList.Size() && i < itemsInCabinet.size(); ++i) {
+        const SlotData* slot = cabinetStorageList.At(i);
         if (StorageSlot* cell = itemsInCabinet[i].Get())
-            cell->Draw(slots[i] ? slots[i]->itemId : -1, slots[i] ? slots[i]->amount : 0);
-    ShadeCells(slots.size());
+            cell->Draw(slot ? slot->itemId : -1, slot ? slot->amount : 0);
+    }
+    ShadeCells(cabinetStorageList.Size());
     const auto* record = targetCabinet->GetComponent<ObjectInfo>();
     if (engine::Text* title = titlePanel.Get()) title->text = record ? record->objectName : "";
     EndFillingCabinetInfo();

@@ -1,5 +1,6 @@
 #include "game/core/GeneratedNetworkCode.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstring>
@@ -91,8 +92,10 @@ std::size_t TextBytes(const SlotData& slot) {
     return slot.activeSkinName ? slot.activeSkinName->size() : 0;
 }
 
-// Writes a slot whose text fits at `out`; answers the end of what it wrote.
-std::uint8_t* StoreSlot(std::uint8_t* out, const SlotData* slot) {
+// Writes a slot at `out` in a block that ends at `end`; answers the end of what it wrote.
+// Inline in the list walk: a call per slot costs more than its bytes.
+[[gnu::always_inline]] inline std::uint8_t* StoreSlot(std::uint8_t* out, const std::uint8_t* end,
+                                                      const SlotData* slot) {
     if (!slot) {
         *out = 0;
         return out + 1;
@@ -108,13 +111,28 @@ std::uint8_t* StoreSlot(std::uint8_t* out, const SlotData* slot) {
         StoreInt32(out + 17, slot->ammo);
     }
     const engine::NetText& skin = slot->activeSkinName;
-    const std::size_t textBytes = TextBytes(*slot);
-    const std::uint16_t length = skin ? static_cast<std::uint16_t>(textBytes + 1) : 0;
+    if (!skin) {
+        out[21] = 0;
+        out[22] = 0;
+        return out + kSlotHeadBytes;
+    }
+    const std::size_t textBytes = skin->size();
+    const auto length = static_cast<std::uint16_t>(textBytes + 1);
     out[21] = static_cast<std::uint8_t>(length);
     out[22] = static_cast<std::uint8_t>(length >> 8);
-    CopyBytes(out + kSlotHeadBytes, skin ? skin->data() : nullptr, textBytes);
-    return out + kSlotHeadBytes + textBytes;
+    std::uint8_t* const text = out + kSlotHeadBytes;
+    // A short text goes as one 16-byte copy (a text's storage always holds 16 bytes) where the
+    // block has room: what lands past the text is written over by the slots after it.
+    if (textBytes == 0) return text;
+    if (textBytes <= 16 && end - text >= 16)
+        std::memcpy(text, skin->data(), 16);
+    else
+        CopyBytes(text, skin->data(), textBytes);
+    return text + textBytes;
 }
+
+// Bytes of texts a list writer makes room for at first, past the slots' heads.
+constexpr std::size_t kTextRoom = 4096;
 
 // The bytes `reader` has not read yet, left unread.
 std::span<const std::uint8_t> Unread(const NetReader& reader) {
@@ -163,9 +181,20 @@ std::optional<std::size_t> WalkSlots(std::span<const std::uint8_t> bytes, std::s
         skin->assign(text, count);
 }
 
-// Fills `slot` from the head of a slot in the message. No text and the empty text, which most
-// slots have, are set here; others by FillText, kept out of line so that this stays inline.
-void FillSlot(SlotData& slot, const std::uint8_t* head, std::size_t length) {
+// Whether the `count` (1 to 16) bytes at `a` and `b` agree, reading 16 bytes at each.
+bool SameShortBytes(const char* a, const std::uint8_t* b, std::size_t count) {
+    const auto a0 = LoadWord<std::uint64_t>(a), a1 = LoadWord<std::uint64_t>(a + 8);
+    const auto b0 = LoadWord<std::uint64_t>(b), b1 = LoadWord<std::uint64_t>(b + 8);
+    const std::uint64_t low = count >= 8 ? ~0ull : ~0ull >> (64 - 8 * count);
+    const std::uint64_t high = count <= 8 ? 0 : ~0ull >> (128 - 8 * count);
+    return (((a0 ^ b0) & low) | ((a1 ^ b1) & high)) == 0;
+}
+
+// Fills `slot` from the head of a slot in a message that ends at `end`. No text, the empty
+// text and a short text the slot already holds, which most slots have, are handled here;
+// others by FillText, kept out of line so that this stays inline.
+void FillSlot(SlotData& slot, const std::uint8_t* head, std::size_t length,
+              const std::uint8_t* end) {
     if constexpr (kFieldsAsBlock) {
         std::memcpy(&slot.slotIndex, head + 1, kFieldBytes);
     } else {
@@ -176,12 +205,18 @@ void FillSlot(SlotData& slot, const std::uint8_t* head, std::size_t length) {
         slot.ammo = LoadInt32(head + 17);
     }
     engine::NetText& skin = slot.activeSkinName;
+    const std::uint8_t* const text = head + kSlotHeadBytes;
+    const std::size_t count = length - 1;
     if (length == 0)
         skin.reset();
     else if (length == 1 && skin)
         skin->clear();
-    else
-        FillText(skin, reinterpret_cast<const char*>(head + kSlotHeadBytes), length - 1);
+    else if (length == 1)
+        skin.emplace();
+    // A text's storage always holds 16 bytes, so a short kept text is compared as two words.
+    else if (!(skin && skin->size() == count && count <= 16 && end - text >= 16 &&
+               SameShortBytes(skin->data(), text, count)))
+        FillText(skin, reinterpret_cast<const char*>(text), count);
 }
 }  // namespace
 
@@ -195,7 +230,9 @@ void GeneratedNetworkCode::_Write_SlotData(NetWriter& writer,
         writer.WriteText(value->activeSkinName);  // fails the writer
         return;
     }
-    StoreSlot(writer.Extend(kSlotHeadBytes + TextBytes(*value)), value.get());
+    const std::size_t bytes = kSlotHeadBytes + TextBytes(*value);
+    std::uint8_t* const out = writer.Extend(bytes);
+    StoreSlot(out, out + bytes, value.get());
 }
 
 std::shared_ptr<SlotData> GeneratedNetworkCode::_Read_SlotData(NetReader& reader) {
@@ -280,82 +317,77 @@ std::shared_ptr<SleepingBagInfoForClient> GeneratedNetworkCode::_Read_SleepingBa
 }
 
 void GeneratedNetworkCode::WriteSlotDataList(NetWriter& writer, const SlotDataList& value) {
-    if (!value) {
+    if (!value.HasList()) {
         writer.WriteCount(std::nullopt);
         return;
     }
-    writer.WriteCount(value->size());
+    writer.WriteCount(value.Size());
     if (writer.Failed()) return;
-    // Lists carry thousands of slots: the whole list goes in as one block of its exact size.
-    std::size_t bytes = 0;
-    for (const std::shared_ptr<SlotData>& slot : *value) {
-        if (!slot) {
-            ++bytes;
-            continue;
-        }
-        const std::size_t textBytes = TextBytes(*slot);
+    // Lists carry thousands of slots: they are written in one walk into a block with room for
+    // every head and some texts, which doubles when the texts need more; what is left over is
+    // given back at the end.
+    const std::span<const SlotData> records = value.Records();
+    const std::span<const std::uint8_t> present = value.Presence();
+    const std::size_t first = writer.Size();
+    std::uint8_t* out = writer.Extend(records.size() * kSlotHeadBytes + kTextRoom);
+    std::uint8_t* end = out + (writer.Size() - first);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const SlotData* slot = present[i] ? &records[i] : nullptr;
+        const std::size_t textBytes = slot ? TextBytes(*slot) : 0;
         if (textBytes > engine::kMaxTextBytes) {
+            writer.Trim(writer.Size() - first);
             writer.WriteText(slot->activeSkinName);  // fails the writer
             return;
         }
-        bytes += kSlotHeadBytes + textBytes;
+        // The slots after this one have room for their heads; its text and the 16-byte copy of
+        // a short one may need more.
+        const std::size_t later = (records.size() - i) * kSlotHeadBytes;
+        if (std::size_t(end - out) < later + textBytes + 16) {
+            const std::size_t size = writer.Size();
+            const std::size_t at = size - std::size_t(end - out);
+            const std::size_t more = std::max(size - first, textBytes + 16);
+            std::uint8_t* const buffer = writer.Extend(more) - size;
+            out = buffer + at;
+            end = buffer + size + more;
+        }
+        out = StoreSlot(out, end, slot);
     }
-    std::uint8_t* out = writer.Extend(bytes);
-    for (const std::shared_ptr<SlotData>& slot : *value) out = StoreSlot(out, slot.get());
+    writer.Trim(std::size_t(end - out));
 }
 
 SlotDataList GeneratedNetworkCode::ReadSlotDataList(NetReader& reader) {
-    const auto count = reader.ReadCount(NetCodec<std::shared_ptr<SlotData>>::kMinBytes);
-    if (!count) return std::nullopt;
-    // Every record of the list lives in one allocation that the elements share: thousands of
-    // slots cost one allocation, not one each. A first walk checks the bytes and counts them,
-    // so that the allocation is never larger than the records the message holds.
-    std::size_t present = 0;
-    const auto used =
-        WalkSlots(Unread(reader), *count,
-                  [&](std::size_t, const std::uint8_t* head, std::size_t) { present += !!head; });
-    if (!used) {
-        reader.Fail();
-        return std::nullopt;
-    }
-    const std::shared_ptr<SlotData[]> records = std::make_shared<SlotData[]>(present);
-    std::vector<std::shared_ptr<SlotData>> slots(*count);
-    std::size_t next = 0;
-    WalkSlots(Unread(reader), *count,
-              [&](std::size_t i, const std::uint8_t* head, std::size_t length) {
-                  if (!head) return;
-                  SlotData& record = records[next++];
-                  FillSlot(record, head, length);
-                  slots[i] = std::shared_ptr<SlotData>(records, &record);
-              });
-    reader.Take(*used);
-    return slots;
+    SlotDataList list;
+    ReadSlotDataListInto(reader, list);
+    return list;
 }
 
 void GeneratedNetworkCode::ReadSlotDataListInto(NetReader& reader, SlotDataList& list) {
     const auto count = reader.ReadCount(NetCodec<std::shared_ptr<SlotData>>::kMinBytes);
     if (!count) {
-        list.reset();
+        list.SetNoList();
         return;
     }
-    if (!list) list.emplace();
-    std::vector<std::shared_ptr<SlotData>>& slots = *list;
-    slots.resize(*count);
-    const auto used = WalkSlots(Unread(reader), *count,
-                                [&](std::size_t i, const std::uint8_t* head, std::size_t length) {
-                                    std::shared_ptr<SlotData>& slot = slots[i];
-                                    if (!head) {
-                                        slot.reset();
-                                        return;
-                                    }
-                                    // A record someone else still holds is left alone.
-                                    if (!slot || slot.use_count() != 1)
-                                        slot = std::make_shared<SlotData>();
-                                    FillSlot(*slot, head, length);
-                                });
+    // A list grows only for slots the message really holds: before it grows, the bytes are
+    // checked to hold them all.
+    if (*count > list.Size() && !WalkSlots(Unread(reader), *count, [](auto...) {})) {
+        reader.Fail();
+        list.SetNoList();
+        return;
+    }
+    list.Resize(*count);
+    // Held apart from the list, so that the walk's byte stores do not make it reload them.
+    SlotData* const records = list.Records().data();
+    std::uint8_t* const present = list.Presence().data();
+    const std::span<const std::uint8_t> bytes = Unread(reader);
+    const std::uint8_t* const end = bytes.data() + bytes.size();
+    const auto used =
+        WalkSlots(bytes, *count, [&](std::size_t i, const std::uint8_t* head, std::size_t length) {
+            present[i] = head != nullptr;
+            if (head) FillSlot(records[i], head, length, end);
+        });
     if (!used) {
         reader.Fail();
-        list.reset();
+        list.SetNoList();
         return;
     }
     reader.Take(*used);

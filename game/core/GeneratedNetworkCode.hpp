@@ -13,6 +13,7 @@
 #include "game/core/MemberInfo.hpp"
 #include "game/core/SleepingBagInfoForClient.hpp"
 #include "game/core/SlotData.hpp"
+#include "game/core/SlotDataList.hpp"
 #include "game/core/TeamInfoClient.hpp"
 
 namespace game {
@@ -47,8 +48,8 @@ public:
 
     static void WriteSlotDataList(engine::NetWriter& writer, const SlotDataList& value);
     static SlotDataList ReadSlotDataList(engine::NetReader& reader);
-    // ReadSlotDataList into a list kept from an earlier read: its vector and the records only it
-    // holds are reused; the result is the same as a fresh read (no list, absent elements).
+    // ReadSlotDataList into a list kept from an earlier read: its records and their texts are
+    // written over in place; the result is the same as a fresh read (no list, absent elements).
     static void ReadSlotDataListInto(engine::NetReader& reader, SlotDataList& list);
     static void WriteMemberInfoList(engine::NetWriter& writer, const MemberInfoList& value);
     static MemberInfoList ReadMemberInfoList(engine::NetReader& reader);

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <optional>
-#include <vector>
 
 #include "engine/net/NetText.hpp"
 
@@ -21,8 +18,5 @@ struct SlotData {
     // Empties the slot in place; the slot keeps its index.
     void Reset();
 };
-
-// A list that may be absent; an element may be no record.
-using SlotDataList = std::optional<std::vector<std::shared_ptr<SlotData>>>;
 
 }  // namespace game

@@ -33,16 +33,14 @@ TEST_F(CabinetWindowDrawing, TheOwnersWindowShowsUpkeepAndListButtonsAndTheAutho
     opener.targetCabinet = &cabinet;
     // Upkeep first, as the server sends it: wood and stone to pay, stone short.
     opener.TargetSendMaintenanceTime(30, 20, 0, 300, 10, 0);
-    std::vector<std::shared_ptr<SlotData>> slots;
+    std::vector<SlotData> slots(12);
     for (int i = 0; i < 12; ++i) {
-        auto slot = std::make_shared<SlotData>();
-        slot->Reset();
-        slot->slotIndex = i;
-        slots.push_back(slot);
+        slots[i].Reset();
+        slots[i].slotIndex = i;
     }
-    slots[0]->itemId = 0;  // Wood
-    slots[0]->amount = 300;
-    opener.TargetSendFullInCabinetInfo(9, slots, true);
+    slots[0].itemId = 0;  // Wood
+    slots[0].amount = 300;
+    opener.TargetSendFullInCabinetInfo(9, SlotDataList(slots), true);
     world.Step(1.0 / 30);
     ASSERT_EQ(opener.itemsInCabinet.size(), 12u);
     EXPECT_EQ(opener.itemsInCabinet[0]->amount, 300);

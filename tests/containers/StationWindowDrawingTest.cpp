@@ -110,11 +110,11 @@ TEST_F(StationWindowDrawing, TheFurnaceShowsItsCellsButtonAndProgress) {
 
 TEST_F(StationWindowDrawing, TheRecyclerShowsItsInputsOutputsAndButton) {
     MainOpener& recycler = Opener();
-    std::vector<std::shared_ptr<SlotData>> inputs, outputs;
+    SlotDataList inputs, outputs;
     for (int i = 0; i < RecyclerLootScript::SlotCount; ++i) {
-        inputs.push_back(i == 0 ? Slot(i, "Gears", 3) : Slot(i));
-        outputs.push_back(i < 2 ? Slot(i, i == 0 ? "Scrap" : "Metal Fragments", 10 * (i + 1))
-                                : Slot(i));
+        inputs.Add(i == 0 ? *Slot(i, "Gears", 3) : *Slot(i));
+        outputs.Add(i < 2 ? *Slot(i, i == 0 ? "Scrap" : "Metal Fragments", 10 * (i + 1))
+                          : *Slot(i));
     }
     recycler.TargetOpenRecyclerCallback(inputs, outputs);
     Step();

@@ -39,19 +39,18 @@ TEST_F(StorageWindowDrawing, ASmallBoxShadesTheCellsItLacks) {
         engine::GameObject& box = *assets.Instantiate(key);
         box.AddComponent<MyNetworkIdentity>().netId = 7;
         opener.targetCabinet = &box;
-        std::vector<std::shared_ptr<SlotData>> slots;
+        std::vector<SlotData> slots;
         const int capacity = std::string(key) == "Deploy_WoodenBox" ? 12 : 24;
         for (int i = 0; i < capacity; ++i) {
-            auto slot = std::make_shared<SlotData>();
-            slot->Reset();
-            slot->slotIndex = i;
+            SlotData& slot = slots.emplace_back();
+            slot.Reset();
+            slot.slotIndex = i;
             if (i < 2) {
-                slot->itemId = 0;
-                slot->amount = 100 * (i + 1);
+                slot.itemId = 0;
+                slot.amount = 100 * (i + 1);
             }
-            slots.push_back(slot);
         }
-        opener.TargetSendFullInCabinetInfo(7, slots);
+        opener.TargetSendFullInCabinetInfo(7, SlotDataList(slots));
         ASSERT_TRUE(opener.isInInv && body.GetComponent<InventoryManager>()->isOpened);
         world.Step(1.0 / 30);
         const engine::test::PngImage image = Shot(std::string(key) + "_window.png");

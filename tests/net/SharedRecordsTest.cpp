@@ -15,14 +15,14 @@ using engine::NetReader;
 using engine::NetWriter;
 using G = GeneratedNetworkCode;
 
-std::shared_ptr<SlotData> Slot(int index, int item, int amount, engine::NetText skin) {
-    auto slot = std::make_shared<SlotData>();
-    slot->slotIndex = index;
-    slot->itemId = item;
-    slot->amount = amount;
-    slot->itemHealth = 80;
-    slot->ammo = -1;
-    slot->activeSkinName = std::move(skin);
+SlotData Slot(int index, int item, int amount, engine::NetText skin) {
+    SlotData slot;
+    slot.slotIndex = index;
+    slot.itemId = item;
+    slot.amount = amount;
+    slot.itemHealth = 80;
+    slot.ammo = -1;
+    slot.activeSkinName = std::move(skin);
     return slot;
 }
 
@@ -30,14 +30,14 @@ TEST(SharedRecords, SlotResetEmptiesTheSlotAndKeepsItsIndex) {
     SlotData fresh;
     EXPECT_EQ(fresh.itemId, 0);
     EXPECT_EQ(fresh.activeSkinName, std::nullopt);
-    auto slot = Slot(7, 12, 30, "Gold");
-    slot->Reset();
-    EXPECT_EQ(slot->slotIndex, 7);
-    EXPECT_EQ(slot->itemId, -1);
-    EXPECT_EQ(slot->amount, 0);
-    EXPECT_EQ(slot->itemHealth, -1);
-    EXPECT_EQ(slot->ammo, -1);
-    EXPECT_EQ(slot->activeSkinName, std::string());
+    SlotData slot = Slot(7, 12, 30, "Gold");
+    slot.Reset();
+    EXPECT_EQ(slot.slotIndex, 7);
+    EXPECT_EQ(slot.itemId, -1);
+    EXPECT_EQ(slot.amount, 0);
+    EXPECT_EQ(slot.itemHealth, -1);
+    EXPECT_EQ(slot.ammo, -1);
+    EXPECT_EQ(slot.activeSkinName, std::string());
 }
 
 // Each case writes something and checks what a reader makes of the same bytes.
@@ -49,25 +49,24 @@ struct RoundTrip {
 
 const RoundTrip kRoundTrips[] = {
     {"empty list arrives empty",
-     [](NetWriter& w) { G::WriteSlotDataList(w, std::vector<std::shared_ptr<SlotData>>{}); },
+     [](NetWriter& w) { G::WriteSlotDataList(w, SlotDataList(std::vector<SlotData>{})); },
      [](NetReader& r) {
          auto list = G::ReadSlotDataList(r);
-         ASSERT_TRUE(list.has_value());
-         EXPECT_TRUE(list->empty());
+         ASSERT_TRUE(list.HasList());
+         EXPECT_EQ(list.Size(), 0u);
      }},
-    {"no list arrives as no list", [](NetWriter& w) { G::WriteSlotDataList(w, std::nullopt); },
-     [](NetReader& r) { EXPECT_EQ(G::ReadSlotDataList(r), std::nullopt); }},
+    {"no list arrives as no list", [](NetWriter& w) { G::WriteSlotDataList(w, SlotDataList()); },
+     [](NetReader& r) { EXPECT_FALSE(G::ReadSlotDataList(r).HasList()); }},
     {"no record inside a list keeps its place",
      [](NetWriter& w) {
-         G::WriteSlotDataList(
-             w, std::vector{Slot(0, 1, 2, ""), std::shared_ptr<SlotData>(), Slot(2, 3, 4, "Red")});
+         G::WriteSlotDataList(w, {Slot(0, 1, 2, ""), std::nullopt, Slot(2, 3, 4, "Red")});
      },
      [](NetReader& r) {
          auto list = G::ReadSlotDataList(r);
-         ASSERT_TRUE(list && list->size() == 3);
-         EXPECT_EQ((*list)[1], nullptr);
-         EXPECT_EQ((*list)[2]->slotIndex, 2);
-         EXPECT_EQ((*list)[2]->activeSkinName, "Red");
+         ASSERT_TRUE(list.HasList() && list.Size() == 3);
+         EXPECT_EQ(list.At(1), nullptr);
+         EXPECT_EQ(list.At(2)->slotIndex, 2);
+         EXPECT_EQ(list.At(2)->activeSkinName, "Red");
      }},
     {"a slot never given a skin arrives with no text",
      [](NetWriter& w) { G::_Write_SlotData(w, std::make_shared<SlotData>()); },
@@ -79,7 +78,7 @@ const RoundTrip kRoundTrips[] = {
      }},
     {"a reset slot arrives with empty text and its fields",
      [](NetWriter& w) {
-         auto slot = Slot(7, 12, 30, "Gold");
+         auto slot = std::make_shared<SlotData>(Slot(7, 12, 30, "Gold"));
          slot->Reset();
          G::_Write_SlotData(w, slot);
      },
@@ -204,11 +203,12 @@ TEST(SharedRecords, RoundTrips) {
 // what was sent.
 TEST(SharedRecords, AListIsItsCountAndThenEachRecord) {
     using ListCodec = engine::NetCodec<SlotDataList>;
-    const SlotDataList slots = std::vector{Slot(0, 1, 2, std::nullopt), std::shared_ptr<SlotData>(),
-                                           Slot(2, 3, 4, ""), Slot(3, 5, 6, "Camo Skin")};
+    const SlotDataList slots = {Slot(0, 1, 2, std::nullopt), std::nullopt, Slot(2, 3, 4, ""),
+                                Slot(3, 5, 6, "Camo Skin")};
     NetWriter each;
-    each.WriteCount(slots->size());
-    for (const auto& slot : *slots) G::_Write_SlotData(each, slot);
+    each.WriteCount(slots.Size());
+    for (std::size_t i = 0; i < slots.Size(); ++i)
+        G::_Write_SlotData(each, slots.At(i) ? std::make_shared<SlotData>(*slots.At(i)) : nullptr);
     NetWriter list;
     G::WriteSlotDataList(list, slots);
     EXPECT_EQ(list.Bytes(), each.Bytes());
@@ -222,31 +222,29 @@ TEST(SharedRecords, AListIsItsCountAndThenEachRecord) {
     NetWriter again;
     ListCodec::Write(again, received);
     EXPECT_EQ(again.Bytes(), each.Bytes());
-    ASSERT_TRUE(received && received->size() == 4);
-    EXPECT_EQ((*received)[1], nullptr);
-    EXPECT_EQ((*received)[0]->activeSkinName, std::nullopt);
-    EXPECT_EQ((*received)[2]->activeSkinName, std::string());
-    // A record kept from the list outlives it.
-    const std::shared_ptr<SlotData> kept = (*received)[3];
-    received.reset();
-    EXPECT_EQ(kept->itemId, 5);
-    EXPECT_EQ(kept->activeSkinName, "Camo Skin");
+    ASSERT_TRUE(received.HasList() && received.Size() == 4);
+    EXPECT_EQ(received.At(1), nullptr);
+    EXPECT_EQ(received.At(0)->activeSkinName, std::nullopt);
+    EXPECT_EQ(received.At(2)->activeSkinName, std::string());
+    EXPECT_EQ(received.At(3)->itemId, 5);
+    EXPECT_EQ(received.At(3)->activeSkinName, "Camo Skin");
 
     for (const auto& bytes : {std::vector<std::uint8_t>{0xff, 0xff, 0xff, 0xff},
                               std::vector<std::uint8_t>{2, 0, 0, 0, 0}}) {
         NetReader bad(bytes);
-        EXPECT_EQ(ListCodec::Read(bad), std::nullopt);  // none sent, or cut short
+        EXPECT_FALSE(ListCodec::Read(bad).HasList());  // none sent, or cut short
     }
 }
 
 TEST(SharedRecords, LimitsFailTheWriterAndTheReader) {
     NetWriter longSkin;
-    G::_Write_SlotData(longSkin, Slot(0, 1, 1, std::string(engine::kMaxTextBytes + 1, 's')));
+    G::_Write_SlotData(longSkin, std::make_shared<SlotData>(
+                                     Slot(0, 1, 1, std::string(engine::kMaxTextBytes + 1, 's'))));
     EXPECT_TRUE(longSkin.Failed());
     NetWriter longSkinInList;
     G::WriteSlotDataList(
         longSkinInList,
-        std::vector{Slot(0, 1, 1, ""), Slot(1, 1, 1, std::string(engine::kMaxTextBytes + 1, 's'))});
+        {Slot(0, 1, 1, ""), Slot(1, 1, 1, std::string(engine::kMaxTextBytes + 1, 's'))});
     EXPECT_TRUE(longSkinInList.Failed());
 
     NetWriter longArray;
@@ -257,53 +255,51 @@ TEST(SharedRecords, LimitsFailTheWriterAndTheReader) {
     overCount.WriteInt32(static_cast<std::int32_t>(engine::kMaxListElements + 1));
     overCount.WriteBytes(std::vector<std::uint8_t>(64, 0));
     NetReader overReader(overCount.Bytes());
-    EXPECT_EQ(G::ReadSlotDataList(overReader), std::nullopt);
+    EXPECT_FALSE(G::ReadSlotDataList(overReader).HasList());
     EXPECT_TRUE(overReader.Failed());
 
     NetWriter shortList;
-    G::WriteSlotDataList(shortList, std::vector{Slot(0, 1, 1, ""), Slot(1, 1, 1, "")});
+    G::WriteSlotDataList(shortList, {Slot(0, 1, 1, ""), Slot(1, 1, 1, "")});
     auto bytes = shortList.Take();
     bytes.pop_back();  // the last text's length loses a byte
     NetReader shortReader(bytes);
-    EXPECT_EQ(G::ReadSlotDataList(shortReader), std::nullopt);
+    EXPECT_FALSE(G::ReadSlotDataList(shortReader).HasList());
     EXPECT_TRUE(shortReader.Failed());
 }
 
-// A reused list ends up as a fresh read would make it, whatever it held before; records that
-// someone else still holds are not written over.
+// A reused list ends up as a fresh read would make it, whatever it held before: no list, an
+// empty one, one as long with other records absent, or a longer one.
 TEST(SharedRecords, DecodingIntoAKeptListGivesWhatAFreshReadGives) {
-    const SlotDataList sent = std::vector{Slot(0, 1, 2, std::nullopt), std::shared_ptr<SlotData>(),
-                                          Slot(2, 3, 4, "Red"), Slot(3, 5, 6, "")};
+    const SlotDataList sent = {Slot(0, 1, 2, std::nullopt), std::nullopt, Slot(2, 3, 4, "Red"),
+                               Slot(3, 5, 6, "")};
     NetWriter writer;
     G::WriteSlotDataList(writer, sent);
     NetWriter none;
-    G::WriteSlotDataList(none, std::nullopt);
+    G::WriteSlotDataList(none, SlotDataList());
 
-    const std::shared_ptr<SlotData> heldElsewhere = Slot(9, 9, 9, "Long skin name kept elsewhere");
     const SlotDataList before[] = {
-        std::nullopt,
-        std::vector<std::shared_ptr<SlotData>>{},
-        std::vector{heldElsewhere, Slot(8, 8, 8, "Gold"), std::shared_ptr<SlotData>(),
-                    Slot(7, 7, 7, "x"), Slot(6, 6, 6, "y"), Slot(5, 5, 5, "z")},
+        SlotDataList(),
+        SlotDataList(std::vector<SlotData>{}),
+        {std::nullopt, Slot(8, 8, 8, "Gold"), std::nullopt, Slot(7, 7, 7, "Long skin name kept")},
+        {Slot(9, 9, 9, "Long skin name kept elsewhere"), Slot(8, 8, 8, "Gold"), std::nullopt,
+         Slot(7, 7, 7, "x"), Slot(6, 6, 6, "y"), Slot(5, 5, 5, "z")},
     };
     for (const SlotDataList& start : before) {
+        SCOPED_TRACE(start.Size());
         SlotDataList kept = start;
-        if (kept && !kept->empty()) (*kept)[0] = heldElsewhere;
         NetReader reader(writer.Bytes());
         G::ReadSlotDataListInto(reader, kept);
         ASSERT_FALSE(reader.Failed());
         NetWriter again;
         G::WriteSlotDataList(again, kept);
         EXPECT_EQ(again.Bytes(), writer.Bytes());
-        ASSERT_TRUE(kept && kept->size() == 4);
-        EXPECT_EQ((*kept)[1], nullptr);
-        EXPECT_EQ((*kept)[0]->activeSkinName, std::nullopt);
-        EXPECT_EQ(heldElsewhere->slotIndex, 9);
-        EXPECT_EQ(heldElsewhere->activeSkinName, "Long skin name kept elsewhere");
+        ASSERT_TRUE(kept.HasList() && kept.Size() == 4);
+        EXPECT_EQ(kept.At(1), nullptr);
+        EXPECT_EQ(kept.At(0)->activeSkinName, std::nullopt);
 
         NetReader noneReader(none.Bytes());
         G::ReadSlotDataListInto(noneReader, kept);
-        EXPECT_EQ(kept, std::nullopt);
+        EXPECT_FALSE(kept.HasList());
     }
 }
 
@@ -315,10 +311,11 @@ TEST(SharedRecords, TextsOfEveryLengthTravelExactly) {
         SCOPED_TRACE(length);
         std::string text;
         for (std::size_t i = 0; i < length; ++i) text += static_cast<char>('a' + i % 26);
-        const SlotDataList sent = std::vector{Slot(1, 2, 3, text), Slot(4, 5, 6, text)};
+        const SlotData slots[] = {Slot(1, 2, 3, text), Slot(4, 5, 6, text)};
+        const SlotDataList sent(slots);
         NetWriter expected;
         expected.WriteCount(2);
-        for (const auto& slot : *sent) {
+        for (const SlotData* slot : {&slots[0], &slots[1]}) {
             expected.WriteFlag(true);
             for (int field :
                  {slot->slotIndex, slot->itemId, slot->amount, slot->itemHealth, slot->ammo})
@@ -333,34 +330,66 @@ TEST(SharedRecords, TextsOfEveryLengthTravelExactly) {
             if (length == 0) break;
             std::string other = text;
             other[changed] = '#';
-            SlotDataList kept = std::vector{Slot(0, 0, 0, other), Slot(0, 0, 0, text)};
+            SlotDataList kept = {Slot(0, 0, 0, other), Slot(0, 0, 0, text)};
             NetReader reader(writer.Bytes());
             G::ReadSlotDataListInto(reader, kept);
-            ASSERT_TRUE(kept && kept->size() == 2);
-            EXPECT_EQ((*kept)[0]->activeSkinName, text) << "changed at " << changed;
-            EXPECT_EQ((*kept)[1]->activeSkinName, text);
-            EXPECT_EQ((*kept)[1]->ammo, -1);
+            ASSERT_TRUE(kept.HasList() && kept.Size() == 2);
+            EXPECT_EQ(kept.At(0)->activeSkinName, text) << "changed at " << changed;
+            EXPECT_EQ(kept.At(1)->activeSkinName, text);
+            EXPECT_EQ(kept.At(1)->ammo, -1);
         }
     }
 }
 
-// A list cut short anywhere fails the fresh read and the read into a kept list alike.
+// Texts that outgrow the room a list writer starts with, between short ones and absent
+// elements, travel exactly as each record's own form and come back the same.
+TEST(SharedRecords, LongTextsGrowTheListBlock) {
+    SlotDataList sent;
+    for (int i = 0; i < 40; ++i) {
+        if (i % 7 == 3) {
+            sent.AddNoRecord();
+            continue;
+        }
+        const std::size_t length = i % 3 == 0 ? 1500 + i : std::size_t(i % 20);
+        sent.Add(Slot(i, i, i, std::string(length, static_cast<char>('a' + i % 26))));
+    }
+    NetWriter each;
+    each.WriteCount(sent.Size());
+    for (std::size_t i = 0; i < sent.Size(); ++i)
+        G::_Write_SlotData(each, sent.At(i) ? std::make_shared<SlotData>(*sent.At(i)) : nullptr);
+    NetWriter list;
+    G::WriteSlotDataList(list, sent);
+    EXPECT_EQ(list.Bytes(), each.Bytes());
+
+    NetReader reader(list.Bytes());
+    SlotDataList received = G::ReadSlotDataList(reader);
+    EXPECT_TRUE(reader.AtEnd());
+    NetWriter again;
+    G::WriteSlotDataList(again, received);
+    EXPECT_EQ(again.Bytes(), each.Bytes());
+}
+
+// A list cut short anywhere fails the fresh read and the read into a kept list alike, whether
+// the kept list is shorter than the one sent or long enough to be written over.
 TEST(SharedRecords, AListCutAnywhereFailsBothReaders) {
     NetWriter writer;
-    G::WriteSlotDataList(writer,
-                         std::vector{Slot(0, 1, 2, std::nullopt), std::shared_ptr<SlotData>(),
-                                     Slot(2, 3, 4, "Red"), Slot(3, 5, 6, "")});
+    G::WriteSlotDataList(writer, {Slot(0, 1, 2, std::nullopt), std::nullopt, Slot(2, 3, 4, "Red"),
+                                  Slot(3, 5, 6, "")});
+    const SlotData gold = Slot(0, 0, 0, "Gold");
     for (std::size_t cut = 0; cut < writer.Size(); ++cut) {
         SCOPED_TRACE(cut);
         const std::span<const std::uint8_t> bytes(writer.Bytes().data(), cut);
         NetReader fresh(bytes);
-        EXPECT_EQ(G::ReadSlotDataList(fresh), std::nullopt);
+        EXPECT_FALSE(G::ReadSlotDataList(fresh).HasList());
         EXPECT_TRUE(fresh.Failed());
-        SlotDataList kept = std::vector{Slot(0, 0, 0, "Gold")};
-        NetReader reused(bytes);
-        G::ReadSlotDataListInto(reused, kept);
-        EXPECT_EQ(kept, std::nullopt);
-        EXPECT_TRUE(reused.Failed());
+        for (const SlotDataList& start :
+             {SlotDataList{gold}, SlotDataList{gold, gold, gold, gold}}) {
+            SlotDataList kept = start;
+            NetReader reused(bytes);
+            G::ReadSlotDataListInto(reused, kept);
+            EXPECT_FALSE(kept.HasList());
+            EXPECT_TRUE(reused.Failed());
+        }
     }
 }
 
@@ -406,20 +435,18 @@ TEST(SharedRecords, RemoteCallsCarryRecordsInTheirWireForm) {
     auto* client = cluster.OnClient<LootWindow>(0, id);
     ASSERT_NE(client, nullptr);
 
-    ASSERT_TRUE(server->Open(cluster.ConnectionOf(0), std::vector{Slot(0, 5, 1, std::nullopt),
-                                                                  std::shared_ptr<SlotData>()}));
+    ASSERT_TRUE(server->Open(cluster.ConnectionOf(0), {Slot(0, 5, 1, std::nullopt), std::nullopt}));
     ASSERT_TRUE(client->EnterCode(77, std::vector<std::int32_t>{1, 2, 3, 4}));
     cluster.Advance(0.1);
-    ASSERT_TRUE(client->received && client->received->size() == 2);
-    EXPECT_EQ((*client->received)[0]->itemId, 5);
-    EXPECT_EQ((*client->received)[0]->activeSkinName, std::nullopt);
-    EXPECT_EQ((*client->received)[1], nullptr);
+    ASSERT_TRUE(client->received.HasList() && client->received.Size() == 2);
+    EXPECT_EQ(client->received.At(0)->itemId, 5);
+    EXPECT_EQ(client->received.At(0)->activeSkinName, std::nullopt);
+    EXPECT_EQ(client->received.At(1), nullptr);
     EXPECT_EQ(server->lastDoor, 77u);
     EXPECT_EQ(server->lastCode, (std::vector<std::int32_t>{1, 2, 3, 4}));
 
     // Over the limit: refused with an error, nothing sent.
-    EXPECT_FALSE(
-        server->Open(cluster.ConnectionOf(0), std::vector{Slot(0, 5, 1, std::string(70000, 'x'))}));
+    EXPECT_FALSE(server->Open(cluster.ConnectionOf(0), {Slot(0, 5, 1, std::string(70000, 'x'))}));
     cluster.Advance(0.1);
     EXPECT_EQ(client->opened, 1);
     EXPECT_TRUE(cluster.Server().GetLog().Contains("TargetOpenLootCallback not sent"));
