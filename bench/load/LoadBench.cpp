@@ -66,6 +66,30 @@
 // The 500-bot figure is now 4.9 times the 100-bot one; the p95 at 500 bots is still above
 // 8.3 ms. What remains at 300 bots: the kernel's UDP sends, the trigger re-tests of the moving
 // characters and their broad phase neighbour queries, and relaying poses.
+// Later, the send side, back to back on one build (the old and the new server in turn, three
+// times), load average 10 to 44. Medians of the three runs' figures; msg/c/s is what each
+// client heard (it follows how the bots crowd), and the last column each run's cpu mean:
+//   before (each message looked up each recipient's connection and ENet peer in hash maps and
+//   framed its length again; the viewer grid was rebuilt every frame; every connection's unsent
+//   data was asked for every frame):
+//    bots  fps   cpu ms mean/p95/max   msg/c/s   cpu mean of each run
+//     100  59.6   1.66   2.14   2.93    129      1.66  1.75  1.35
+//     300  59.5   5.37   6.98   9.80    390      6.43  5.37  4.94
+//     500  59.6   9.22  12.75  19.30    624      9.48  7.88  9.22
+//   after (a message is framed once and its bytes appended to each peer's packet; the relay
+//   reaches its viewers by their place in the server's table and the transport's peer slots;
+//   only peers with messages are flushed; the grid keeps its entries between frames; only
+//   peers given data to acknowledge are asked for their unsent data):
+//     100  59.5   1.48   1.94   2.65    128      1.48  1.51  1.29
+//     300  59.7   4.25   5.67   7.35    379      4.94  4.25  3.71
+//     500  59.5   7.39  10.01  14.09    625      7.61  7.39  7.05
+// The 500-bot figure is 5.0 times the 100-bot one; the p95 at 500 bots is still above 8.3 ms.
+// By self time at 500 bots the send path per (message, recipient) fell from about a fifth of
+// the frame (packing 6 %, the server's send loop 6 %, the transport's send 4 %, flushing, the
+// unsent checks and the grid query 5 %) to about 4 %. What remains of it: the kernel's UDP
+// sends (still one datagram per peer and frame; the only others are ENet's acknowledgements of
+// the bots' pings), ENet copying each packet, and bringing the viewer grid up to date (3 %:
+// reading every character's state once a frame, most of it cache misses).
 #include <unistd.h>
 
 #include <algorithm>

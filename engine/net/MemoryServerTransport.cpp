@@ -50,10 +50,20 @@ void MemoryServerTransport::Send(std::uint32_t peer, Channel channel,
     if (found != peers.end()) found->second.Add(channel, data);
 }
 
+void MemoryServerTransport::SendToMany(std::span<const std::uint32_t> targets, Channel channel,
+                                       std::span<const std::uint8_t> data) {
+    if (targets.empty()) return;
+    MessagePacker::Frame(data, framed);
+    for (std::uint32_t peer : targets)
+        if (auto found = peers.find(peer); found != peers.end())
+            found->second.AddFramed(channel, framed);
+}
+
 void MemoryServerTransport::FlushPeer(std::uint32_t peer, MessageFraming& framing) {
     framing.Flush([&](Channel channel, std::span<const std::uint8_t> packet) {
         network->SendToClient(endpoint, peer, channel, packet);
         ++packetsSent;
+        if (channel == Channel::Reliable) grown.insert(peer);
     });
 }
 
@@ -78,6 +88,12 @@ std::size_t MemoryServerTransport::Unsent(std::uint32_t peer) const {
     auto found = peers.find(peer);
     if (found == peers.end()) return 0;
     return found->second.Pending(Channel::Reliable) + network->Undelivered(endpoint, peer);
+}
+
+void MemoryServerTransport::TakeGrown(std::vector<std::uint32_t>& out) {
+    for (std::uint32_t peer : grown)
+        if (peers.contains(peer)) out.push_back(peer);
+    grown.clear();
 }
 
 void MemoryServerTransport::Stop() {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 
 #include "engine/net/MemoryNetwork.hpp"
 #include "engine/net/MessageFraming.hpp"
@@ -20,9 +21,12 @@ public:
     std::uint16_t Port() const override { return port; }
     void Poll(TransportEvents& events) override;
     void Send(std::uint32_t peer, Channel channel, std::span<const std::uint8_t> data) override;
+    void SendToMany(std::span<const std::uint32_t> peers, Channel channel,
+                    std::span<const std::uint8_t> data) override;
     void Disconnect(std::uint32_t peer) override;
     void Drop(std::uint32_t peer) override;
     std::size_t Unsent(std::uint32_t peer) const override;
+    void TakeGrown(std::vector<std::uint32_t>& peers) override;
     std::uint64_t PacketsSent() const override { return packetsSent; }
     void Flush() override;
     void Stop() override;
@@ -35,6 +39,8 @@ private:
     std::uint16_t port = 0;
     std::map<std::uint32_t, MessageFraming> peers;
     std::vector<TransportEvent> packets;
+    std::set<std::uint32_t> grown;  // peers given reliable packets since TakeGrown
+    std::vector<std::uint8_t> framed;
     std::uint64_t packetsSent = 0;
 };
 

@@ -26,6 +26,10 @@ public:
     void Add(Channel channel, std::span<const std::uint8_t> message) {
         Packer(channel).Add(message);
     }
+    // A message framed by MessagePacker::Frame.
+    void AddFramed(Channel channel, std::span<const std::uint8_t> framed) {
+        Packer(channel).AddFramed(framed);
+    }
     std::size_t Pending(Channel channel) const {
         return channel == Channel::Reliable ? reliableOut.Pending() : unreliableOut.Pending();
     }

@@ -19,6 +19,18 @@ public:
         : packetBytes(packetBytes), split(splitMessages) {}
 
     void Add(std::span<const std::uint8_t> message);
+    // Writes the message as Add stores it (its length, then its bytes) into `framed`, so that
+    // a message sent to many peers is framed once and each packer takes it with AddFramed.
+    static void Frame(std::span<const std::uint8_t> message, std::vector<std::uint8_t>& framed);
+    // Adds a message framed by Frame.
+    void AddFramed(std::span<const std::uint8_t> framed) {
+        if (!split && stream.size() > packetStart &&
+            stream.size() - packetStart + framed.size() > packetBytes) {
+            cuts.push_back(stream.size());
+            packetStart = stream.size();
+        }
+        stream.insert(stream.end(), framed.begin(), framed.end());
+    }
     bool Empty() const { return stream.empty(); }
     std::size_t Pending() const { return stream.size(); }
 

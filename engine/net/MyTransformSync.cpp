@@ -26,37 +26,54 @@ constexpr float kViewerCell = 1250;      // units: about the relay distance
 
 // The world's synchronised objects, in the order they woke: a relayed pose looks for the local
 // character among them rather than through every object of the world. On the server, also the
-// connections' characters and their player objects by place, each gathered at most once a
-// frame, and the ground for rescues.
+// connections' characters by place (kept from frame to frame and brought up to date once a
+// frame), their player objects by place (gathered at most once a frame), and the ground for
+// rescues.
+struct Synced {
+    MyTransformSync* sync = nullptr;
+    ConnectionSlot owner;  // whose character it is, if anyone's
+    ViewerGrid::Entry viewer = ViewerGrid::kNoEntry;
+};
+
 struct Syncs {
-    std::vector<MyTransformSync*> all;
+    std::vector<Synced> all;
     ViewerGrid viewers{kViewerCell};
     std::uint64_t viewersFrame = ~std::uint64_t{0};
     ViewerGrid players{kViewerCell};
     std::uint64_t playersFrame = ~std::uint64_t{0};
-    std::vector<ConnectionId> near;
+    std::vector<ConnectionSlot> near;
     MyTransformSync::GroundHeight ground;
 };
 
-ViewerGrid& Viewers(World& world) {
-    Syncs& syncs = world.Statics<Syncs>();
+ViewerGrid& Viewers(World& world, Syncs& syncs) {
     const std::uint64_t frame = world.GetClock().FrameCount();
     if (syncs.viewersFrame == frame) return syncs.viewers;
     syncs.viewersFrame = frame;
-    syncs.viewers.Clear();
-    for (const MyTransformSync* sync : syncs.all) {
-        if (sync->IsDestroyed() || sync->GetGameObject().IsDestroying()) continue;
-        const NetworkIdentity* identity = sync->NetIdentity();  // one look for both answers
-        if (!identity || !identity->IsServer() || identity->OwnerConnection() == kNoConnection)
-            continue;
-        syncs.viewers.Add(identity->OwnerConnection(), sync->GetTransform().Position());
+    for (Synced& synced : syncs.all) {
+        const MyTransformSync& sync = *synced.sync;
+        const NetworkIdentity* identity = sync.IsDestroyed() || sync.GetGameObject().IsDestroying()
+                                              ? nullptr
+                                              : sync.NetIdentity();  // one look for both answers
+        const ConnectionId owner =
+            identity && identity->IsServer() ? identity->OwnerConnection() : kNoConnection;
+        // The owner's place is looked up only when the owner changes.
+        if (owner != synced.owner.id)
+            synced.owner =
+                owner == kNoConnection ? ConnectionSlot{} : NetworkServer::Of(world).SlotOf(owner);
+        if (synced.owner.id == kNoConnection) {
+            syncs.viewers.Remove(synced.viewer);
+            synced.viewer = ViewerGrid::kNoEntry;
+        } else if (synced.viewer == ViewerGrid::kNoEntry) {
+            synced.viewer = syncs.viewers.Add(synced.owner, sync.GetTransform().Position());
+        } else {
+            syncs.viewers.Move(synced.viewer, synced.owner, sync.GetTransform().Position());
+        }
     }
     return syncs.viewers;
 }
 
 // The connections' player objects by place, for the server route.
-ViewerGrid& Players(World& world) {
-    Syncs& syncs = world.Statics<Syncs>();
+ViewerGrid& Players(World& world, Syncs& syncs) {
     const std::uint64_t frame = world.GetClock().FrameCount();
     if (syncs.playersFrame == frame) return syncs.players;
     syncs.playersFrame = frame;
@@ -65,7 +82,7 @@ ViewerGrid& Players(World& world) {
     for (ConnectionId connection : server.Connections()) {
         const GameObject* player = server.PlayerObject(connection);
         if (player && !player->IsDestroying())
-            syncs.players.Add(connection, player->GetTransform().Position());
+            syncs.players.Add(server.SlotOf(connection), player->GetTransform().Position());
     }
     return syncs.players;
 }
@@ -106,7 +123,11 @@ std::optional<float> MyTransformSync::GroundHeightAt(World& world, float x, floa
 
 void MyTransformSync::ViewersNear(World& world, const Vec3& position, float radius,
                                   std::vector<ConnectionId>& out) {
-    Viewers(world).Near(position, radius, out);
+    Syncs& syncs = world.Statics<Syncs>();
+    std::vector<ConnectionSlot>& near = syncs.near;
+    near.clear();
+    Viewers(world, syncs).Near(position, radius, near);
+    for (const ConnectionSlot& viewer : near) out.push_back(viewer.id);
 }
 
 bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRotation,
@@ -122,11 +143,16 @@ bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRota
 
 void MyTransformSync::Awake() {
     currentTransformComponent = &GetTransform();
-    GetWorld().Statics<Syncs>().all.push_back(this);
+    GetWorld().Statics<Syncs>().all.push_back({this});
 }
 
 void MyTransformSync::OnDestroy() {
-    std::erase(GetWorld().Statics<Syncs>().all, this);
+    Syncs& syncs = GetWorld().Statics<Syncs>();
+    std::erase_if(syncs.all, [&](const Synced& synced) {
+        if (synced.sync != this) return false;
+        syncs.viewers.Remove(synced.viewer);
+        return true;
+    });
 }
 
 void MyTransformSync::Start() {
@@ -151,11 +177,12 @@ void MyTransformSync::SendPositionRotation() {
     if (!PoseChanged(lastPosition, lastRotation, position, rotation)) return;
     lastPosition = position;
     lastRotation = rotation;
-    std::vector<ConnectionId>& near = world.Statics<Syncs>().near;
+    Syncs& syncs = world.Statics<Syncs>();
+    std::vector<ConnectionSlot>& near = syncs.near;
     near.clear();
-    Players(world).Near(position, maxDistance, near);
-    for (ConnectionId connection : near)
-        SendTarget(connection, &MyTransformSync::TargetUpdatePositionRotation, position, rotation);
+    Players(world, syncs).Near(position, maxDistance, near);
+    for (const ConnectionSlot& viewer : near)
+        SendTarget(viewer.id, &MyTransformSync::TargetUpdatePositionRotation, position, rotation);
 }
 
 void MyTransformSync::TargetUpdatePositionRotation(const Vec3& position, const Quat& rotation) {
@@ -202,12 +229,15 @@ bool MyTransformSync::IsRescue(const Vec3& from, const Vec3& to) const {
 
 void MyTransformSync::Relay(const Vec3& position, const Quat& rotation) {
     World& world = GetWorld();
-    std::vector<ConnectionId>& near = world.Statics<Syncs>().near;
+    Syncs& syncs = world.Statics<Syncs>();
+    std::vector<ConnectionSlot>& near = syncs.near;
     near.clear();
-    Viewers(world).Near(position, broadcastDropDistance + relayMargin, near);
-    std::erase(near, OwnerConnection());
+    Viewers(world, syncs).Near(position, broadcastDropDistance + relayMargin, near);
+    const ConnectionId owner = OwnerConnection();
+    std::erase_if(near, [owner](const ConnectionSlot& viewer) { return viewer.id == owner; });
     if (!near.empty())
-        SendRpcTo(near, &MyTransformSync::RpcUpdatePositionRotation, position, rotation);
+        SendRpcTo(std::span<const ConnectionSlot>(near),
+                  &MyTransformSync::RpcUpdatePositionRotation, position, rotation);
 }
 
 void MyTransformSync::RpcUpdatePositionRotation(const Vec3& position, const Quat& rotation) {
@@ -227,7 +257,8 @@ void MyTransformSync::SetTarget(const Vec3& position, const Quat& rotation) {
 
 bool MyTransformSync::NearLocalCharacter(const Vec3& position) const {
     // The local character is the synchronised object this client owns.
-    for (const MyTransformSync* sync : GetWorld().Statics<Syncs>().all) {
+    for (const Synced& synced : GetWorld().Statics<Syncs>().all) {
+        const MyTransformSync* sync = synced.sync;
         const GameObject& object = sync->GetGameObject();
         if (sync->IsDestroyed() || object.IsDestroying() || !object.ActiveInHierarchy()) continue;
         if (sync->IsOwned())

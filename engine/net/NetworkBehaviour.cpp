@@ -156,4 +156,11 @@ bool NetworkBehaviour::DeliverRpcTo(std::span<const ConnectionId> connections,
     return true;
 }
 
+bool NetworkBehaviour::DeliverRpcTo(std::span<const ConnectionSlot> connections,
+                                    const RemoteCall& call, const NetWriter& args) {
+    if (!ServerCanSend(call, args)) return false;
+    NetworkServer::Of(GetWorld()).SendCallToMany(connections, NetId(), call, args);
+    return true;
+}
+
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/net/CallBudget.hpp"
 #include "engine/net/Channel.hpp"
 #include "engine/net/ConnectionId.hpp"
+#include "engine/net/ConnectionSlot.hpp"
 #include "engine/net/NetCodec.hpp"
 #include "engine/net/PooledWriter.hpp"
 #include "engine/net/RemoteCall.hpp"
@@ -78,7 +79,7 @@ protected:
     // Owning client -> server. False (and a log line) when it was not sent.
     template <class C, class... P, class... A>
     bool SendCommand(void (C::*method)(P...), A&&... args) {
-        PooledWriter writer(GetWorld());
+        PooledWriter writer;
         const RemoteCall* call =
             Prepare(CallKind::Command, method, *writer, std::forward<A>(args)...);
         return call && DeliverCommand(*call, *writer);
@@ -86,7 +87,7 @@ protected:
     // Server -> one connection.
     template <class C, class... P, class... A>
     bool SendTarget(ConnectionId connection, void (C::*method)(P...), A&&... args) {
-        PooledWriter writer(GetWorld());
+        PooledWriter writer;
         const RemoteCall* call =
             Prepare(CallKind::TargetRpc, method, *writer, std::forward<A>(args)...);
         return call && DeliverTarget(connection, *call, *writer);
@@ -99,7 +100,7 @@ protected:
     // Server -> every client, the owner included.
     template <class C, class... P, class... A>
     bool SendRpc(void (C::*method)(P...), A&&... args) {
-        PooledWriter writer(GetWorld());
+        PooledWriter writer;
         const RemoteCall* call =
             Prepare(CallKind::ClientRpc, method, *writer, std::forward<A>(args)...);
         return call && DeliverRpc(*call, *writer);
@@ -108,7 +109,16 @@ protected:
     template <class C, class... P, class... A>
     bool SendRpcTo(std::span<const ConnectionId> connections, void (C::*method)(P...),
                    A&&... args) {
-        PooledWriter writer(GetWorld());
+        PooledWriter writer;
+        const RemoteCall* call =
+            Prepare(CallKind::ClientRpc, method, *writer, std::forward<A>(args)...);
+        return call && DeliverRpcTo(connections, *call, *writer);
+    }
+    // The same, to connections found through NetworkServer::SlotOf.
+    template <class C, class... P, class... A>
+    bool SendRpcTo(std::span<const ConnectionSlot> connections, void (C::*method)(P...),
+                   A&&... args) {
+        PooledWriter writer;
         const RemoteCall* call =
             Prepare(CallKind::ClientRpc, method, *writer, std::forward<A>(args)...);
         return call && DeliverRpcTo(connections, *call, *writer);
@@ -144,6 +154,8 @@ private:
     bool DeliverTarget(ConnectionId connection, const RemoteCall& call, const NetWriter& args);
     bool DeliverRpc(const RemoteCall& call, const NetWriter& args);
     bool DeliverRpcTo(std::span<const ConnectionId> connections, const RemoteCall& call,
+                      const NetWriter& args);
+    bool DeliverRpcTo(std::span<const ConnectionSlot> connections, const RemoteCall& call,
                       const NetWriter& args);
 
     mutable std::vector<RemoteCall> calls;

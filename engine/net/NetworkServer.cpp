@@ -155,6 +155,8 @@ void NetworkServer::Close(ConnectionId id, bool closeTransport, bool drop) {
     // The body of a leaving player stays, without an owner.
     for (auto& [netId, identity] : spawned)
         if (identity->owner == id) identity->owner = kNoConnection;
+    table[connection->index] = nullptr;
+    freeIndices.push_back(connection->index);
     byId.erase(id);
     connections.erase(id);
 }
@@ -163,6 +165,24 @@ void NetworkServer::Queue(Connection& connection, Channel channel,
                           std::span<const std::uint8_t> bytes) {
     // The transport keeps the frame's messages to the peer until the flush at the frame's end.
     if (transport && !connection.closing) transport->Send(connection.peer, channel, bytes);
+}
+
+void NetworkServer::QueueToAll(Channel channel, std::span<const std::uint8_t> bytes) {
+    targetPeers.clear();
+    for (const Connection* connection : table)
+        if (connection && connection->bound && !connection->closing)
+            targetPeers.push_back(connection->peer);
+    QueueToTargets(channel, bytes);
+}
+
+void NetworkServer::QueueToTargets(Channel channel, std::span<const std::uint8_t> bytes) {
+    // The transport keeps the frame's messages to each peer until the flush at the frame's end.
+    if (transport) transport->SendToMany(targetPeers, channel, bytes);
+}
+
+ConnectionSlot NetworkServer::SlotOf(ConnectionId id) const {
+    const Connection* connection = FindConnection(id);
+    return connection ? ConnectionSlot{id, connection->index} : ConnectionSlot{};
 }
 
 NetWriter& NetworkServer::StartMessage(MessageType type) {
@@ -237,9 +257,14 @@ void NetworkServer::AfterFrame(World&) {
 }
 
 void NetworkServer::CloseOverflowing() {
+    // Only a peer given data to acknowledge since the last look can have passed the bound.
+    grownPeers.clear();
+    transport->TakeGrown(grownPeers);
     std::vector<ConnectionId> overflowing;
-    for (const auto& [id, connection] : connections)
-        if (transport->Unsent(connection.peer) > options.maxUnsentBytes) overflowing.push_back(id);
+    for (std::uint32_t peer : grownPeers)
+        if (auto found = peers.find(peer);
+            found != peers.end() && transport->Unsent(peer) > options.maxUnsentBytes)
+            overflowing.push_back(found->second);
     for (ConnectionId id : overflowing) {
         world.GetLog().Warning("connection " + std::to_string(id) + " closed: more than " +
                                std::to_string(options.maxUnsentBytes) +
@@ -255,6 +280,14 @@ void NetworkServer::HandleEvent(TransportEvent& event) {
             const ConnectionId id = nextConnection++;
             Connection& connection = connections[id];
             byId[id] = &connection;
+            if (freeIndices.empty()) {
+                connection.index = static_cast<std::uint32_t>(table.size());
+                table.push_back(&connection);
+            } else {
+                connection.index = freeIndices.back();
+                freeIndices.pop_back();
+                table[connection.index] = &connection;
+            }
             connection.id = id;
             connection.peer = event.peer;
             connection.address = event.address;
@@ -450,18 +483,31 @@ void NetworkServer::SendCall(ConnectionId id, std::uint32_t netId, const RemoteC
 void NetworkServer::SendCallToAll(std::uint32_t netId, const RemoteCall& call,
                                   const NetWriter& arguments) {
     EncodeCall(message, MessageType::ClientCall, netId, call.id, arguments);
-    for (ConnectionId id : bindOrder)
-        if (Connection* connection = FindConnection(id))
-            Queue(*connection, call.channel, message.Bytes());
+    QueueToAll(call.channel, message.Bytes());
 }
 
 void NetworkServer::SendCallToMany(std::span<const ConnectionId> targets, std::uint32_t netId,
                                    const RemoteCall& call, const NetWriter& arguments) {
     EncodeCall(message, MessageType::ClientCall, netId, call.id, arguments);
+    targetPeers.clear();
     for (ConnectionId id : targets) {
-        Connection* connection = FindConnection(id);
-        if (connection && connection->bound) Queue(*connection, call.channel, message.Bytes());
+        const Connection* connection = FindConnection(id);
+        if (connection && connection->bound && !connection->closing)
+            targetPeers.push_back(connection->peer);
     }
+    QueueToTargets(call.channel, message.Bytes());
+}
+
+void NetworkServer::SendCallToMany(std::span<const ConnectionSlot> targets, std::uint32_t netId,
+                                   const RemoteCall& call, const NetWriter& arguments) {
+    EncodeCall(message, MessageType::ClientCall, netId, call.id, arguments);
+    targetPeers.clear();
+    for (const ConnectionSlot& target : targets) {
+        const Connection* connection = target.index < table.size() ? table[target.index] : nullptr;
+        if (connection && connection->id == target.id && connection->bound && !connection->closing)
+            targetPeers.push_back(connection->peer);
+    }
+    QueueToTargets(call.channel, message.Bytes());
 }
 
 // Objects --------------------------------------------------------------------------------------
@@ -529,9 +575,7 @@ void NetworkServer::Unspawn(NetworkIdentity& identity) {
     identity.isServer = false;
     if (identity.hidden || !transport) return;
     StartMessage(MessageType::Destroy).WriteUInt32(identity.netId);
-    for (ConnectionId id : bindOrder)
-        if (Connection* connection = FindConnection(id))
-            Queue(*connection, Channel::Reliable, message.Bytes());
+    QueueToAll(Channel::Reliable, message.Bytes());
 }
 
 NetworkIdentity* NetworkServer::Find(std::uint32_t netId) const {

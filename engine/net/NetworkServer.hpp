@@ -20,6 +20,7 @@
 #include "engine/net/Channel.hpp"
 #include "engine/net/ConnectionBudgets.hpp"
 #include "engine/net/ConnectionId.hpp"
+#include "engine/net/ConnectionSlot.hpp"
 #include "engine/net/DevSessionVerifier.hpp"
 #include "engine/net/MessageType.hpp"
 #include "engine/net/NetWriter.hpp"
@@ -98,6 +99,12 @@ public:
     // The same call to each of the given connections, encoded once.
     void SendCallToMany(std::span<const ConnectionId> connections, std::uint32_t netId,
                         const RemoteCall& call, const NetWriter& arguments);
+    // The same, to connections found through SlotOf; those closed since are skipped.
+    void SendCallToMany(std::span<const ConnectionSlot> connections, std::uint32_t netId,
+                        const RemoteCall& call, const NetWriter& arguments);
+    // The connection's place in the table of open connections; an empty slot (id
+    // kNoConnection) for an unknown connection.
+    ConnectionSlot SlotOf(ConnectionId connection) const;
 
     void BeforeFrame(World& world) override;
     void AfterFrame(World& world) override;
@@ -106,6 +113,7 @@ private:
     struct Connection {
         ConnectionId id = kNoConnection;
         std::uint32_t peer = 0;
+        std::uint32_t index = 0;  // in `table`
         bool bound = false;
         // The handshake passed: waiting to be bound, or bound. Connections without one are the
         // ones timed out, capped per address and closed first when slots run short.
@@ -123,6 +131,10 @@ private:
     Connection* FindConnection(ConnectionId connection);
     const Connection* FindConnection(ConnectionId connection) const;
     void Queue(Connection& connection, Channel channel, std::span<const std::uint8_t> bytes);
+    // The message to every bound connection.
+    void QueueToAll(Channel channel, std::span<const std::uint8_t> bytes);
+    // The message to the peers gathered in `targetPeers`.
+    void QueueToTargets(Channel channel, std::span<const std::uint8_t> bytes);
     // The scratch message, cleared and headed by its type.
     NetWriter& StartMessage(MessageType type);
     void HandleEvent(TransportEvent& event);
@@ -157,6 +169,10 @@ private:
     // Looked up per message and recipient.
     std::unordered_map<ConnectionId, Connection*> byId;
     std::unordered_map<std::uint32_t, ConnectionId> peers;
+    std::vector<Connection*> table;  // open connections by index; null where one closed
+    std::vector<std::uint32_t> freeIndices;
+    std::vector<std::uint32_t> targetPeers;  // kept across sends
+    std::vector<std::uint32_t> grownPeers;   // kept across frames
     std::vector<ConnectionId> bindOrder;
     std::deque<ConnectionId> waiting;  // verified, in the order their handshakes arrived
     std::map<std::uint32_t, NetworkIdentity*> spawned;  // entries leave when their object goes

@@ -6,13 +6,12 @@
 
 namespace engine {
 
-class World;
-
-// A cleared writer borrowed from the world's pool for the span of one send, so that steady
-// traffic encodes its calls without allocating.
+// A cleared writer borrowed from the thread's pool for the span of one send, so that steady
+// traffic encodes its calls without allocating. The pool is the thread's rather than the
+// world's: a borrow then costs no search, and a world runs on one thread at a time.
 class PooledWriter {
 public:
-    explicit PooledWriter(World& world);
+    PooledWriter();
     ~PooledWriter();
     PooledWriter(const PooledWriter&) = delete;
     PooledWriter& operator=(const PooledWriter&) = delete;
@@ -20,7 +19,6 @@ public:
     NetWriter& operator*() const { return *writer; }
 
 private:
-    World& world;
     std::unique_ptr<NetWriter> writer;
 };
 

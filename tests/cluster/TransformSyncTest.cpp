@@ -131,6 +131,39 @@ TEST(TransformSync, AnOwnersPoseReachesOnlyConnectionsWhoseCharacterIsNear) {
     EXPECT_EQ(cluster.ClientNet(3).Find(walker.id)->GetTransform().Position().z, 0);
 }
 
+// The server keeps its characters by place from frame to frame: a viewer's character that moves
+// (here put straight down on the server, across cells and into negative ones) hears the
+// walker's poses exactly while it is near. Client 1's own copy stays at the walker's side, so
+// only the server's filter decides.
+TEST(TransformSync, ARelayFollowsTheViewersCharacterAsItMoves) {
+    TestCluster cluster;
+    Character walker = SpawnCharacter(cluster, 0);
+    Character viewer = SpawnCharacter(cluster, 1, Vec3(3000, 0, 0));
+    cluster.ClientNet(1).Find(viewer.id)->GetTransform().SetPosition(Vec3(1, 0, 0));
+    Transform& owned = cluster.ClientNet(0).Find(walker.id)->GetTransform();
+    const Transform& seen = cluster.ClientNet(1).Find(walker.id)->GetTransform();
+    struct Case {
+        Vec3 viewerAt;
+        bool hears;
+    };
+    const Case cases[] = {
+        {Vec3(3000, 0, 0), false},  {Vec3(-1100, 0, 0), true},   {Vec3(-1100, 0, 2600), false},
+        {Vec3(40, 0, -1150), true}, {Vec3(40, 0, -1300), false}, {Vec3(2, 0, 0), true},
+    };
+    float heard = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        viewer.server->GetTransform().SetPosition(cases[i].viewerAt);
+        cluster.Step();
+        const float z = 0.5f * static_cast<float>(i + 1);
+        owned.SetPosition(Vec3(0, 0, z));
+        cluster.Advance(3);
+        ASSERT_NEAR(walker.server->GetTransform().Position().z, z, 1e-4);
+        if (cases[i].hears) heard = z;
+        EXPECT_NEAR(seen.Position().z, heard, 1e-2)
+            << "viewer at " << cases[i].viewerAt.x << ", " << cases[i].viewerAt.z;
+    }
+}
+
 TEST(TransformSync, PosesHealAfterLossOnTheUnreliableChannel) {
     ClusterOptions options;
     options.network.unreliableLoss = 0.6;

@@ -95,18 +95,37 @@ struct TransportPair {
     std::unique_ptr<ServerTransport> server;
     std::unique_ptr<ClientTransport> client;
     bool enet = false;
+    std::shared_ptr<MemoryNetwork> network;  // the memory transports'
 
     void Poll(TransportEvents& atServer, TransportEvents& atClient) {
+        Poll(*client, atServer, atClient);
+    }
+    void Poll(ClientTransport& to, TransportEvents& atServer, TransportEvents& atClient) {
         server->Poll(atServer);
-        client->Poll(atClient);
+        to.Poll(atClient);
         if (enet) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // Another client of the same kind.
+    std::unique_ptr<ClientTransport> Another() const {
+        if (enet) return std::make_unique<EnetClientTransport>();
+        return std::make_unique<MemoryClientTransport>(network);
+    }
+    // Connects `to` to the listening server: the peer's id there, 0 when it does not connect.
+    std::uint32_t Connect(ClientTransport& to) {
+        std::string error;
+        if (!to.Connect("127.0.0.1", server->Port(), error)) return 0;
+        TransportEvents atServer, atClient;
+        for (int i = 0; i < 2000 && (atServer.empty() || atClient.empty()); ++i)
+            Poll(to, atServer, atClient);
+        if (atServer.empty() || atServer[0].type != TransportEvent::Type::Connected) return 0;
+        return atServer[0].peer;
     }
 };
 
 TransportPair Memory() {
     auto network = std::make_shared<MemoryNetwork>();
     return {std::make_unique<MemoryServerTransport>(network),
-            std::make_unique<MemoryClientTransport>(network), false};
+            std::make_unique<MemoryClientTransport>(network), false, network};
 }
 
 TransportPair Enet() {
@@ -128,15 +147,9 @@ TEST(Coalescing, OneFramesMessagesTravelAsFewPacketsOverEitherTransport) {
         SCOPED_TRACE(pair.enet ? "ENet" : "memory");
         std::string error;
         ASSERT_TRUE(pair.server->Listen("127.0.0.1", 0, error)) << error;
-        ASSERT_TRUE(pair.client->Connect("127.0.0.1", pair.server->Port(), error)) << error;
+        const std::uint32_t peer = pair.Connect(*pair.client);
+        ASSERT_NE(peer, 0u);
         TransportEvents atServer, atClient;
-        for (int i = 0; i < 2000 && (atServer.empty() || atClient.empty()); ++i)
-            pair.Poll(atServer, atClient);
-        ASSERT_FALSE(atServer.empty());
-        ASSERT_EQ(atServer[0].type, TransportEvent::Type::Connected);
-        const std::uint32_t peer = atServer[0].peer;
-        atServer.clear();
-        atClient.clear();
 
         for (const Bytes& m : reliable) pair.server->Send(peer, Channel::Reliable, m);
         for (const Bytes& m : unreliable) pair.server->Send(peer, Channel::Unreliable, m);
@@ -158,6 +171,37 @@ TEST(Coalescing, OneFramesMessagesTravelAsFewPacketsOverEitherTransport) {
             pair.Poll(atServer, atClient);
         EXPECT_EQ(pair.server->Unsent(peer), 0u);
         pair.client->Disconnect();
+        pair.server->Stop();
+    }
+}
+
+// A transport may give a later peer the place of a closed one, never its id: what is still sent
+// to the closed peer's id goes nowhere.
+TEST(Coalescing, AClosedPeersIdReachesNoLaterPeer) {
+    for (auto make : {&Memory, &Enet}) {
+        TransportPair pair = make();
+        SCOPED_TRACE(pair.enet ? "ENet" : "memory");
+        std::string error;
+        ASSERT_TRUE(pair.server->Listen("127.0.0.1", 0, error)) << error;
+        const std::uint32_t first = pair.Connect(*pair.client);
+        ASSERT_NE(first, 0u);
+        pair.server->Drop(first);
+        auto later = pair.Another();
+        const std::uint32_t second = pair.Connect(*later);
+        ASSERT_NE(second, 0u);
+        EXPECT_NE(second, first);
+
+        const std::uint32_t both[] = {first, second};
+        pair.server->Send(first, Channel::Reliable, Bytes{1});
+        pair.server->SendToMany(both, Channel::Reliable, Bytes{2});
+        pair.server->Send(second, Channel::Reliable, Bytes{3});
+        pair.server->Flush();
+        TransportEvents atServer, atLater;
+        for (int i = 0; i < 1000 && DataOf(atLater, Channel::Reliable).size() < 2; ++i)
+            pair.Poll(*later, atServer, atLater);
+        EXPECT_EQ(DataOf(atLater, Channel::Reliable), (std::vector<Bytes>{{2}, {3}}));
+        EXPECT_EQ(pair.server->Unsent(first), 0u);
+        later->Disconnect();
         pair.server->Stop();
     }
 }
