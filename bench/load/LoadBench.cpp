@@ -90,6 +90,31 @@
 // sends (still one datagram per peer and frame; the only others are ENet's acknowledgements of
 // the bots' pings), ENet copying each packet, and bringing the viewer grid up to date (3 %:
 // reading every character's state once a frame, most of it cache misses).
+// Later, `load_bench --steps 100,300,500 --measure 10 --join-rate 5 --threads 4`, one build
+// folder; load average 11 before, 16 to 18 after (work far above cpu shows the thread waiting):
+//   before (every moving collider tested every neighbour in its list, half of them on layers
+//   that never meet; the broadphase walked both trees for each moved box to feed a pair cache
+//   nobody reads; the moved objects came in a new list each step):
+//    bots  fps   cpu ms mean/p95/max   work ms mean/p95/max
+//     100  59.6   1.35   1.81   2.50    1.36   1.83   2.50
+//     300  59.6   4.98   6.76   8.99    4.99   6.80   9.00
+//     500  59.6  10.00  13.72  19.42   10.06  13.88  19.42
+//   after (neighbour lists hold only pairs that may touch; a tested pair keeps how far its
+//   colliders may move before its answer could change, so a move tests only the pairs it has
+//   used up; no pair search in the broadphase; kept lists for moved objects and connections;
+//   held queries and handshakes looked at only where there are some), two runs:
+//     100  59.1   1.86   2.43   3.35    1.89   2.46   5.79
+//     300  59.6   6.46   7.93  10.07    6.52   8.05  11.11
+//     500  59.6   7.87  10.16  12.88    8.00  10.83  16.80
+//     100  59.0   1.28   1.70   2.32    1.31   1.79   5.33
+//     300  59.0   4.94   6.72   9.69    5.79  10.22  20.04
+//     500  58.7   9.45  13.25  17.63   10.35  15.42  21.66
+// The machine's noise is larger than the change in these figures. The server's profile at 500
+// bots (perf, share of the server thread) shows it: the physics step fell from 19 % to 15 %,
+// the trigger pass from 7 % to 2 %, the broadphase's pair search (3.5 %) is gone and the walks
+// of the ordered connection map fell from 1 % to 0.5 % (what is left is the send path's
+// overflow check). What remains of the physics is the neighbour queries of colliders leaving
+// their boxes (6 %); the allocations left per frame are the transport's packets.
 #include <unistd.h>
 
 #include <algorithm>

@@ -86,11 +86,10 @@ void World::Post(std::function<void()> task) {
     posted.push_back(std::move(task));
 }
 
-std::vector<GameObject*> World::TakeChangedTransforms() {
-    std::vector<GameObject*> taken;
-    taken.swap(changedTransforms);
-    for (GameObject* object : taken) object->changeQueued = false;
-    return taken;
+void World::TakeChangedTransforms(std::vector<GameObject*>& into) {
+    into.clear();
+    into.swap(changedTransforms);
+    for (GameObject* object : into) object->changeQueued = false;
 }
 
 void World::Run(double seconds, double frame) {

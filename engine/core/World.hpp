@@ -94,8 +94,9 @@ public:
     void Post(std::function<void()> task);
 
     // Objects whose transforms changed and that asked to be watched (colliders), since the last
-    // call.
-    std::vector<GameObject*> TakeChangedTransforms();
+    // call. `into` is cleared and trades buffers with the world's list, so that neither side
+    // allocates again once both have grown.
+    void TakeChangedTransforms(std::vector<GameObject*>& into);
 
 private:
     friend class GameObject;

@@ -27,6 +27,7 @@ public:
     // order they arrived; each counts as answered now.
     template <class Take>
     void TakeDue(double now, Take&& take);
+    bool Holds() const { return heldCount > 0; }
 
 private:
     struct State {

@@ -85,10 +85,6 @@ const NetworkServer::Connection* NetworkServer::FindConnection(ConnectionId conn
     return found == byId.end() ? nullptr : found->second;
 }
 
-std::vector<ConnectionId> NetworkServer::Connections() const {
-    return bindOrder;
-}
-
 bool NetworkServer::IsConnected(ConnectionId connection) const {
     const Connection* found = FindConnection(connection);
     return found && found->bound;
@@ -153,8 +149,9 @@ void NetworkServer::Close(ConnectionId id, bool closeTransport, bool drop) {
         std::erase(bindOrder, id);
     }
     // The body of a leaving player stays, without an owner.
-    for (auto& [netId, identity] : spawned)
-        if (identity->owner == id) identity->owner = kNoConnection;
+    for (NetworkIdentity* identity : connection->owned) identity->owner = kNoConnection;
+    if (connection->holding) std::erase(holding, id);
+    if (connection->verified) --verifiedCount;
     table[connection->index] = nullptr;
     freeIndices.push_back(connection->index);
     byId.erase(id);
@@ -207,6 +204,7 @@ void NetworkServer::BeforeFrame(World&) {
 }
 
 void NetworkServer::CloseLateHandshakes() {
+    if (verifiedCount == connections.size()) return;
     const double timeout = SlotsShort() ? options.shortHandshakeTimeout : options.handshakeTimeout;
     std::vector<ConnectionId> late;
     for (const auto& [id, connection] : connections)
@@ -364,6 +362,7 @@ void NetworkServer::HandleHello(Connection& connection, std::span<const std::uin
         return;
     }
     connection.verified = true;
+    ++verifiedCount;
     connection.account = std::move(*account);
     waiting.push_back(connection.id);
 }
@@ -445,6 +444,11 @@ void NetworkServer::HandleMessage(Connection& connection, std::span<const std::u
             case ConnectionBudgets::Verdict::Run:
                 break;
             case ConnectionBudgets::Verdict::Held:
+                if (!connection.holding) {
+                    connection.holding = true;
+                    holding.insert(std::lower_bound(holding.begin(), holding.end(), connection.id),
+                                   connection.id);
+                }
                 return;
             case ConnectionBudgets::Verdict::Excess:
                 Malformed(connection, "call " + call->name + " beyond its budget");
@@ -462,11 +466,16 @@ void NetworkServer::HandleMessage(Connection& connection, std::span<const std::u
 void NetworkServer::RunHeldQueries() {
     const double now = world.GetClock().Time();
     heldDue.clear();
-    for (auto& [id, connection] : connections)
-        if (connection.bound && !connection.closing)
-            connection.budgets.TakeDue(now, [&, id = id](std::vector<std::uint8_t>&& message) {
+    // Only connections holding a query are walked; each leaves the list once it holds none.
+    std::erase_if(holding, [&](ConnectionId id) {
+        Connection& connection = *FindConnection(id);
+        if (!connection.closing)
+            connection.budgets.TakeDue(now, [&](std::vector<std::uint8_t>&& message) {
                 heldDue.emplace_back(id, std::move(message));
             });
+        connection.holding = connection.budgets.Holds();
+        return !connection.holding;
+    });
     for (auto& [id, message] : heldDue)
         if (Connection* connection = FindConnection(id); connection && !connection->closing)
             HandleMessage(*connection, message, true);
@@ -530,6 +539,7 @@ std::uint32_t NetworkServer::Spawn(GameObject& object, SpawnOptions spawn) {
     identity->isServer = true;
     identity->hidden = spawn.hidden;
     identity->owner = spawn.owner;
+    if (Connection* owner = FindConnection(spawn.owner)) owner->owned.push_back(identity);
     spawned[identity->netId] = identity;
     if (!spawn.hidden)
         for (ConnectionId id : bindOrder)
@@ -568,6 +578,7 @@ void NetworkServer::Destroy(GameObject& object) {
 void NetworkServer::Unspawn(NetworkIdentity& identity) {
     if (!identity.isServer) return;
     spawned.erase(identity.netId);
+    if (Connection* owner = FindConnection(identity.owner)) std::erase(owner->owned, &identity);
     if (identity.sceneId) {
         auto found = sceneObjects.find(identity.sceneId);
         if (found != sceneObjects.end() && found->second == &identity) sceneObjects.erase(found);
@@ -627,6 +638,8 @@ void NetworkServer::GiveOwnership(NetworkIdentity& identity, ConnectionId connec
     }
     const ConnectionId previous = identity.owner;
     identity.owner = connection;
+    if (Connection* from = FindConnection(previous)) std::erase(from->owned, &identity);
+    if (Connection* to = FindConnection(connection)) to->owned.push_back(&identity);
     if (identity.hidden) return;
     if (previous != kNoConnection) SendOwner(previous, identity.netId, false);
     if (connection != kNoConnection) SendOwner(connection, identity.netId, true);

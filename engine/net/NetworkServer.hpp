@@ -64,8 +64,9 @@ public:
     void DestroyPlayerForConnection(ConnectionId connection);
     void DefaultOnError(ConnectionId connection, const std::string& error);
 
-    // Bound connections, in the order they were bound.
-    std::vector<ConnectionId> Connections() const;
+    // Bound connections, in the order they were bound; the list changes as connections are
+    // bound or closed, so a caller that does either keeps a copy.
+    const std::vector<ConnectionId>& Connections() const { return bindOrder; }
     bool IsConnected(ConnectionId connection) const;
     // The account the connection's verified sign-in named; null for an unknown connection.
     const BoundAccount* AccountOf(ConnectionId connection) const;
@@ -125,7 +126,9 @@ private:
         double strikes = 0;  // malformed messages and calls beyond their budget, decaying
         double struckAt = 0;
         ConnectionBudgets budgets;
+        bool holding = false;  // in `holding`
         Ref<GameObject> playerObject;
+        std::vector<NetworkIdentity*> owned;  // spawned objects it owns
     };
 
     Connection* FindConnection(ConnectionId connection);
@@ -182,6 +185,8 @@ private:
     TransportEvents events;
     NetWriter message;  // every outgoing message is encoded here, once
     std::vector<std::pair<ConnectionId, std::vector<std::uint8_t>>> heldDue;  // kept across frames
+    std::vector<ConnectionId> holding;  // connections with held queries, in id order
+    std::size_t verifiedCount = 0;      // connections past the handshake
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ bool CollisionMatrix::Collide(int a, int b) const {
 
 void CollisionMatrix::SetCollide(int a, int b, bool value) {
     if (!Valid(a) || !Valid(b)) return;
+    ++version;
     if (value) {
         rows[a] |= Layers::Bit(b);
         rows[b] |= Layers::Bit(a);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/Layers.hpp"
 
@@ -19,9 +20,12 @@ public:
     void SetCollide(int a, int b, bool value);
     // The layers that `layer` meets.
     Layers::Mask MaskOf(int layer) const;
+    // Grows with every change, for those who keep results of Collide.
+    std::uint64_t Version() const { return version; }
 
 private:
     std::array<Layers::Mask, Layers::Count> rows;
+    std::uint64_t version = 0;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/BulletMath.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/CollisionMatrix.hpp"
+#include "engine/physics/Narrowphase.hpp"
 
 namespace engine {
 
@@ -29,10 +31,6 @@ bool Inside(const btVector3& min, const btVector3& max, const btVector3& outerMi
            max.x() <= outerMax.x() && max.y() <= outerMax.y() && max.z() <= outerMax.z();
 }
 
-bool MayPair(const ColliderProxy& a, const ColliderProxy& b) {
-    return a.trigger || b.trigger;
-}
-
 // Removes owner's link at `index`; the last link fills the gap and its twin learns the new place.
 void Unlink(ColliderProxy& owner, std::uint32_t index) {
     const NearLink moved = owner.near.back();
@@ -43,21 +41,26 @@ void Unlink(ColliderProxy& owner, std::uint32_t index) {
 }
 }  // namespace
 
-CollisionScene::CollisionScene() {
+CollisionScene::CollisionScene(const CollisionMatrix& matrix)
+    : matrix(matrix), matrixVersion(matrix.Version()) {
     // Only moved leaves are updated; the static tree is tidied one step at a time.
     world.setForceUpdateAllAabbs(false);
     broadphase.m_fupdates = 0;
+    // Neighbours come from box queries and the pair cache is empty, so the broadphase's own pair
+    // search is wasted: it would walk both trees for every box that moves.
+    broadphase.m_deferedcollide = true;
 }
 
 CollisionScene::~CollisionScene() {
     for (auto& [key, proxy] : proxies) world.removeCollisionObject(&proxy->object);
 }
 
-ColliderProxy& CollisionScene::Add(Collider& collider, std::uint64_t serial) {
+ColliderProxy& CollisionScene::Add(Collider& collider, std::uint64_t serial, GameObject* owner) {
     auto made = std::make_unique<ColliderProxy>();
     ColliderProxy& proxy = *made;
     proxy.collider = &collider;
     proxy.serial = serial;
+    proxy.owner = owner;
     proxy.trigger = collider.IsTrigger();
     proxy.layer = collider.GetGameObject().Layer();
     proxy.object.setUserPointer(&proxy);
@@ -96,8 +99,9 @@ void CollisionScene::Fit(ColliderProxy& proxy, bool force, float step) {
 
 void CollisionScene::RefreshNear(ColliderProxy& proxy) {
     LeaveNear(proxy);
+    proxy.remade = true;
     ForEachNear(proxy.fatMin, proxy.fatMax, [&](ColliderProxy& other) {
-        if (&other == &proxy || !MayPair(proxy, other)) return;
+        if (&other == &proxy || !MayTouch(proxy, other, matrix)) return;
         proxy.near.push_back({&other, static_cast<std::uint32_t>(other.near.size())});
         other.near.push_back({&proxy, static_cast<std::uint32_t>(proxy.near.size() - 1)});
     });
@@ -108,10 +112,12 @@ void CollisionScene::LeaveNear(ColliderProxy& proxy) {
     proxy.near.clear();
 }
 
-void CollisionScene::Move(ColliderProxy& proxy) {
+void CollisionScene::Move(ColliderProxy& proxy, bool relink) {
     const Vec3 before = proxy.position;
     Place(proxy);
-    Fit(proxy, false, glm::length(proxy.position - before));
+    const float step = glm::length(proxy.position - before);
+    proxy.travel += step;
+    Fit(proxy, relink, step);
 }
 
 bool CollisionScene::ScaleChanged(const ColliderProxy& proxy) {
@@ -127,6 +133,7 @@ void CollisionScene::Insert(ColliderProxy& proxy) {
     proxy.scale = WorldScale(proxy.collider->GetTransform());
     proxy.shape = proxy.collider->BuildShape(proxy.scale);
     proxy.object.setCollisionShape(proxy.shape.shape.get());
+    proxy.reach = BoundingRadius(proxy.shape);
     Place(proxy);
     world.addCollisionObject(&proxy.object);
     Fit(proxy, true, 0);
@@ -140,8 +147,17 @@ void CollisionScene::Place(ColliderProxy& proxy) {
 }
 
 void CollisionScene::Maintain() {
+    // The step's upkeep, without the deferred pair search of every moved box against both trees.
+    broadphase.m_deferedcollide = false;
     broadphase.calculateOverlappingPairs(&dispatcher);
+    broadphase.m_deferedcollide = true;
     Rebalance();
+}
+
+void CollisionScene::FollowMatrix() {
+    if (matrix.Version() == matrixVersion) return;
+    matrixVersion = matrix.Version();
+    for (auto& [key, proxy] : proxies) RefreshNear(*proxy);
 }
 
 // Settled colliders join the static tree one at a time, each beside its nearest neighbour: a tree

@@ -15,23 +15,28 @@
 namespace engine {
 
 class Collider;
+class CollisionMatrix;
+class GameObject;
 
 // The Bullet collision world that holds every enabled collider. Nothing here runs per object per
 // step: colliders are updated only when their objects move. Each collider sits in the broadphase
 // with a box a little larger than its shape ("fat"), and keeps the list of colliders whose fat
-// boxes meet its own (where a trigger is involved); both change only when a collider leaves its
-// fat box, so a moving trigger volume re-queries the broadphase rarely.
+// boxes meet its own and that may touch it (a trigger involved, layers that meet); both change
+// only when a collider leaves its fat box, so a moving trigger volume re-queries the broadphase
+// rarely.
 class CollisionScene {
 public:
-    CollisionScene();
+    explicit CollisionScene(const CollisionMatrix& matrix);
     ~CollisionScene();
     CollisionScene(const CollisionScene&) = delete;
     CollisionScene& operator=(const CollisionScene&) = delete;
 
-    ColliderProxy& Add(Collider& collider, std::uint64_t serial);
+    // `owner`: the object that owns the collider's body.
+    ColliderProxy& Add(Collider& collider, std::uint64_t serial, GameObject* owner);
     void Remove(ColliderProxy& proxy);
-    // Reads the collider's pose.
-    void Move(ColliderProxy& proxy);
+    // Reads the collider's pose; `relink` makes the neighbour list again (its layer or body
+    // changed).
+    void Move(ColliderProxy& proxy, bool relink);
     // Builds the shape again (a dimension or the object's scale changed).
     void Rebuild(ColliderProxy& proxy);
     static bool ScaleChanged(const ColliderProxy& proxy);
@@ -44,6 +49,8 @@ public:
 
     // Broadphase upkeep, once per fixed step (lets settled colliders join the static tree).
     void Maintain();
+    // Makes every neighbour list again if the layer matrix changed since they were made.
+    void FollowMatrix();
 
     btCollisionWorld& Bullet() { return world; }
     std::size_t Count() const { return proxies.size(); }
@@ -63,6 +70,8 @@ private:
     btNullPairCache pairs;
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
+    const CollisionMatrix& matrix;
+    std::uint64_t matrixVersion;
     std::unordered_map<const ColliderProxy*, std::unique_ptr<ColliderProxy>> proxies;
     int fewestSettled = 0;  // leaves of the static tree, fewest since it was last built
 };

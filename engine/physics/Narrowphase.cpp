@@ -1,6 +1,7 @@
 #include "engine/physics/Narrowphase.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
@@ -96,6 +97,20 @@ bool ContactOverlap(btCollisionObject& a, btCollisionObject& b, btCollisionWorld
 }
 
 }  // namespace
+
+float BoundingRadius(const ColliderShape& shape) {
+    switch (shape.kind) {
+        case ShapeKind::Sphere:
+            return shape.radius;
+        case ShapeKind::Capsule:
+            return shape.radius + shape.halfHeight;
+        case ShapeKind::Box:
+            return glm::length(shape.halfExtents);
+        case ShapeKind::HeightField:
+            break;
+    }
+    return std::numeric_limits<float>::infinity();
+}
 
 bool ShapesOverlap(const PlacedShape& a, const PlacedShape& b, btCollisionWorld& world) {
     const ShapeKind ka = a.shape.kind, kb = b.shape.kind;

@@ -26,4 +26,8 @@ inline PlacedShape Placed(ColliderProxy& proxy) {
 // and height fields Bullet's contact test.
 bool ShapesOverlap(const PlacedShape& a, const PlacedShape& b, btCollisionWorld& world);
 
+// The radius of the smallest sphere about the shape's centre found cheaply that holds the
+// shape; unbounded for a height field.
+float BoundingRadius(const ColliderShape& shape);
+
 }  // namespace engine

@@ -18,7 +18,7 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 
 PhysicsWorld::PhysicsWorld(World& world)
     : world(world),
-      scene(std::make_unique<CollisionScene>()),
+      scene(std::make_unique<CollisionScene>(matrix)),
       triggers(std::make_unique<TriggerTracker>()),
       dynamics(std::make_unique<RigidDynamics>()) {
     world.AddSystem(*this);
@@ -35,10 +35,11 @@ std::size_t PhysicsWorld::ColliderCount() const {
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.proxy) return;
     if (collider.serial == 0) collider.serial = nextSerial++;
-    ColliderProxy& proxy = scene->Add(collider, collider.serial);
+    Rigidbody* body = collider.AttachedRigidbody();
+    ColliderProxy& proxy = scene->Add(collider, collider.serial,
+                                      body ? &body->GetGameObject() : &collider.GetGameObject());
     collider.proxy = &proxy;
-    proxy.body = collider.AttachedRigidbody();
-    proxy.owner = proxy.body ? &proxy.body->GetGameObject() : &collider.GetGameObject();
+    proxy.body = body;
     if (proxy.body) dynamics->ShapesChanged(*proxy.body);
     triggers->MarkDirty(proxy);
     watched[&collider.GetGameObject()].proxies.push_back(&proxy);
@@ -80,18 +81,23 @@ void PhysicsWorld::Refresh(ColliderProxy& proxy) {
     Collider& collider = *proxy.collider;
     // Without any rigid body in the world there is none to find up the hierarchy.
     Rigidbody* body = proxy.body || !dynamics->Empty() ? collider.AttachedRigidbody() : nullptr;
+    // The neighbour list holds the pairs that may touch, which the body and the layer decide.
+    bool relink = false;
     if (body != proxy.body) {
         dynamics->Forget(proxy);
         if (body) dynamics->ShapesChanged(*body);
         proxy.body = body;
         proxy.owner = body ? &body->GetGameObject() : &collider.GetGameObject();
+        relink = true;
     }
-    proxy.layer = collider.GetGameObject().Layer();
+    const int layer = collider.GetGameObject().Layer();
+    relink = relink || layer != proxy.layer;
+    proxy.layer = layer;
     if (CollisionScene::ScaleChanged(proxy)) {
         Reshape(collider);
         return;
     }
-    scene->Move(proxy);
+    scene->Move(proxy, relink);
     dynamics->ColliderMoved(proxy);
     triggers->MarkDirty(proxy);
 }
@@ -119,12 +125,16 @@ void PhysicsWorld::ReattachUnder(GameObject& root) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (GameObject* object : world.TakeChangedTransforms()) {
+    // The kept list is lent out for the walk, so that a nested call would only allocate anew.
+    std::vector<GameObject*> changed = std::move(movedObjects);
+    world.TakeChangedTransforms(changed);
+    for (GameObject* object : changed) {
         auto found = watched.find(object);
         if (found == watched.end()) continue;
         for (ColliderProxy* proxy : found->second.proxies) Refresh(*proxy);
         if (Rigidbody* body = found->second.body) dynamics->ObjectMoved(*body);
     }
+    movedObjects = std::move(changed);
 }
 
 void PhysicsWorld::FixedStep(World&) {
@@ -134,7 +144,8 @@ void PhysicsWorld::FixedStep(World&) {
                        matrix);
         SyncTransforms();  // colliders follow the bodies that moved
     }
-    triggers->Evaluate(*scene, matrix);
+    scene->FollowMatrix();
+    triggers->Evaluate(*scene);
     scene->Maintain();
     triggers->Deliver();
 }

@@ -112,6 +112,7 @@ private:
     std::unique_ptr<TriggerTracker> triggers;
     std::unique_ptr<RigidDynamics> dynamics;
     std::unordered_map<const GameObject*, Watched> watched;
+    std::vector<GameObject*> movedObjects;  // kept across steps for SyncTransforms
 };
 
 }  // namespace engine

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/CollisionMatrix.hpp"
 #include "engine/physics/CollisionScene.hpp"
 #include "engine/physics/Narrowphase.hpp"
 
@@ -15,12 +16,6 @@ bool BySerial(const ColliderProxy* a, const ColliderProxy* b) {
     return a->serial < b->serial;
 }
 
-bool MayTouch(const ColliderProxy& a, const ColliderProxy& b, const CollisionMatrix& matrix) {
-    if (!a.trigger && !b.trigger) return false;
-    if (a.owner == b.owner) return false;  // one body
-    return matrix.Collide(a.layer, b.layer);
-}
-
 void Link(ColliderProxy& a, ColliderProxy& b) {
     a.touching.insert(std::lower_bound(a.touching.begin(), a.touching.end(), &b, BySerial), &b);
     b.touching.insert(std::lower_bound(b.touching.begin(), b.touching.end(), &a, BySerial), &a);
@@ -29,6 +24,33 @@ void Link(ColliderProxy& a, ColliderProxy& b) {
 void Unlink(ColliderProxy& from, const ColliderProxy& other) {
     auto it = std::lower_bound(from.touching.begin(), from.touching.end(), &other, BySerial);
     if (it != from.touching.end() && *it == &other) from.touching.erase(it);
+}
+
+bool Touches(const ColliderProxy& proxy, const ColliderProxy& other) {
+    return std::binary_search(proxy.touching.begin(), proxy.touching.end(), &other, BySerial);
+}
+
+struct Verdict {
+    bool touching;
+    double slack;  // how far the two may move, together, before the answer could change
+};
+
+// Spheres about the two shapes answer most pairs, with the slack that they leave: apart, or one
+// held inside a sphere trigger. The exact test answers the rest, with no slack.
+Verdict Test(const PlacedShape& self, const ColliderProxy& a, ColliderProxy& b,
+             CollisionScene& scene) {
+    const float apart = glm::length(a.position - b.position);
+    // Rounding room between the two ways to answer; unbounded (no answer) for height fields.
+    const float room = 1e-4f * (1 + apart + a.reach + b.reach);
+    const float gap = apart - a.reach - b.reach;
+    if (gap > room) return {false, gap - room};
+    const auto held = [&](const ColliderProxy& outer, const ColliderProxy& inner) {
+        return outer.shape.kind == ShapeKind::Sphere ? outer.shape.radius - apart - inner.reach
+                                                     : -room;
+    };
+    const float depth = std::max(held(a, b), held(b, a));
+    if (depth > room) return {true, depth - room};
+    return {ShapesOverlap(self, Placed(b), scene.Bullet()), 0};
 }
 }  // namespace
 
@@ -51,16 +73,15 @@ void TriggerTracker::Forget(ColliderProxy& proxy, bool announce) {
     }
 }
 
-void TriggerTracker::Evaluate(CollisionScene& scene, const CollisionMatrix& matrix) {
+void TriggerTracker::Evaluate(CollisionScene& scene) {
     ++pass;
     // The two lists trade places, so that neither allocates again once grown.
     batch.clear();
     batch.swap(dirty);
     std::sort(batch.begin(), batch.end(), BySerial);
     for (ColliderProxy* proxy : batch) {
-        Retest(*proxy, scene, matrix);
+        Retest(*proxy, scene);
         proxy->dirty = false;
-        proxy->evaluatedStep = pass;
     }
     queue.insert(queue.end(), exits.begin(), exits.end());
     queue.insert(queue.end(), enters.begin(), enters.end());
@@ -68,39 +89,73 @@ void TriggerTracker::Evaluate(CollisionScene& scene, const CollisionMatrix& matr
     enters.clear();
 }
 
-void TriggerTracker::Retest(ColliderProxy& proxy, CollisionScene& scene,
-                            const CollisionMatrix& matrix) {
-    // Pairs with a collider already re-tested in this pass were settled from its side.
+void TriggerTracker::Retest(ColliderProxy& proxy, CollisionScene& scene) {
+    // A neighbour list made again is checked whole against the contacts; otherwise only the
+    // pairs that this collider's travel may have changed are tested. A pair tested from its
+    // other side in this pass is settled.
+    const bool whole = proxy.remade;
+    proxy.remade = false;
     found.clear();
+    changes.clear();
     const PlacedShape self = Placed(proxy);
-    for (const NearLink& link : proxy.near) {
-        ColliderProxy* other = link.other;
-        if (other->evaluatedStep == pass || !MayTouch(proxy, *other, matrix)) continue;
-        if (ShapesOverlap(self, Placed(*other), scene.Bullet())) found.push_back(other);
+    for (NearLink& link : proxy.near) {
+        ColliderProxy& other = *link.other;
+        if (link.testedPass == pass) {
+            if (whole && Touches(proxy, other)) found.push_back(&other);
+            continue;
+        }
+        if (!whole && proxy.travel < link.due) continue;
+        const Verdict verdict = Test(self, proxy, other, scene);
+        NearLink& twin = other.near[link.back];
+        link.testedPass = twin.testedPass = pass;
+        link.due = proxy.travel + verdict.slack / 2;
+        twin.due = other.travel + verdict.slack / 2;
+        if (whole) {
+            if (verdict.touching) found.push_back(&other);
+        } else if (verdict.touching != Touches(proxy, other)) {
+            changes.push_back(&other);
+        }
+    }
+    if (!whole) {
+        // Each change flips the pair's contact.
+        std::sort(changes.begin(), changes.end(), BySerial);
+        for (ColliderProxy* other : changes) {
+            if (Touches(proxy, *other)) {
+                Part(proxy, *other);
+            } else {
+                Join(proxy, *other);
+            }
+        }
+        return;
     }
     std::sort(found.begin(), found.end(), BySerial);
-
     std::vector<ColliderProxy*>& before = settled;
-    before.clear();
-    for (ColliderProxy* other : proxy.touching)
-        if (other->evaluatedStep != pass) before.push_back(other);
+    before.assign(proxy.touching.begin(), proxy.touching.end());
     auto now = found.begin();
     auto was = before.begin();
     while (now != found.end() || was != before.end()) {
         if (was == before.end() || (now != found.end() && (*now)->serial < (*was)->serial)) {
-            Link(proxy, **now);
-            enters.push_back({true, proxy.collider, (*now)->collider});
+            Join(proxy, **now);
             ++now;
         } else if (now == found.end() || (*was)->serial < (*now)->serial) {
-            Unlink(proxy, **was);
-            Unlink(**was, proxy);
-            exits.push_back({false, proxy.collider, (*was)->collider});
+            Part(proxy, **was);
             ++was;
         } else {
             ++now;
             ++was;
         }
     }
+}
+
+void TriggerTracker::Join(ColliderProxy& proxy, ColliderProxy& other) {
+    Link(proxy, other);
+    enters.push_back({true, proxy.collider, other.collider});
+}
+
+void TriggerTracker::Part(ColliderProxy& proxy, ColliderProxy& other) {
+    Unlink(proxy, other);
+    Unlink(other, proxy);
+    exits.push_back({false, proxy.collider, other.collider});
 }
 
 void TriggerTracker::Deliver() {

@@ -121,6 +121,28 @@ TEST(Spawn, DisconnectDestroysThePlayerObjectAndLeavesOwnedObjectsWithoutOwner) 
     EXPECT_TRUE(cluster.Client(0).FindObjectsOfType<Probe>().empty());
 }
 
+TEST(Spawn, AConnectionLeavingReleasesWhatItOwnsAtThatTime) {
+    TestCluster cluster;
+    NetworkServer& server = cluster.ServerNet();
+    auto spawnFor = [&](std::size_t client) {
+        return server.Spawn("TestCharacter", Vec3(0), Identity(),
+                            {.owner = cluster.ConnectionOf(client)});
+    };
+    GameObject* given = spawnFor(1);
+    GameObject* takenBack = spawnFor(0);
+    GameObject* destroyed = spawnFor(0);
+    server.GiveOwnership(*given->GetComponent<NetworkIdentity>(), cluster.ConnectionOf(0));
+    server.GiveOwnership(*takenBack->GetComponent<NetworkIdentity>(), cluster.ConnectionOf(1));
+    server.Destroy(*destroyed);
+    cluster.Advance(0.1);
+    cluster.ClientNet(0).Disconnect();
+    cluster.Advance(0.1);
+
+    EXPECT_EQ(given->GetComponent<NetworkIdentity>()->OwnerConnection(), kNoConnection);
+    EXPECT_EQ(takenBack->GetComponent<NetworkIdentity>()->OwnerConnection(),
+              cluster.ConnectionOf(1));
+}
+
 class SceneSpawn : public ::testing::TestWithParam<bool> {};
 
 TEST_P(SceneSpawn, SceneObjectsAreMatchedByTheirSceneId) {

@@ -81,13 +81,15 @@ TEST(Transform, WatchedObjectsReportMovesOfThemselvesAndTheirAncestors) {
     auto& parent = world.CreateObject("p");
     auto& watched = world.CreateObject("w", &parent);
     watched.SetTransformWatched(true);
-    world.TakeChangedTransforms();
+    std::vector<engine::GameObject*> changed;
+    world.TakeChangedTransforms(changed);
     parent.GetTransform().SetPosition({1, 0, 0});
     parent.GetTransform().SetPosition({2, 0, 0});
-    auto changed = world.TakeChangedTransforms();
+    world.TakeChangedTransforms(changed);
     ASSERT_EQ(changed.size(), 1u);  // reported once however often it moved
     EXPECT_EQ(changed[0], &watched);
-    EXPECT_TRUE(world.TakeChangedTransforms().empty());
+    world.TakeChangedTransforms(changed);
+    EXPECT_TRUE(changed.empty());
 }
 
 TEST(Transform, DeepChildrenFollowEveryMoveWhetherReadOrNot) {
@@ -150,10 +152,11 @@ TEST(Transform, WatchedObjectsAreReportedUnderTheirCurrentAncestorsOnly) {
          },
          false},
     };
-    world.TakeChangedTransforms();
+    std::vector<engine::GameObject*> changed;
+    world.TakeChangedTransforms(changed);
     for (const Case& c : cases) {
         c.act();
-        const auto changed = world.TakeChangedTransforms();
+        world.TakeChangedTransforms(changed);
         EXPECT_EQ(std::count(changed.begin(), changed.end(), &watched), c.reported ? 1 : 0)
             << c.what;
     }

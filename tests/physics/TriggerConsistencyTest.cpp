@@ -36,8 +36,9 @@ struct Population {
     int steps;
 };
 
-// One collider per object: spheres on "Default" or "PlayerManager" (which ignores itself),
-// boxes on "Block" (set to ignore itself, so that every tested pair has a closed form).
+// One collider per object: spheres on "Default" or "PlayerManager" (which ignores itself), and
+// moving between them; boxes on "Block" (set to ignore itself, so that every tested pair has a
+// closed form).
 class TriggerConsistencyTest : public PhysicsFixture,
                                public testing::WithParamInterface<Population> {
 protected:
@@ -68,7 +69,7 @@ protected:
         GameObject& object = Any();
         Transform& transform = object.GetTransform();
         Collider& collider = *object.GetComponent<Collider>();
-        switch (random.Range(0, 10)) {
+        switch (random.Range(0, 11)) {
             case 0:
             case 1:
             case 2:
@@ -104,6 +105,13 @@ protected:
                         return o == &object || o->GetTransform().IsChildOf(object);
                     });
                 }
+                break;
+            case 10:
+                // Boxes stay on "Block", so that every tested pair keeps a closed form.
+                if (object.GetComponent<SphereCollider>())
+                    object.SetLayer(object.Layer() == Layers::PlayerManager
+                                        ? Layers::Default
+                                        : Layers::PlayerManager);
                 break;
         }
     }
