@@ -41,7 +41,7 @@ void BackendClient::Deliver(const CallOwner& owner, const Callback& done, Value 
     });
 }
 
-BackendResult<nlohmann::json> BackendClient::Authorized(httplib::Client& client,
+BackendResult<nlohmann::json> BackendClient::Authorized(HttpConnection& client,
                                                         const std::string& method,
                                                         const std::string& target,
                                                         const nlohmann::json* body) {
@@ -58,7 +58,7 @@ void BackendClient::SignInWith(const std::string& target, nlohmann::json body, C
                                Completion<BackendUser> done, Delivery delivery) {
     if (!options.deviceId.empty()) body["deviceId"] = options.deviceId;
     workers->Enqueue(
-        [this, target, body = std::move(body), owner, done, delivery](httplib::Client& client) {
+        [this, target, body = std::move(body), owner, done, delivery](HttpConnection& client) {
             auto answer = HttpTransport::Send(client, "POST", target, &body, "");
             BackendResult<BackendUser> result;
             if (answer.Ok()) {
@@ -96,8 +96,7 @@ void BackendClient::RegisterWithProvider(const std::string& identityToken, const
                                          Delivery delivery) {
     nlohmann::json body = {{"token", identityToken}, {"nonce", nonce}};
     if (!options.deviceId.empty()) body["deviceId"] = options.deviceId;
-    workers->Enqueue([this, body = std::move(body), owner, done,
-                      delivery](httplib::Client& client) {
+    workers->Enqueue([this, body = std::move(body), owner, done, delivery](HttpConnection& client) {
         auto answer = HttpTransport::Send(client, "POST", "/v1/auth/provider/register", &body, "");
         BackendResult<std::string> result;
         result.error = answer.error;
@@ -108,7 +107,7 @@ void BackendClient::RegisterWithProvider(const std::string& identityToken, const
 
 void BackendClient::RefreshSession(CallOwner owner, Completion<BackendUser> done,
                                    Delivery delivery) {
-    workers->Enqueue([this, owner, done, delivery](httplib::Client& client) {
+    workers->Enqueue([this, owner, done, delivery](HttpConnection& client) {
         BackendResult<BackendUser> result;
         result.error = session.Refresh(client);
         if (!result.error) {
@@ -122,7 +121,7 @@ void BackendClient::SignOut() {
     std::string refreshToken = session.RefreshToken();
     session.Clear();
     if (refreshToken.empty()) return;
-    workers->Enqueue([refreshToken](httplib::Client& client) {
+    workers->Enqueue([refreshToken](HttpConnection& client) {
         nlohmann::json body = {{"refreshToken", refreshToken}};
         HttpTransport::Send(client, "POST", "/v1/auth/signout", &body, "");
     });
@@ -130,7 +129,7 @@ void BackendClient::SignOut() {
 
 void BackendClient::Get(const std::string& path, CallOwner owner, Completion<DataSnapshot> done,
                         Delivery delivery) {
-    workers->Enqueue([this, path, owner, done, delivery](httplib::Client& client) {
+    workers->Enqueue([this, path, owner, done, delivery](HttpConnection& client) {
         auto answer =
             Authorized(client, "GET", "/v1/db" + HttpTransport::EncodePath(path), nullptr);
         BackendResult<DataSnapshot> result;
@@ -142,7 +141,7 @@ void BackendClient::Get(const std::string& path, CallOwner owner, Completion<Dat
 
 void BackendClient::Set(const std::string& path, const nlohmann::json& value, CallOwner owner,
                         Completion<Done> done, Delivery delivery) {
-    workers->Enqueue([this, path, value, owner, done, delivery](httplib::Client& client) {
+    workers->Enqueue([this, path, value, owner, done, delivery](HttpConnection& client) {
         auto answer = Authorized(client, "PUT", "/v1/db" + HttpTransport::EncodePath(path), &value);
         Deliver(owner, done, BackendResult<Done>{answer.error, {}}, delivery);
     });
@@ -150,7 +149,7 @@ void BackendClient::Set(const std::string& path, const nlohmann::json& value, Ca
 
 void BackendClient::Update(const std::string& path, const nlohmann::json& children, CallOwner owner,
                            Completion<Done> done, Delivery delivery) {
-    workers->Enqueue([this, path, children, owner, done, delivery](httplib::Client& client) {
+    workers->Enqueue([this, path, children, owner, done, delivery](HttpConnection& client) {
         auto answer =
             Authorized(client, "PATCH", "/v1/db" + HttpTransport::EncodePath(path), &children);
         Deliver(owner, done, BackendResult<Done>{answer.error, {}}, delivery);
@@ -163,7 +162,7 @@ void BackendClient::Query(const std::string& path, const std::string& orderByChi
     std::string target = "/v1/db" + HttpTransport::EncodePath(path) +
                          "?orderByChild=" + PercentEncoded(orderByChild);
     if (equalTo) target += "&equalTo=" + PercentEncoded(equalTo->dump());
-    workers->Enqueue([this, target, owner, done, delivery](httplib::Client& client) {
+    workers->Enqueue([this, target, owner, done, delivery](HttpConnection& client) {
         auto answer = Authorized(client, "GET", target, nullptr);
         BackendResult<std::vector<DataSnapshot>> result;
         result.error = answer.error;
@@ -188,7 +187,7 @@ void BackendClient::Query(const std::string& path, const std::string& orderByChi
 
 void BackendClient::Call(const std::string& operation, const nlohmann::json& args, CallOwner owner,
                          Completion<nlohmann::json> done, Delivery delivery) {
-    workers->Enqueue([this, operation, args, owner, done, delivery](httplib::Client& client) {
+    workers->Enqueue([this, operation, args, owner, done, delivery](HttpConnection& client) {
         auto answer = Authorized(client, "POST", "/v1/call/" + PercentEncoded(operation), &args);
         BackendResult<nlohmann::json> result;
         result.error = answer.error;

@@ -96,7 +96,7 @@ private:
     void Deliver(const CallOwner& owner, const Callback& done, Value value, Delivery delivery);
     // One request with the session's credential; an expired token is refreshed and the request
     // sent once more.
-    BackendResult<nlohmann::json> Authorized(httplib::Client& client, const std::string& method,
+    BackendResult<nlohmann::json> Authorized(HttpConnection& client, const std::string& method,
                                              const std::string& target, const nlohmann::json* body);
     void SignInWith(const std::string& target, nlohmann::json body, CallOwner owner,
                     Completion<BackendUser> done, Delivery delivery);

@@ -4,24 +4,24 @@
 
 namespace backend {
 
-std::unique_ptr<httplib::Client> HttpTransport::Connect(bool streaming) const {
+std::unique_ptr<HttpConnection> HttpTransport::Connect() const {
+    return std::make_unique<HttpConnection>(
+        HttpConnection::Settings{options.host, options.port, options.tls, options.caCertFile,
+                                 options.connectTimeout, options.readTimeout});
+}
+
+std::unique_ptr<httplib::Client> HttpTransport::ConnectStream() const {
     std::string origin =
         (options.tls ? "https://" : "http://") + options.host + ":" + std::to_string(options.port);
     auto client = std::make_unique<httplib::Client>(origin);
     client->set_connection_timeout(options.connectTimeout);
     // A listener's stream is quiet between changes; the service pings it every few seconds.
-    client->set_read_timeout(streaming ? std::chrono::milliseconds(15000) : options.readTimeout);
-    client->set_keep_alive(!streaming);
-    // On a kept connection a request must not wait for the answer to the previous one to be
-    // acknowledged.
+    client->set_read_timeout(std::chrono::milliseconds(15000));
+    client->set_keep_alive(false);
     client->set_tcp_nodelay(true);
     if (options.tls && !options.caCertFile.empty())
         client->set_ca_cert_path(options.caCertFile.c_str());
     return client;
-}
-
-BackendError HttpTransport::NetworkError(httplib::Error error) {
-    return {BackendError::kNetwork, "network error: " + httplib::to_string(error), 0};
 }
 
 BackendError HttpTransport::ErrorOf(int status, const std::string& body) {
@@ -34,23 +34,19 @@ BackendError HttpTransport::ErrorOf(int status, const std::string& body) {
             status};
 }
 
-BackendResult<nlohmann::json> HttpTransport::Send(httplib::Client& client,
+BackendResult<nlohmann::json> HttpTransport::Send(HttpConnection& connection,
                                                   const std::string& method,
                                                   const std::string& target,
                                                   const nlohmann::json* body,
                                                   const std::string& authorization) {
-    httplib::Headers headers;
-    if (!authorization.empty()) headers.emplace("Authorization", authorization);
     std::string text = body ? body->dump() : std::string();
-    auto result = [&] {
-        if (method == "GET") return client.Get(target, headers);
-        if (method == "PUT") return client.Put(target, headers, text, "application/json");
-        if (method == "PATCH") return client.Patch(target, headers, text, "application/json");
-        return client.Post(target, headers, text, "application/json");
-    }();
+    std::string failure;
+    // Any method but GET carries a body, if only an empty one: the service reads it.
+    auto result = connection.Exchange(method, target, authorization,
+                                      method == "GET" ? nullptr : &text, failure);
     BackendResult<nlohmann::json> answer;
     if (!result) {
-        answer.error = NetworkError(result.error());
+        answer.error = BackendError{BackendError::kNetwork, "network error: " + failure, 0};
         return answer;
     }
     if (result->status < 200 || result->status >= 300) {

@@ -8,6 +8,7 @@
 
 #include "backend/client/BackendClientOptions.hpp"
 #include "backend/client/BackendResult.hpp"
+#include "backend/client/HttpConnection.hpp"
 
 namespace backend {
 
@@ -16,15 +17,18 @@ class HttpTransport {
 public:
     explicit HttpTransport(const BackendClientOptions& options) : options(options) {}
 
-    std::unique_ptr<httplib::Client> Connect(bool streaming = false) const;
+    // A kept connection for requests, made on its first use.
+    std::unique_ptr<HttpConnection> Connect() const;
+    // A listener's stream, read by the library's client as it comes.
+    std::unique_ptr<httplib::Client> ConnectStream() const;
 
-    // `method` is GET, PUT, PATCH or POST; `body` is sent when not null.
-    static BackendResult<nlohmann::json> Send(httplib::Client& client, const std::string& method,
+    // `method` is GET, PUT, PATCH or POST; `body` is sent when not null (an empty body with any
+    // method but GET).
+    static BackendResult<nlohmann::json> Send(HttpConnection& connection, const std::string& method,
                                               const std::string& target, const nlohmann::json* body,
                                               const std::string& authorization);
     // The error an answer stands for (its JSON error, or its status alone).
     static BackendError ErrorOf(int status, const std::string& body);
-    static BackendError NetworkError(httplib::Error error);
 
     // "a/b c" → "/a/b%20c": every byte but unreserved ones and "/" is escaped.
     static std::string EncodePath(const std::string& path);

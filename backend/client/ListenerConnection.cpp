@@ -13,7 +13,8 @@ ListenerConnection::ListenerConnection(const HttpTransport& transport, SessionKe
       path(std::move(path)),
       children(children),
       owner(std::move(owner)),
-      emit(std::move(emit)) {
+      emit(std::move(emit)),
+      refresher(transport.Connect()) {
     thread = std::thread([this] { Run(); });
 }
 
@@ -26,6 +27,7 @@ void ListenerConnection::Stop() {
     std::lock_guard lock(mutex);
     stopping = true;
     if (current) current->stop();
+    refresher->Stop();
     wake.notify_all();
 }
 
@@ -91,13 +93,13 @@ void ListenerConnection::Run() {
                          (children ? "?events=children" : "?events=value");
     auto delay = options.reconnectDelay;
     while (owner.Alive()) {
-        auto client = transport.Connect(true);
+        auto client = transport.ConnectStream();
         {
             std::lock_guard lock(mutex);
             if (stopping) break;
             current = client.get();
         }
-        std::string authorization = session.Authorization(*client);
+        std::string authorization = session.Authorization(*refresher);
         httplib::Headers headers;
         if (!authorization.empty()) headers.emplace("Authorization", authorization);
         SseParser parser;
@@ -132,13 +134,14 @@ void ListenerConnection::Run() {
         }
         if (refused) break;
         if (expired) {
-            if (!session.Refresh(*client, authorization.size() > 7 ? authorization.substr(7) : ""))
+            if (!session.Refresh(*refresher,
+                                 authorization.size() > 7 ? authorization.substr(7) : ""))
                 continue;
             if (session.IdToken().empty()) continue;  // signed out: the next attempt is refused
         }
         if (result && status != 200) {
             BackendError error = HttpTransport::ErrorOf(status, errorBody);
-            if (session.Renewed(*client, error, authorization)) continue;
+            if (session.Renewed(*refresher, error, authorization)) continue;
             if (status < 500) {
                 ListenerEvent out;
                 out.type = ListenerEvent::Type::Error;

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -51,6 +52,8 @@ private:
     std::condition_variable wake;
     bool stopping = false;
     httplib::Client* current = nullptr;
+    // The session's refreshes, apart from the stream.
+    std::unique_ptr<HttpConnection> refresher;
     std::atomic<bool> finished{false};
 
     // Stream state, touched only by the thread.

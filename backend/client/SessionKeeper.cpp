@@ -77,7 +77,7 @@ std::string SessionKeeper::RefreshToken() const {
     return state ? state->refreshToken : std::string();
 }
 
-std::string SessionKeeper::Authorization(httplib::Client& client) {
+std::string SessionKeeper::Authorization(HttpConnection& client) {
     std::string current;
     {
         std::lock_guard lock(mutex);
@@ -89,13 +89,13 @@ std::string SessionKeeper::Authorization(httplib::Client& client) {
     return token.empty() ? std::string() : "Bearer " + token;
 }
 
-bool SessionKeeper::Renewed(httplib::Client& client, const BackendError& error,
+bool SessionKeeper::Renewed(HttpConnection& client, const BackendError& error,
                             const std::string& authorization) {
     if (error.httpStatus != 401 || error.code != BackendError::kTokenExpired) return false;
     return !Refresh(client, authorization.size() > 7 ? authorization.substr(7) : "");
 }
 
-std::optional<BackendError> SessionKeeper::Refresh(httplib::Client& client,
+std::optional<BackendError> SessionKeeper::Refresh(HttpConnection& client,
                                                    const std::string& replacing) {
     std::lock_guard refreshing(refreshMutex);
     std::string refreshToken;

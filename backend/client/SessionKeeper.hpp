@@ -1,7 +1,5 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -10,6 +8,7 @@
 
 #include "backend/client/BackendResult.hpp"
 #include "backend/client/BackendUser.hpp"
+#include "backend/client/HttpConnection.hpp"
 #include "engine/platform/ProtectedStorage.hpp"
 
 namespace backend {
@@ -36,13 +35,13 @@ public:
 
     // The Authorization header for a request: empty when signed out; refreshes first when the
     // token is close to its expiry (a failed refresh leaves the old token to be refused).
-    std::string Authorization(httplib::Client& client);
+    std::string Authorization(HttpConnection& client);
     // Replaces the session token `replacing` (any token when empty) with a fresh one, unless
     // another thread already did; a refused refresh token ends the session.
-    std::optional<BackendError> Refresh(httplib::Client& client, const std::string& replacing = {});
+    std::optional<BackendError> Refresh(HttpConnection& client, const std::string& replacing = {});
     // After `error` answered a request sent with `authorization`: true when the session token had
     // expired and a fresh one has replaced it, so the request is worth sending again.
-    bool Renewed(httplib::Client& client, const BackendError& error,
+    bool Renewed(HttpConnection& client, const BackendError& error,
                  const std::string& authorization);
 
 private:

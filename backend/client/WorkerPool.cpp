@@ -14,7 +14,7 @@ WorkerPool::~WorkerPool() {
         stopping = true;
         tasks.clear();
         for (auto* client : active)
-            if (client) client->stop();
+            if (client) client->Stop();
     }
     wake.notify_all();
     for (auto& thread : threads) thread.join();

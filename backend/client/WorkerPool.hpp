@@ -1,7 +1,5 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -17,7 +15,7 @@ namespace backend {
 // The client's worker threads, each with its own kept-alive connection to the service.
 class WorkerPool {
 public:
-    using Task = std::function<void(httplib::Client&)>;
+    using Task = std::function<void(HttpConnection&)>;
 
     WorkerPool(const HttpTransport& transport, int count);
     // Stops the threads; tasks not yet started are dropped, running requests are cut.
@@ -33,7 +31,7 @@ private:
     std::condition_variable wake;
     std::deque<Task> tasks;
     bool stopping = false;
-    std::vector<httplib::Client*> active;
+    std::vector<HttpConnection*> active;
     std::vector<std::thread> threads;
 };
 

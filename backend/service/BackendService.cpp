@@ -104,7 +104,12 @@ BackendService::BackendService(ServiceConfig configuration) : config(std::move(c
         if (!tls->is_valid()) throw std::runtime_error("cannot load the TLS certificate or key");
         server = std::move(tls);
     } else {
-        server = std::make_unique<HttpServer>();
+        auto plain = std::make_unique<HttpServer>();
+        plain->AnswerPlainReads([this](const std::string& authorization, const std::string& path,
+                                       httplib::Response& response) {
+            api->AnswerRead(authorization, path, response);
+        });
+        server = std::move(plain);
     }
     int threads = config.threads;
     server->new_task_queue = [threads] {

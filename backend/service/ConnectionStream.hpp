@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace backend {
 
@@ -36,6 +38,11 @@ public:
     Input AwaitSlice();
     // Sends a held head that no body followed; false when the peer takes no more.
     bool Flush();
+    // What has been read ahead and not yet taken, and taking it.
+    std::string_view Buffered() const { return {input.data() + inputBegin, inputEnd - inputBegin}; }
+    void Take(size_t size) { inputBegin += std::min(size, inputEnd - inputBegin); }
+    // A whole answer, in one send.
+    bool SendAnswer(std::string_view answer) { return Send(answer.data(), answer.size()); }
 
 private:
     bool Send(const char* body, size_t size);

@@ -104,6 +104,15 @@ RequestAuth HttpApi::Caller(const httplib::Request& request) const {
     return auth.Authenticate(request.get_header_value("Authorization"));
 }
 
+void HttpApi::AnswerRead(const std::string& authorization, const std::string& path,
+                         httplib::Response& response) {
+    Guarded(response, [&] {
+        RequestAuth caller = auth.Authenticate(authorization);
+        response.status = 200;
+        response.set_content(tree.GetAnswer(caller, TreePath::Parse(path)), "application/json");
+    });
+}
+
 void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
     server.set_payload_max_length(maxBodyBytes);
     server.set_error_handler([](const httplib::Request&, httplib::Response& response) {
@@ -145,21 +154,23 @@ void HttpApi::Register(httplib::Server& server, std::size_t maxBodyBytes) {
 
     const char* dbRoute = R"(/v1/db(/.*)?)";
     server.Get(dbRoute, [this](const httplib::Request& request, httplib::Response& response) {
+        if (!request.has_param("orderByChild")) {
+            AnswerRead(request.get_header_value("Authorization"),
+                       request.matches.size() > 1 ? request.matches[1].str() : std::string(),
+                       response);
+            return;
+        }
         Guarded(response, [&] {
             RequestAuth caller = Caller(request);
             TreePath path = PathOf(request);
-            if (request.has_param("orderByChild")) {
-                TreePath child = TreePath::Parse(request.get_param_value("orderByChild"));
-                std::optional<Json> equalTo;
-                if (request.has_param("equalTo")) {
-                    equalTo = Json::parse(request.get_param_value("equalTo"), nullptr, false);
-                    if (equalTo->is_discarded())
-                        throw ApiError(400, ErrorCode::InvalidRequest, "equalTo is not valid JSON");
-                }
-                SendJson(response, 200, {{"children", tree.Query(caller, path, child, equalTo)}});
-                return;
+            TreePath child = TreePath::Parse(request.get_param_value("orderByChild"));
+            std::optional<Json> equalTo;
+            if (request.has_param("equalTo")) {
+                equalTo = Json::parse(request.get_param_value("equalTo"), nullptr, false);
+                if (equalTo->is_discarded())
+                    throw ApiError(400, ErrorCode::InvalidRequest, "equalTo is not valid JSON");
             }
-            SendJson(response, 200, tree.Get(caller, path).ToJson());
+            SendJson(response, 200, {{"children", tree.Query(caller, path, child, equalTo)}});
         });
     });
     server.Put(dbRoute, withBody([this](const httplib::Request& request,

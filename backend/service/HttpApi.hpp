@@ -31,6 +31,9 @@ public:
             const OperationRegistry& operations);
 
     void Register(httplib::Server& server, std::size_t maxBodyBytes);
+    // GET of the tree at `path` (below "/v1/db") with the request's Authorization.
+    void AnswerRead(const std::string& authorization, const std::string& path,
+                    httplib::Response& response);
 
     static constexpr std::chrono::milliseconds kListenerPing{5000};
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "backend/service/ConnectionStream.hpp"
+#include "backend/service/PlainRead.hpp"
 
 namespace backend {
 
@@ -27,10 +28,22 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
         }
         return false;
     };
+    const std::string keepAlive = "timeout=" + std::to_string(keep_alive_timeout_sec_) +
+                                  ", max=" + std::to_string(keep_alive_max_count_);
     bool served = true;
     for (size_t left = keep_alive_max_count_; left > 0 && nextRequest(); --left) {
         bool closed = false;
-        served = process_request(stream, left == 1, closed, {});
+        auto read = plainReads ? PlainRead::Parse(stream.Buffered()) : std::nullopt;
+        if (read) {
+            stream.Take(read->headSize);
+            closed = read->close || left == 1;
+            httplib::Response response;
+            plainReads(read->authorization, read->path, response);
+            served = stream.SendAnswer(
+                PlainRead::Answer(response.status, response.body, closed, keepAlive));
+        } else {
+            served = process_request(stream, left == 1, closed, {});
+        }
         // Whatever the outcome, an answer written is an answer sent.
         served = stream.Flush() && served;
         if (!served || closed) break;

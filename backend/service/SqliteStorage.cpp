@@ -53,7 +53,8 @@ public:
     ~SqliteTransaction() override {
         if (!done) {
             try {
-                Run(connection->rollback);
+                // A read has nothing to undo, and a commit ends it for less than a rollback.
+                Run(lock.owns_lock() ? connection->rollback : connection->commit);
             } catch (...) {
             }
         }

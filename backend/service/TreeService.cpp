@@ -49,6 +49,18 @@ TreeSnapshot TreeService::Get(const RequestAuth& auth, const TreePath& path) {
     return TreeSnapshot::FromStored(data.Get(path));
 }
 
+std::string TreeService::GetAnswer(const RequestAuth& auth, const TreePath& path) {
+    auto transaction = storage.BeginRead();
+    StoredTreeView data(*transaction);
+    if (!auth.service && !rules->CanRead(auth, data, path, NowMs())) throw Denied("read", path);
+    auto rows = transaction->ReadSubtree(path);
+    if (rows.size() == 1 && rows.front().first == path.Text() && Json::accept(rows.front().second))
+        return TreeSnapshot::LeafAnswer(rows.front().second);
+    return TreeSnapshot::FromStored(JsonTree::Assemble(path, rows))
+        .ToJson()
+        .dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 Json TreeService::Query(const RequestAuth& auth, const TreePath& path, const TreePath& child,
                         const std::optional<Json>& equalTo) {
     if (child.IsRoot())

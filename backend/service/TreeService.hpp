@@ -24,6 +24,8 @@ public:
     Storage& GetStorage() { return storage; }
 
     TreeSnapshot Get(const RequestAuth& auth, const TreePath& path);
+    // The same read as the JSON text of its snapshot; a single leaf goes out as it is stored.
+    std::string GetAnswer(const RequestAuth& auth, const TreePath& path);
     void Set(const RequestAuth& auth, const TreePath& path, const Json& value);
     // `children` maps relative paths (one or more keys) to values; all or nothing.
     void Update(const RequestAuth& auth, const TreePath& path, const Json& children);

@@ -14,4 +14,8 @@ Json TreeSnapshot::ToJson() const {
     return Json{{"exists", exists}, {"value", value}, {"children", children}};
 }
 
+std::string TreeSnapshot::LeafAnswer(const std::string& leaf) {
+    return R"({"children":[],"exists":true,"value":)" + leaf + "}";
+}
+
 }  // namespace backend

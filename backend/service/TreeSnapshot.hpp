@@ -16,6 +16,8 @@ struct TreeSnapshot {
 
     static TreeSnapshot FromStored(const Json& stored);
     Json ToJson() const;
+    // ToJson's text for a value that is one stored leaf (a JSON scalar's text as it was stored).
+    static std::string LeafAnswer(const std::string& leaf);
 };
 
 }  // namespace backend

@@ -18,8 +18,28 @@
 // alone about 16. A quarter of the service's time is SQLite itself, a third the kernel's
 // loopback send and receive with the wake-up of the other side, a fifth the HTTP library's
 // parsing and answer building; every request also wakes a thread on either side.
+//
+// Then the clients moved to the game's own transport, so that the figure is what the game sees.
+// Three back-to-back pairs of runs of five repetitions (load average 13 to 42; medians, then the
+// middle of the three):
+//                                                   reads/s  SQLite  ratio  writes/s  SQLite  ratio
+//   before (the HTTP library's client; every read    54.7k    505k   0.10    2.99k    3.53k   0.86
+//     parsed, routed and answered by the library)
+//   after (the transport's own kept socket: one      95.7k    534k   0.19    2.84k    3.35k   0.92
+//     send per request, the answer read ahead;
+//     plain reads answered by the service itself,
+//     a stored leaf sent as stored, reads ended by
+//     a commit)
+// Two more pairs at a quieter moment (load average 13): reads 74.1k and 77.9k (0.12, 0.13)
+// before, 139.3k and 138.7k (0.22, 0.21) after; writes 0.95 and 0.81 before, 0.88 and 0.83 after.
+// Service CPU per read (perf stat on the service over a run of five): before 74-78 us, after
+// 44-51 us; 1.13 context switches per read on either. Reads still miss 0.5 of SQLite, and cannot
+// reach it over loopback TCP with one round trip per read: per read SQLite alone costs about
+// 16 us of CPU, the service about 45 (SQLite in it about 20, the kernel's loopback send and
+// receive with the wake-up of the other side about 17), the client about 24 (almost all of it
+// the kernel's send and receive). The kernel's part on the two sides, about 37 us, is already
+// more than twice SQLite's whole read, which bounds the ratio near 0.27 even with no HTTP work.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -28,9 +48,15 @@
 #include <mutex>
 #include <thread>
 
+#include "backend/client/HttpTransport.hpp"
 #include "tests/backend/BackendProcess.hpp"
 
 namespace {
+
+bool Send(backend::HttpConnection& connection, const std::string& method, const std::string& target,
+          const nlohmann::json* body = nullptr) {
+    return backend::HttpTransport::Send(connection, method, target, body, "").Ok();
+}
 
 constexpr int kClients = 64;
 constexpr int kWritesPerClient = 40;
@@ -150,16 +176,16 @@ private:
     sqlite3_stmt *insert = nullptr, *clearRange = nullptr, *clearExact = nullptr, *select = nullptr;
 };
 
-// Each client keeps its connection, as the game's backend client does, and has it open before
-// the timing starts. Writes wait their turn behind the other 63 clients: a generous read
-// time-out.
-std::unique_ptr<httplib::Client> Connect(int port) {
-    auto client = std::make_unique<httplib::Client>("127.0.0.1", port);
-    client->set_read_timeout(std::chrono::seconds(120));
-    client->set_keep_alive(true);
-    client->set_tcp_nodelay(true);
-    client->Get("/v1/ping");
-    return client;
+// Each client keeps its connection through the game's own transport, as the game's backend
+// client does, and has it open before the timing starts. Writes wait their turn behind the
+// other 63 clients: a generous read time-out.
+std::unique_ptr<backend::HttpConnection> Connect(int port) {
+    backend::BackendClientOptions options;
+    options.port = port;
+    options.readTimeout = std::chrono::seconds(120);
+    auto connection = backend::HttpTransport(options).Connect();
+    Send(*connection, "GET", "/v1/ping");
+    return connection;
 }
 
 std::string Key(int client, int i) {
@@ -171,15 +197,15 @@ void BM_Writes(benchmark::State& state) {
     TempFolder direct;
     double serviceRate = 0, sqliteRate = 0;
     for (auto _ : state) {
-        std::vector<std::unique_ptr<httplib::Client>> clients(kClients);
+        std::vector<std::unique_ptr<backend::HttpConnection>> clients(kClients);
         serviceRate = Rate(kWritesPerClient, [&](int c, int i) {
             if (i < 0) {
                 clients[c] = Connect(service.process.Port());
                 return 0;
             }
-            auto result =
-                clients[c]->Put("/v1/db/" + Key(c, i), std::to_string(i), "application/json");
-            if (!result || result->status != 200) state.SkipWithError("a write failed");
+            nlohmann::json value = i;
+            if (!Send(*clients[c], "PUT", "/v1/db/" + Key(c, i), &value))
+                state.SkipWithError("a write failed");
             return 0;
         });
         DirectSqlite writer(direct.Path() / "direct.sqlite3");
@@ -198,22 +224,23 @@ void BM_Reads(benchmark::State& state) {
     auto& service = Service::Get();
     TempFolder direct;
     DirectSqlite seed(direct.Path() / "direct.sqlite3");
-    httplib::Client writer("127.0.0.1", service.process.Port());
+    auto writer = Connect(service.process.Port());
     for (int c = 0; c < kClients; ++c)
         for (int i = 0; i < 10; ++i) {
-            writer.Put("/v1/db/" + Key(c, i), std::to_string(i), "application/json");
+            nlohmann::json value = i;
+            Send(*writer, "PUT", "/v1/db/" + Key(c, i), &value);
             seed.Write(Key(c, i), std::to_string(i));
         }
     double serviceRate = 0, sqliteRate = 0;
     for (auto _ : state) {
-        std::vector<std::unique_ptr<httplib::Client>> clients(kClients);
+        std::vector<std::unique_ptr<backend::HttpConnection>> clients(kClients);
         serviceRate = Rate(kReadsPerClient, [&](int c, int i) {
             if (i < 0) {
                 clients[c] = Connect(service.process.Port());
                 return 0;
             }
-            auto result = clients[c]->Get("/v1/db/" + Key(c, i % 10));
-            if (!result || result->status != 200) state.SkipWithError("a read failed");
+            if (!Send(*clients[c], "GET", "/v1/db/" + Key(c, i % 10)))
+                state.SkipWithError("a read failed");
             return 0;
         });
         std::vector<std::unique_ptr<DirectSqlite>> connections(kClients);
@@ -235,13 +262,12 @@ BENCHMARK(BM_Reads)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond)
 // One sign-in (one argon2id verification with the default, interactive limits) at a time.
 void BM_SignIn(benchmark::State& state) {
     auto& service = Service::Get();
-    httplib::Client client("127.0.0.1", service.process.Port());
+    auto client = Connect(service.process.Port());
     nlohmann::json body = {{"email", "bench@example.com"}, {"password", "bench-password"}};
-    client.Post("/v1/auth/signup", body.dump(), "application/json");
-    for (auto _ : state) {
-        auto result = client.Post("/v1/auth/signin", body.dump(), "application/json");
-        if (!result || result->status != 200) state.SkipWithError("a sign-in failed");
-    }
+    Send(*client, "POST", "/v1/auth/signup", &body);
+    for (auto _ : state)
+        if (!Send(*client, "POST", "/v1/auth/signin", &body))
+            state.SkipWithError("a sign-in failed");
 }
 BENCHMARK(BM_SignIn)->Iterations(10)->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "backend/service/SessionIssuer.hpp"
 #include "backend/shared/Ed25519KeyFile.hpp"
@@ -178,6 +179,58 @@ TEST_F(ServiceHttpTest, AnswersWithoutABodyLeaveAtOnce) {
     put.Send("7");
     EXPECT_TRUE(put.WaitFor("{\"ok\":true}")) << put.Received();
     EXPECT_EQ(http->Send("GET", "/v1/db/open/later").body["value"], 7);
+}
+
+// Plain reads are answered apart from the other routes: every answer, with its head and the
+// connection's fate, is the one the same read gets when it goes the general way (here, with a
+// query that no read looks at), also when its head arrives in pieces.
+TEST_F(ServiceHttpTest, PlainReadsAnswerAsTheGeneralRouteDoes) {
+    auto grant = http->SignUp("ann@example.com");
+    std::string uid = grant["uid"];
+    ASSERT_EQ(http->Send("PUT", "/v1/db/open/x", R"({"a": [1, 2], "b": "text"})").status, 200);
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string fields;
+        bool split = false;
+    };
+    const std::vector<Case> cases = {
+        {"a value", "/open/x", ""},
+        {"a leaf", "/open/x/b", ""},
+        {"nothing there", "/open/none", ""},
+        {"the root", "", ""},
+        {"refused", "/secret", ""},
+        {"invalid key", "/open/a.b", ""},
+        {"signed in", "/users/" + uid, "Authorization: " + TestHttp::Bearer(grant) + "\r\n"},
+        {"named in lower case", "/users/" + uid,
+         "authorization:" + TestHttp::Bearer(grant) + "\r\n"},
+        {"garbage token", "/open/x", "Authorization: Bearer garbage\r\n"},
+        {"closing", "/open/x", "Connection: close\r\n"},
+        {"in pieces", "/open/x", "", true},
+        {"a bare line feed", "/open/x\nY", ""},
+        {"dot segments", "/open/../open/x", ""},
+        {"plus and bytes above ASCII", "/open/a+b\xc3\xbc", ""},
+    };
+    auto exchange = [&](const Case& c, const std::string& query) {
+        RawConnection connection(backend->Port(), "127.0.0.1");
+        std::string request = "GET /v1/db" + c.path + query + " HTTP/1.1\r\nHost: x\r\n" +
+                              c.fields + "\r\n" +
+                              "GET /v1/ping HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n";
+        std::size_t first = c.split ? 12 : request.size();
+        connection.Send(request.substr(0, first));
+        if (c.split) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            connection.Send(request.substr(first));
+        }
+        EXPECT_FALSE(connection.WaitFor("nothing after the last answer"));
+        return connection.Received();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string plain = exchange(c, "");
+        EXPECT_TRUE(plain.starts_with("HTTP/1.1 ")) << plain;
+        EXPECT_EQ(plain, exchange(c, "?general=1"));
+    }
 }
 
 }  // namespace

@@ -37,6 +37,20 @@ struct TreeCase {
     const char* expected;  // JSON; null for "does not exist"
 };
 
+// A read's answer text is its snapshot's, also where a stored leaf goes out without being read
+// into a value first.
+TEST_F(TreeFixture, AReadsAnswerTextIsItsSnapshots) {
+    for (const char* value : {"1", "-0.5", "1e300", "18446744073709551615", "-9223372036854775808",
+                              "true", "false", R"("text")", R"("\u00fcn \"quoted\" \\ \n \u0001")",
+                              R"({"b": 1, "c": [true, "x"]})", "[1, 2]", "null"}) {
+        SCOPED_TRACE(value);
+        tree.Set(user, TreePath::Parse("a"), Json::parse(value));
+        for (const char* path : {"a", "a/b", "a/0"})
+            EXPECT_EQ(tree.GetAnswer(user, TreePath::Parse(path)),
+                      tree.Get(user, TreePath::Parse(path)).ToJson().dump());
+    }
+}
+
 TEST_F(TreeFixture, WritesGiveTheExpectedTree) {
     const std::vector<TreeCase> cases = {
         {"set then read",

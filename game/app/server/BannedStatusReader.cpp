@@ -8,12 +8,11 @@
 namespace game {
 
 std::optional<bool> BannedStatusReader::IsBanned(const std::string& accountId) const {
-    httplib::Client client(host, port);
-    client.set_connection_timeout(std::chrono::seconds(1));
-    client.set_read_timeout(std::chrono::seconds(2));
+    backend::HttpConnection connection(
+        {host, port, false, {}, std::chrono::seconds(1), std::chrono::seconds(2)});
     auto answer = backend::HttpTransport::Send(
-        client, "GET", "/v1/db/users/" + backend::PercentEncoded(accountId) + "/Banned", nullptr,
-        "Service " + serviceKey);
+        connection, "GET", "/v1/db/users/" + backend::PercentEncoded(accountId) + "/Banned",
+        nullptr, "Service " + serviceKey);
     if (!answer.Ok()) return std::nullopt;
     return answer.value.value("value", nlohmann::json()) == nlohmann::json(true);
 }
