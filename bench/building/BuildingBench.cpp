@@ -16,6 +16,19 @@
 // The tree's removals fell from about a fifth of the destroying pass to a fourteenth; what the
 // pass still gains per block with the count lies in the frame's removal of the objects (freeing
 // them and their components), spread over many steps.
+//
+// Then, before -> after the removal's work lists that keep their room, each object freed through
+// its kept place in the world's list, and the block list's leavers in one sorted list (three
+// back-to-back pairs, --benchmark_filter=Destroy, medians of 5):
+//   destroying pass          1.21 / 40.9 ms, ratio 34 -> 1.04 / 30.8 ms, ratio 30
+//                            1.38 / 36.6 ms, ratio 27 -> 1.12 / 23.3 ms, ratio 21
+//                            1.47 / 38.2 ms, ratio 26 -> 1.24 / 25.4 ms, ratio 20
+// Most of the gain at 5,000 is the allocator's merge of the small blocks the removal gives back
+// (about a quarter of the old pass's samples): it ran at the pass's next large request and now runs
+// at the one after the frame (here the scene's teardown). What remains grows with memory, not work:
+// a scene holds about 7 KB a block, so 500 blocks stay in the shared cache and 5,000 do not; with
+// the cache flushed before the timed step, 500 blocks cost 2.5 to 3.2 ms and 5,000 about 33 ms,
+// a ratio of 11 to 14.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -138,6 +139,9 @@ private:
     bool transformWatched = false;
     bool changeQueued = false;
     int scene = 0;
+    // Its place in the world's list while listed there, so that freeing it needs no search.
+    std::map<std::uint64_t, std::unique_ptr<GameObject>>::iterator entry;
+    bool listed = false;
     Transform transform{*this};
     std::vector<std::unique_ptr<Component>> components;
 

@@ -30,7 +30,8 @@ GameObject& World::CreateObject(std::string objectName, GameObject* parent, bool
     GameObject& made = *object;
     made.activeSelf = active;
     made.scene = activeScene;
-    objects.emplace(made.id, std::move(object));
+    made.entry = objects.emplace(made.id, std::move(object)).first;
+    made.listed = true;
     if (parent) made.transform.SetParent(parent, false);
     return made;
 }
@@ -169,13 +170,10 @@ void World::DrainPosted() {
 }
 
 void World::DestroyPending() {
-    std::vector<std::unique_ptr<GameObject>> freed;
-    std::vector<std::unique_ptr<Component>> freedComponents;
     // Destroy handlers may destroy more; drain everything in this frame.
     while (!pendingObjects.empty() || !pendingComponents.empty()) {
-        std::vector<Component*> components;
-        components.swap(pendingComponents);
-        for (Component* c : components) {
+        destroyingComponents.swap(pendingComponents);
+        for (Component* c : destroyingComponents) {
             if (c->destroyed || c->owner->destroying) continue;  // goes with its object
             c->Halt();
             c->RunDestroy();
@@ -185,28 +183,35 @@ void World::DestroyPending() {
             freedComponents.push_back(std::move(*it));
             owned.erase(it);
         }
-        std::vector<GameObject*> batch;
-        batch.swap(pendingObjects);
-        for (GameObject* object : batch) {
+        destroyingComponents.clear();
+        destroyingObjects.swap(pendingObjects);
+        for (GameObject* object : destroyingObjects) {
             // Already freed with an ancestor queued before it (still in memory until we return).
-            if (!objects.contains(object->id)) continue;
+            if (!object->listed) continue;
             object->transform.DetachFromParent();
             DestroyNow(*object);
             object->VisitSubtree([&](GameObject& o) {
-                auto node = objects.find(o.id);
-                freed.push_back(std::move(node->second));
-                objects.erase(node);
+                freedObjects.push_back(std::move(o.entry->second));
+                objects.erase(o.entry);
+                o.listed = false;
             });
         }
+        destroyingObjects.clear();
     }
-    if (freed.empty() && freedComponents.empty()) return;
+    if (freedObjects.empty() && freedComponents.empty()) return;
     fixedPhase.ForgetDestroyed();
     framePhase.ForgetDestroyed();
     latePhase.ForgetDestroyed();
     std::erase_if(startQueue, [](Component* c) { return c->destroyed; });
     std::erase_if(changedTransforms, [](GameObject* o) { return o->destroying; });
-    // Children are owned by the world, not by their parents: unlink before freeing.
-    for (auto& object : freed) object->transform.children.clear();
+    freedComponents.clear();
+    // Children are owned by the world, not by their parents: unlink before freeing (parents come
+    // before their children here).
+    for (auto& object : freedObjects) {
+        object->transform.children.clear();
+        object.reset();
+    }
+    freedObjects.clear();
 }
 
 void World::DestroyNow(GameObject& root) {

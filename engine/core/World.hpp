@@ -135,6 +135,13 @@ private:
     std::vector<Component*> startQueue;
     std::vector<GameObject*> pendingObjects;
     std::vector<Component*> pendingComponents;
+    // The removal's work lists keep their room from frame to frame: a frame that removes
+    // thousands of objects then asks the allocator for no large block, and so never makes it
+    // merge the many small blocks the removal has just given back.
+    std::vector<GameObject*> destroyingObjects;
+    std::vector<Component*> destroyingComponents;
+    std::vector<std::unique_ptr<GameObject>> freedObjects;
+    std::vector<std::unique_ptr<Component>> freedComponents;
     std::vector<GameObject*> changedTransforms;
     std::vector<WorldSystem*> systems;
 

@@ -1,5 +1,8 @@
 #include "game/building/BlockRegistry.hpp"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/core/World.hpp"
 
 namespace game {
@@ -28,7 +31,9 @@ void BlockRegistry::UnregisterBlock(engine::World& world, BlockInfo* block) {
     auto found = registry.listed.find(block);
     if (found == registry.listed.end()) return;
     if (--found->second == 0) registry.listed.erase(found);
-    ++registry.leaving[block];
+    // Room for every entry at a frame's first leaver, so the list does not grow piecemeal.
+    if (registry.leaving.empty()) registry.leaving.reserve(registry.count);
+    registry.leaving.push_back({block, 1});
     --registry.count;
 }
 
@@ -45,12 +50,25 @@ std::size_t BlockRegistry::CountBlocks(engine::World& world) {
 // Entries of one block leave first to last, so that an entry added since stays.
 void BlockRegistry::Blocks::TakeOutLeaving() {
     if (leaving.empty()) return;
-    std::erase_if(blocks, [this](BlockInfo* block) {
-        auto found = leaving.find(block);
-        if (found == leaving.end()) return false;
-        if (--found->second == 0) leaving.erase(found);
+    const auto earlier = [](const Leaving& a, const Leaving& b) {
+        return std::less<>()(a.block, b.block);
+    };
+    std::sort(leaving.begin(), leaving.end(), earlier);
+    // One pair per block, counting its entries.
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < leaving.size(); ++i)
+        if (leaving[i].block == leaving[kept].block)
+            ++leaving[kept].entries;
+        else
+            leaving[++kept] = leaving[i];
+    leaving.resize(kept + 1);
+    std::erase_if(blocks, [&](BlockInfo* block) {
+        auto found = std::lower_bound(leaving.begin(), leaving.end(), Leaving{block, 0}, earlier);
+        if (found == leaving.end() || found->block != block || found->entries == 0) return false;
+        --found->entries;
         return true;
     });
+    leaving.clear();
 }
 
 }  // namespace game

@@ -39,10 +39,18 @@ private:
         void AfterFrame(engine::World&) override { TakeOutLeaving(); }
         void TakeOutLeaving();
 
+        // A block's first entries still to take out, and how many.
+        struct Leaving {
+            const BlockInfo* block;
+            int entries;
+        };
+
         engine::World& world;
         std::vector<BlockInfo*> blocks;
-        std::unordered_map<const BlockInfo*, int> listed;   // entries per block
-        std::unordered_map<const BlockInfo*, int> leaving;  // first entries still to take out
+        std::unordered_map<const BlockInfo*, int> listed;  // entries per block
+        // One per entry to take out until the pass sorts and counts them. A plain list that keeps
+        // its room: a frame removing thousands of blocks adds no node per block.
+        std::vector<Leaving> leaving;
         std::size_t count = 0;
     };
     static Blocks& Of(engine::World& world);
