@@ -33,12 +33,13 @@
 // Two more pairs at a quieter moment (load average 13): reads 74.1k and 77.9k (0.12, 0.13)
 // before, 139.3k and 138.7k (0.22, 0.21) after; writes 0.95 and 0.81 before, 0.88 and 0.83 after.
 // Service CPU per read (perf stat on the service over a run of five): before 74-78 us, after
-// 44-51 us; 1.13 context switches per read on either. Reads still miss 0.5 of SQLite, and cannot
-// reach it over loopback TCP with one round trip per read: per read SQLite alone costs about
-// 16 us of CPU, the service about 45 (SQLite in it about 20, the kernel's loopback send and
-// receive with the wake-up of the other side about 17), the client about 24 (almost all of it
-// the kernel's send and receive). The kernel's part on the two sides, about 37 us, is already
-// more than twice SQLite's whole read, which bounds the ratio near 0.27 even with no HTTP work.
+// 44-51 us; 1.13 context switches per read on either. Reads still miss 0.5 of SQLite: per read
+// SQLite alone costs about 16 us of CPU, the service about 45 (SQLite in it about 20, the
+// kernel's loopback send and receive with the wake-up of the other side about 17), the client
+// about 24 (almost all of it the kernel's send and receive). The kernel's part on the two sides,
+// about 37 us, is already more than twice SQLite's whole read, so the ratio depends on how the
+// clients, the service and SQLite share the cores: on the quiet machine (load average 1, three
+// repetitions) 184k reads/s against 462k, 0.40; writes 0.85.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
