@@ -115,6 +115,11 @@
 // of the ordered connection map fell from 1 % to 0.5 % (what is left is the send path's
 // overflow check). What remains of the physics is the neighbour queries of colliders leaving
 // their boxes (6 %); the allocations left per frame are the transport's packets.
+// Both sides together, the quiet machine (load average 1), one run:
+//     100  59.4   1.74   2.31   2.79    94 MiB   all
+//     300  59.5   5.45   6.80   8.65   208 MiB   all
+//     500  59.6   8.89  11.54  14.62   323 MiB   all
+// The 500-bot figure is 5.1 times the 100-bot one; its p95 is still above 8.3 ms.
 #include <unistd.h>
 
 #include <algorithm>
