@@ -595,9 +595,10 @@ NetworkIdentity* NetworkServer::Find(std::uint32_t netId) const {
 }
 
 std::vector<NetworkIdentity*> NetworkServer::OwnedBy(ConnectionId connection) const {
-    std::vector<NetworkIdentity*> owned;
-    for (const auto& [netId, identity] : spawned)
-        if (identity->owner == connection) owned.push_back(identity);
+    const Connection* found = FindConnection(connection);
+    if (!found) return {};
+    std::vector<NetworkIdentity*> owned = found->owned;
+    std::ranges::sort(owned, {}, &NetworkIdentity::netId);
     return owned;
 }
 

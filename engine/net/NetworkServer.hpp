@@ -86,8 +86,7 @@ public:
     void GiveOwnership(NetworkIdentity& identity, ConnectionId connection);
     void RemoveOwnership(NetworkIdentity& identity);
     NetworkIdentity* Find(std::uint32_t netId) const;
-    // The spawned objects the connection owns, in network id order (a walk over the spawned
-    // set, for events such as a disconnect).
+    // The spawned objects the connection owns, in network id order.
     std::vector<NetworkIdentity*> OwnedBy(ConnectionId connection) const;
 
     // Used by the layer's own components.
