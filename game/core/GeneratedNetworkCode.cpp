@@ -255,7 +255,9 @@ bool SameShortBytes(const char* a, const std::uint8_t* b, std::size_t count) {
 // most slots of a kept list are.
 [[gnu::always_inline]] inline bool HoldsNoOrEmptyText(const engine::NetText& skin,
                                                       std::size_t length) {
-    return (skin ? skin->size() + 1 : 0) == length;
+    if (skin) [[likely]]
+        return skin->size() + 1 == length;
+    return length == 0;
 }
 
 // Sets `skin` to no text (length field 0) or the empty text (1), storing nothing when it

@@ -15,6 +15,11 @@ using engine::NetReader;
 using engine::NetWriter;
 using G = GeneratedNetworkCode;
 
+// The bytes `writer` holds, to compare.
+std::vector<std::uint8_t> Written(const NetWriter& writer) {
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
 SlotData Slot(int index, int item, int amount, engine::NetText skin) {
     SlotData slot;
     slot.slotIndex = index;
@@ -94,7 +99,7 @@ const RoundTrip kRoundTrips[] = {
     {"no record is one false flag",
      [](NetWriter& w) {
          G::_Write_MemberInfo(w, nullptr);
-         EXPECT_EQ(w.Bytes(), std::vector<std::uint8_t>{0});
+         EXPECT_EQ(Written(w), std::vector<std::uint8_t>{0});
      },
      [](NetReader& r) { EXPECT_EQ(G::_Read_MemberInfo(r), nullptr); }},
     {"member texts: no text and empty text",
@@ -211,17 +216,17 @@ TEST(SharedRecords, AListIsItsCountAndThenEachRecord) {
         G::_Write_SlotData(each, slots.At(i) ? std::make_shared<SlotData>(*slots.At(i)) : nullptr);
     NetWriter list;
     G::WriteSlotDataList(list, slots);
-    EXPECT_EQ(list.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(list), Written(each));
     NetWriter parameter;
     ListCodec::Write(parameter, slots);
-    EXPECT_EQ(parameter.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(parameter), Written(each));
 
     NetReader reader(each.Bytes());
     SlotDataList received = ListCodec::Read(reader);
     EXPECT_TRUE(reader.AtEnd());
     NetWriter again;
     ListCodec::Write(again, received);
-    EXPECT_EQ(again.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(again), Written(each));
     ASSERT_TRUE(received.HasList() && received.Size() == 4);
     EXPECT_EQ(received.At(1), nullptr);
     EXPECT_EQ(received.At(0)->activeSkinName, std::nullopt);
@@ -292,7 +297,7 @@ TEST(SharedRecords, DecodingIntoAKeptListGivesWhatAFreshReadGives) {
         ASSERT_FALSE(reader.Failed());
         NetWriter again;
         G::WriteSlotDataList(again, kept);
-        EXPECT_EQ(again.Bytes(), writer.Bytes());
+        EXPECT_EQ(Written(again), Written(writer));
         ASSERT_TRUE(kept.HasList() && kept.Size() == 4);
         EXPECT_EQ(kept.At(1), nullptr);
         EXPECT_EQ(kept.At(0)->activeSkinName, std::nullopt);
@@ -324,7 +329,7 @@ TEST(SharedRecords, TextsOfEveryLengthTravelExactly) {
         }
         NetWriter writer;
         G::WriteSlotDataList(writer, sent);
-        EXPECT_EQ(writer.Bytes(), expected.Bytes());
+        EXPECT_EQ(Written(writer), Written(expected));
 
         for (std::size_t changed : {std::size_t(0), length / 2, length - 1}) {
             if (length == 0) break;
@@ -359,14 +364,14 @@ TEST(SharedRecords, LongTextsGrowTheListBlock) {
         G::_Write_SlotData(each, sent.At(i) ? std::make_shared<SlotData>(*sent.At(i)) : nullptr);
     NetWriter list;
     G::WriteSlotDataList(list, sent);
-    EXPECT_EQ(list.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(list), Written(each));
 
     NetReader reader(list.Bytes());
     SlotDataList received = G::ReadSlotDataList(reader);
     EXPECT_TRUE(reader.AtEnd());
     NetWriter again;
     G::WriteSlotDataList(again, received);
-    EXPECT_EQ(again.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(again), Written(each));
 }
 
 // A list cut short anywhere fails the fresh read and the read into a kept list alike, whether
@@ -426,7 +431,7 @@ TEST(SharedRecords, LongMixedListsTravelExactlyIntoAnyKeptList) {
         G::_Write_SlotData(each, sent.At(i) ? std::make_shared<SlotData>(*sent.At(i)) : nullptr);
     NetWriter list;
     G::WriteSlotDataList(list, sent);
-    ASSERT_EQ(list.Bytes(), each.Bytes());
+    ASSERT_EQ(Written(list), Written(each));
 
     // Kept lists: none, shorter, as long with every text changed in kind (texts over the limit
     // left where the sent list has no record), longer.
@@ -465,7 +470,7 @@ TEST(SharedRecords, LongMixedListsTravelExactlyIntoAnyKeptList) {
         }
         NetWriter again;
         G::WriteSlotDataList(again, kept);
-        EXPECT_EQ(again.Bytes(), each.Bytes());
+        EXPECT_EQ(Written(again), Written(each));
     }
 
     for (std::size_t cut = 0; cut < list.Size(); ++cut) {
