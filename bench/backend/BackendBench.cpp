@@ -120,8 +120,8 @@ public:
         Prepare("DELETE FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)", clearRange);
         Prepare("DELETE FROM tree WHERE path = ?1", clearExact);
         Prepare(
-            "SELECT path, value FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3) "
-            "ORDER BY path",
+            "SELECT path, value FROM tree WHERE path = ?1 UNION ALL SELECT path, value FROM tree "
+            "WHERE path >= ?2 AND path < ?3 ORDER BY path",
             select);
     }
     ~DirectSqlite() {
