@@ -48,8 +48,7 @@
 //      (tried, not kept): before (a thread per connection) 137k and 145k reads/s, 51-56 us of
 //      CPU and 1.11 context switches per read; after 111k and 113k, 52-53 us, 0.75. A quarter
 //      fewer switches but no less CPU per read: the wait call and the loop's own receive cost
-//      what the saved wake-ups did, and 15 threads get a smaller share of the loaded cores than
-//      64. With 32 or 64 loops: 111k, 100k.
+//      what the saved wake-ups did. With 32 or 64 loops: 111k, 100k.
 //   2. A subtree read as two index seeks merged in order, instead of one condition with OR for
 //      which SQLite gathered the rows in a temporary table and sorted them: the service's CPU
 //      per read fell from 56-60 us to 43-50 us, and SQLite alone (the same statement) read
@@ -57,6 +56,9 @@
 //   3. The client's reads no longer look at the socket before they are sent (a kept connection
 //      that the service ended is found by the read itself, which is then sent again): below
 //      the noise, 120k to 134k either way.
+// Also tried and not kept: SQLite's locks made adaptive (spinning a moment before they sleep)
+// in the service: a tenth fewer context switches (1.24 to 1.11 per read), no less CPU per
+// read (40-43 us either way at load average 16 to 30).
 // The whole against main, three pairs (medians):
 //                                                   reads/s  SQLite  ratio  CPU/read  switches
 //   before                                           78.4k    457k   0.19    56 us     1.13
