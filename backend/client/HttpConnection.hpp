@@ -16,10 +16,10 @@ namespace backend {
 // in one send and its answer is read through a read-ahead buffer, so a call on a connection
 // that is already open costs a send and a receive or two. The connection is made on first use
 // and made again when the service has closed it meanwhile: before a request with a body a
-// look at the socket finds that out; a read, which may be sent twice, is sent again on a new
-// connection when the kept one ends before any of its answer (a look per read would cost about
-// a tenth of it). Any other request that breaks is not sent again. With TLS, requests go
-// through the HTTP library's client instead.
+// look at the socket finds that out; a read, which may be sent twice, skips that call and is
+// sent again on a new connection when the kept one ends before any of its answer. Any other
+// request that breaks is not sent again. With TLS, requests go through the HTTP library's
+// client instead.
 class HttpConnection {
 public:
     struct Settings {
