@@ -30,13 +30,18 @@
 // the cache flushed before the timed step, 500 blocks cost 2.5 to 3.2 ms and 5,000 about 33 ms,
 // a ratio of 11 to 14.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+#include <LinearMath/btAlignedAllocator.h>
 
 #include "bench/RunBenchmarks.hpp"
 #include "engine/assets/Assets.hpp"
@@ -53,6 +58,39 @@
 #include "game/building/BuildingUpkeep.hpp"
 #include "game/building/InCabinetScript.hpp"
 #include "game/world/GameManager.hpp"
+
+namespace {
+
+// Live allocations of the program, through new and through the physics library's allocator.
+long liveAllocations = 0;
+
+void* CountedAllocate(std::size_t size) {
+    ++liveAllocations;
+    return std::malloc(size ? size : 1);
+}
+void CountedFree(void* p) {
+    if (p) --liveAllocations;
+    std::free(p);
+}
+
+}  // namespace
+
+// The replaced pair is malloc and free throughout, which the compiler cannot see across its
+// inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (void* p = CountedAllocate(size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    if (p) --liveAllocations;
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    if (p) --liveAllocations;
+    std::free(p);
+}
 
 namespace game {
 namespace {
@@ -186,6 +224,34 @@ BENCHMARK(BM_ClaimSearch)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200)
     ->UseManualTime();
+
+std::size_t HeapBytes() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;  // with the large blocks the allocator maps on their own
+}
+
+// What a placed foundation holds once its probe has gone: heap bytes in use and live allocations
+// per block over 2,000 of them, the world's own lists and tables included.
+void BM_BlockFootprint(benchmark::State& state) {
+    static const bool counted = [] {
+        btAlignedAllocSetCustom(CountedAllocate, CountedFree);
+        return true;
+    }();
+    benchmark::DoNotOptimize(counted);
+    constexpr int kBlocks = 2000;
+    for (auto _ : state) {
+        Scene scene;
+        scene.Settle();
+        const std::size_t bytes = HeapBytes();
+        const long allocations = liveAllocations;
+        for (int i = 0; i < kBlocks; ++i)
+            scene.Block({7.f * float(i % 100), 0.5f, 7.f * float(i / 100)});
+        scene.Settle();
+        state.counters["bytes"] = double(HeapBytes() - bytes) / kBlocks;
+        state.counters["allocations"] = double(liveAllocations - allocations) / kBlocks;
+    }
+}
+BENCHMARK(BM_BlockFootprint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Unclaimed blocks at their last 50 health: the pass and its frame remove them all.
 void BM_DestroyingPass(benchmark::State& state) {
