@@ -29,14 +29,48 @@
 // a scene holds about 7 KB a block, so 500 blocks stay in the shared cache and 5,000 do not; with
 // the cache flushed before the timed step, 500 blocks cost 2.5 to 3.2 ms and 5,000 about 33 ms,
 // a ratio of 11 to 14.
+//
+// Then, before -> after blocks that share one read-only copy of their template's authored values
+// (names, template keys, upgrade steps, child paths: eight strings and lists a block before),
+// colliders' physics records in a pool of fixed blocks (before one allocation and one table node
+// each), the block list's and the grid's bookkeeping kept on the block (before two table nodes),
+// a parent without children keeping no room for them, and the upkeep pass's block list kept from
+// pass to pass. BM_BlockFootprint, 2,000 foundations once their probes have gone:
+//   live allocations a block   37.5 -> 26.5
+//   heap bytes a block         4.76 KB -> 4.69 KB; 0.62 KB of it now the probes' former places
+//                              in the collider pool, which the next colliders take
+//   the record (BlockInfo)     736 B -> 560 B
+// What a foundation held before, by kind (bytes asked for, a block): its three components with a
+// control block each for their references, 1,144; its object with its table node, 424, and its
+// name, component list and child list; the physics record with its table node, 632, its Bullet
+// shape, 103, and broadphase leaf and proxy, 230; the collider's entry in the moved-object table,
+// 48; the record's authored strings and lists, 300 in 8 allocations; the grid's entry, 190; the
+// network server's entry, 48; the update phases' lists, 633 (room kept from the frames the
+// components took part in, which the removal does not walk).
+// Release, loaded machine (load 6 to 14), medians of 5, old and new binaries back to back:
+//   destroying pass  2.56 / 36.7 ms -> 1.65 / 45.6 ms; 2.21 / 48.1 -> 1.96 / 34.9;
+//                    2.71 / 42.4 -> 2.08 / 42.0; one more run of the new binary 1.40 / 34.7 ms
+//                    (ratio 21; the first run before: 1.61 / 31.5 ms, ratio 20)
+//   upkeep pass      13.7 -> 13.6 ms, 15.1 -> 12.0 ms (goal 16.7 ms)
+//   claim search     14.7 / 14.7 us, ratio 1.00 -> 14.4 / 15.6 us, ratio 1.08 (goal 1.2)
+// The 500-block pass gains a tenth to a third; the 5,000-block pass stays within the noise, so the
+// ratio grows and stays above the goal of 12. What a block still holds that the removal walks is
+// mostly engine-wide: a control block per object and component for their references, the objects'
+// ordered table, the network server's and the moved-object tables, and the free of each object
+// and component the allocator merges with its cold neighbours.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
+
+#include <LinearMath/btAlignedAllocator.h>
 
 #include "bench/RunBenchmarks.hpp"
 #include "engine/assets/Assets.hpp"
@@ -53,6 +87,39 @@
 #include "game/building/BuildingUpkeep.hpp"
 #include "game/building/InCabinetScript.hpp"
 #include "game/world/GameManager.hpp"
+
+namespace {
+
+// Live allocations of the program, through new and through the physics library's allocator.
+long liveAllocations = 0;
+
+void* CountedAllocate(std::size_t size) {
+    ++liveAllocations;
+    return std::malloc(size ? size : 1);
+}
+void CountedFree(void* p) {
+    if (p) --liveAllocations;
+    std::free(p);
+}
+
+}  // namespace
+
+// The replaced pair is malloc and free throughout, which the compiler cannot see across its
+// inlining.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    if (void* p = CountedAllocate(size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    if (p) --liveAllocations;
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    if (p) --liveAllocations;
+    std::free(p);
+}
 
 namespace game {
 namespace {
@@ -186,6 +253,34 @@ BENCHMARK(BM_ClaimSearch)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200)
     ->UseManualTime();
+
+std::size_t HeapBytes() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;  // with the large blocks the allocator maps on their own
+}
+
+// What a placed foundation holds once its probe has gone: heap bytes in use and live allocations
+// per block over 2,000 of them, the world's own lists and tables included.
+void BM_BlockFootprint(benchmark::State& state) {
+    static const bool counted = [] {
+        btAlignedAllocSetCustom(CountedAllocate, CountedFree);
+        return true;
+    }();
+    benchmark::DoNotOptimize(counted);
+    constexpr int kBlocks = 2000;
+    for (auto _ : state) {
+        Scene scene;
+        scene.Settle();
+        const std::size_t bytes = HeapBytes();
+        const long allocations = liveAllocations;
+        for (int i = 0; i < kBlocks; ++i)
+            scene.Block({7.f * float(i % 100), 0.5f, 7.f * float(i / 100)});
+        scene.Settle();
+        state.counters["bytes"] = double(HeapBytes() - bytes) / kBlocks;
+        state.counters["allocations"] = double(liveAllocations - allocations) / kBlocks;
+    }
+}
+BENCHMARK(BM_BlockFootprint)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Unclaimed blocks at their last 50 health: the pass and its frame remove them all.
 void BM_DestroyingPass(benchmark::State& state) {

@@ -119,6 +119,8 @@ void Transform::DetachFromParent() {
     if (!parent) return;
     auto& siblings = parent->GetTransform().children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &owner), siblings.end());
+    // A parent left without children keeps no room for them (a block once its probe has gone).
+    if (siblings.empty()) siblings = {};
     parent->GetTransform().AddWatched(-watchedInSubtree);
     parent = nullptr;
 }

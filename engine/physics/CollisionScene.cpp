@@ -52,12 +52,11 @@ CollisionScene::CollisionScene(const CollisionMatrix& matrix)
 }
 
 CollisionScene::~CollisionScene() {
-    for (auto& [key, proxy] : proxies) world.removeCollisionObject(&proxy->object);
+    proxies.ForEach([&](ColliderProxy& proxy) { world.removeCollisionObject(&proxy.object); });
 }
 
 ColliderProxy& CollisionScene::Add(Collider& collider, std::uint64_t serial, GameObject* owner) {
-    auto made = std::make_unique<ColliderProxy>();
-    ColliderProxy& proxy = *made;
+    ColliderProxy& proxy = proxies.Make();
     proxy.collider = &collider;
     proxy.serial = serial;
     proxy.owner = owner;
@@ -68,14 +67,13 @@ ColliderProxy& CollisionScene::Add(Collider& collider, std::uint64_t serial, Gam
     proxy.object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     proxy.object.setActivationState(DISABLE_SIMULATION);
     Insert(proxy);
-    proxies.emplace(&proxy, std::move(made));
     return proxy;
 }
 
 void CollisionScene::Remove(ColliderProxy& proxy) {
     LeaveNear(proxy);
     world.removeCollisionObject(&proxy.object);
-    proxies.erase(&proxy);
+    proxies.Free(proxy);
 }
 
 void CollisionScene::TriggerChanged(ColliderProxy& proxy) {
@@ -157,7 +155,7 @@ void CollisionScene::Maintain() {
 void CollisionScene::FollowMatrix() {
     if (matrix.Version() == matrixVersion) return;
     matrixVersion = matrix.Version();
-    for (auto& [key, proxy] : proxies) RefreshNear(*proxy);
+    proxies.ForEach([&](ColliderProxy& proxy) { RefreshNear(proxy); });
 }
 
 // Settled colliders join the static tree one at a time, each beside its nearest neighbour: a tree

@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
-#include <unordered_map>
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/BroadphaseCollision/btOverlappingPairCache.h>
@@ -10,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 
+#include "engine/core/SlotPool.hpp"
 #include "engine/physics/ColliderProxy.hpp"
 
 namespace engine {
@@ -53,7 +52,7 @@ public:
     void FollowMatrix();
 
     btCollisionWorld& Bullet() { return world; }
-    std::size_t Count() const { return proxies.size(); }
+    std::size_t Count() const { return proxies.Size(); }
 
 private:
     // Builds the shape at the collider's world scale and puts it into the world.
@@ -72,7 +71,7 @@ private:
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     const CollisionMatrix& matrix;
     std::uint64_t matrixVersion;
-    std::unordered_map<const ColliderProxy*, std::unique_ptr<ColliderProxy>> proxies;
+    SlotPool<ColliderProxy> proxies;
     int fewestSettled = 0;  // leaves of the static tree, fewest since it was last built
 };
 

@@ -43,15 +43,15 @@ void BlockGrid::Add(BlockInfo& block) {
     widestReach = std::max(widestReach, entry.reach);
     const Key key = KeyOf(Column(entry.at.x), Column(entry.at.z));
     Remove(block);
-    homes[&block] = key;
+    block.gridCell = key;
+    block.inGrid = true;
     cells[key].push_back(std::move(entry));
 }
 
-void BlockGrid::Remove(const BlockInfo& block) {
-    auto home = homes.find(&block);
-    if (home == homes.end()) return;
-    auto cell = cells.find(home->second);
-    homes.erase(home);
+void BlockGrid::Remove(BlockInfo& block) {
+    if (!block.inGrid) return;
+    block.inGrid = false;
+    auto cell = cells.find(block.gridCell);
     std::vector<Entry>& entries = cell->second;
     auto found = std::find_if(entries.begin(), entries.end(),
                               [&](const Entry& entry) { return entry.block == &block; });

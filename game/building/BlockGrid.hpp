@@ -35,7 +35,7 @@ public:
     static BlockGrid& Of(engine::World& world);
 
     void Add(BlockInfo& block);
-    void Remove(const BlockInfo& block);
+    void Remove(BlockInfo& block);
 
     // The blocks with a counted collider on `mask` touching the sphere, ordered by object id.
     std::vector<BlockInfo*> Touching(const engine::Vec3& centre, float radius,
@@ -71,7 +71,6 @@ private:
                       const std::function<bool(const Entry&)>& visit) const;
 
     std::unordered_map<Key, std::vector<Entry>> cells;
-    std::unordered_map<const BlockInfo*, Key> homes;
     float widestReach = 0;
 };
 

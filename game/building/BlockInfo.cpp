@@ -112,33 +112,35 @@ Outcome StairsStability(const BlockInfo& block) {
 }  // namespace
 
 void BlockInfo::Configure(const engine::FieldReader& fields) {
-    fields.Read("destroyFX_assetReference", destroyFX_assetReference);
+    BlockDefinition read = *definition;
+    fields.Read("destroyFX_assetReference", read.destroyFX_assetReference);
     fields.Read("assetReferenceName", assetReferenceName);
-    fields.Read("assetReferenceNameList", assetReferenceNameList);
-    fields.Read("buildingName", buildingName);
+    fields.Read("assetReferenceNameList", read.assetReferenceNameList);
+    fields.Read("buildingName", read.buildingName);
     fields.Read("buildingLevel", buildingLevel);
     nlohmann::json raw;
     if (fields.Read("maintenanceCost", raw))
         ReadCost(fields, "maintenanceCost", raw, maintenanceCost);
     if (fields.Read("upgradeResource", raw)) {
         if (!raw.is_array()) fields.Fail("upgradeResource", "expected a list");
-        upgradeResource.assign(raw.size(), UpgradeResource{});
+        read.upgradeResource.assign(raw.size(), UpgradeResource{});
         for (std::size_t i = 0; i < raw.size(); ++i)
-            ReadCost(fields, "upgradeResource", raw[i], upgradeResource[i]);
+            ReadCost(fields, "upgradeResource", raw[i], read.upgradeResource[i]);
     }
     fields.Read("startBuildingHealth", startBuildingHealth);
     fields.Read("stability", stability);
-    fields.Read("col", colPath);
-    fields.Read("clientParts", clientParts);
-    fields.Read("doorConnectionPoints", doorPointPaths);
+    fields.Read("col", read.colPath);
+    fields.Read("clientParts", read.clientParts);
+    fields.Read("doorConnectionPoints", read.doorPointPaths);
+    definition = BlockDefinition::Share(std::move(read));
 }
 
 void BlockInfo::Awake() {
     onServer = GetWorld().ServerActive();
-    if (!colPath.empty())
-        if (engine::GameObject* child = GetGameObject().FindChild(colPath))
+    if (!definition->colPath.empty())
+        if (engine::GameObject* child = GetGameObject().FindChild(definition->colPath))
             col = child->GetComponent<engine::Collider>();
-    for (const std::string& path : doorPointPaths)
+    for (const std::string& path : definition->doorPointPaths)
         if (engine::GameObject* point = GetGameObject().FindChild(path))
             doorConnectionPoints.emplace_back(*point);
     if (!onServer) return;
@@ -149,8 +151,8 @@ void BlockInfo::Awake() {
 void BlockInfo::Start() {
     if (!onServer) {
         GetWorld().Destroy(col.Get());
-        if (!clientParts.empty())
-            engine::Assets::Of(GetWorld()).Instantiate(clientParts, &GetGameObject());
+        if (!definition->clientParts.empty())
+            engine::Assets::Of(GetWorld()).Instantiate(definition->clientParts, &GetGameObject());
         return;
     }
     startTime = static_cast<float>(GetWorld().GetClock().Time());
@@ -287,7 +289,8 @@ void BlockInfo::InstantiateTileAsset() {
     const engine::Vec3 at = GetTransform().Position();
     _operationHandle =
         engine::Assets::Of(GetWorld())
-            .InstantiateAsync(destroyFX_assetReference, engine::Ref<engine::Component>(*this),
+            .InstantiateAsync(definition->destroyFX_assetReference,
+                              engine::Ref<engine::Component>(*this),
                               [this, at](engine::GameObject* effect) {
                                   if (!effect) return;
                                   effect->GetTransform().SetPosition(at);

@@ -1,14 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/AssetRequest.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/building/BlockDefinition.hpp"
 #include "game/building/MaintenanceCost.hpp"
-#include "game/building/UpgradeResource.hpp"
 #include "game/world/UpkeepBlock.hpp"
 
 namespace engine {
@@ -67,19 +68,17 @@ public:
     // Server: a new daily upkeep (an upgrade); the block's cabinet keeps its costs with it.
     void SetMaintenanceCost(const MaintenanceCost& cost);
 
+    // The authored values this block shares with every block of its template.
+    const BlockDefinition& Definition() const { return *definition; }
+
     int BuildingLevel() const override { return buildingLevel; }
     bool IsPrivated() const override { return isPrivated; }
 
-    engine::AssetRequest _operationHandle;            // client: the load of the destruction effect
-    std::string destroyFX_assetReference;             // template of the destruction effect
-    engine::Ref<engine::GameObject> _tileAsset;       // client: the effect made
-    std::string assetReferenceName;                   // the template clients build the block from
-    std::string clientParts;                          // the template of a client copy's own parts
-    std::vector<std::string> assetReferenceNameList;  // per level, index level - 1
-    std::string buildingName;
-    std::int32_t buildingLevel = 1;  // 1 wood, 2 stone, 3 metal
+    engine::AssetRequest _operationHandle;       // client: the load of the destruction effect
+    engine::Ref<engine::GameObject> _tileAsset;  // client: the effect made
+    std::string assetReferenceName;              // the template clients build the block from
+    std::int32_t buildingLevel = 1;              // 1 wood, 2 stone, 3 metal
     MaintenanceCost maintenanceCost;
-    std::vector<UpgradeResource> upgradeResource;  // [0] the next step, [1] the one after
     std::int32_t startBuildingHealth = 0;
     std::int32_t buildingHealth = 0;
     float accumulatedDamage = 0;  // below 1 between operations
@@ -109,6 +108,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    friend class BlockGrid;
+    friend class BlockRegistry;
     friend class StabilitySpread;
 
     // One block's rule on its supports as they are now; true when the stored value changed.
@@ -117,8 +118,11 @@ private:
     void SearchCabinets();
     void LeaveCabinet();
 
-    std::string colPath;
-    std::vector<std::string> doorPointPaths;
+    std::shared_ptr<const BlockDefinition> definition = BlockDefinition::Empty();
+    // Kept on the block, so that the registry and the grid need no table of their own to find it.
+    int registryEntries = 0;    // its entries in its world's block list
+    std::int64_t gridCell = 0;  // its column in its world's grid, while `inGrid`
+    bool inGrid = false;
     bool onServer = false;
     bool removalStarted = false;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/World.hpp"
+#include "game/building/BlockInfo.hpp"
 
 namespace game {
 
@@ -22,15 +23,14 @@ BlockRegistry::Blocks& BlockRegistry::Of(engine::World& world) {
 void BlockRegistry::RegisterBlock(engine::World& world, BlockInfo* block) {
     Blocks& registry = Of(world);
     registry.blocks.push_back(block);
-    ++registry.listed[block];
+    ++block->registryEntries;
     ++registry.count;
 }
 
 void BlockRegistry::UnregisterBlock(engine::World& world, BlockInfo* block) {
     Blocks& registry = Of(world);
-    auto found = registry.listed.find(block);
-    if (found == registry.listed.end()) return;
-    if (--found->second == 0) registry.listed.erase(found);
+    if (block->registryEntries == 0) return;
+    --block->registryEntries;
     // Room for every entry at a frame's first leaver, so the list does not grow piecemeal.
     if (registry.leaving.empty()) registry.leaving.reserve(registry.count);
     registry.leaving.push_back({block, 1});

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/WorldSystem.hpp"
@@ -47,7 +46,6 @@ private:
 
         engine::World& world;
         std::vector<BlockInfo*> blocks;
-        std::unordered_map<const BlockInfo*, int> listed;  // entries per block
         // One per entry to take out until the pass sorts and counts them. A plain list that keeps
         // its room: a frame removing thousands of blocks adds no node per block.
         std::vector<Leaving> leaving;

@@ -68,7 +68,7 @@ void BuildingToolsScript::DemolishObject() {
     engine::GameObject* target = aim ? aim->currentTargetObject.Get() : nullptr;
     const BlockInfo* block = target ? target->GetComponent<BlockInfo>() : nullptr;
     const auto* identity = target ? target->GetComponent<MyNetworkIdentity>() : nullptr;
-    if (block && identity && aim->targetName == block->buildingName)
+    if (block && identity && aim->targetName == block->Definition().buildingName)
         SendCommand(&BuildingToolsScript::CmdTryDemolishObject, identity->netId);
 }
 
@@ -140,7 +140,7 @@ void BuildingToolsScript::Upgrade(BlockInfo& block, const UpgradeResource& cost,
     InventorySync* sync = inventorySync.Get();
     const std::size_t key = static_cast<std::size_t>(level - 1);
     if (!item || !inventory || !sync || cost.amount < 0 ||
-        key >= block.assetReferenceNameList.size())
+        key >= block.Definition().assetReferenceNameList.size())
         return;
     int held = 0;
     for (const auto& ref : inventory->slots)
@@ -152,7 +152,7 @@ void BuildingToolsScript::Upgrade(BlockInfo& block, const UpgradeResource& cost,
         return;
     }
     sync->DeductionOfSlot(item->itemName, cost.amount);
-    block.assetReferenceName = block.assetReferenceNameList[key];
+    block.assetReferenceName = block.Definition().assetReferenceNameList[key];
     block.startBuildingHealth *= factor;
     block.buildingHealth = block.startBuildingHealth;
     block.SetMaintenanceCost({cost.item, cost.amount / 10});
@@ -165,7 +165,7 @@ void BuildingToolsScript::CmdUpgradeBlockToStaticLevel(std::uint32_t targetObjec
                                                        std::int32_t targetLevel) {
     BlockInfo* block = TargetBlock(targetObjectNetId);
     if (!block || !MayUpgrade(*block)) return;
-    const auto& steps = block->upgradeResource;
+    const auto& steps = block->Definition().upgradeResource;
     if (targetLevel == 3 && block->buildingLevel < 3 && steps.size() > 1)
         Upgrade(*block, steps[1], 3, block->buildingLevel == 1 ? 4 : 2);
     else if (targetLevel == 2 && block->buildingLevel == 1 && !steps.empty())
@@ -175,7 +175,7 @@ void BuildingToolsScript::CmdUpgradeBlockToStaticLevel(std::uint32_t targetObjec
 void BuildingToolsScript::CmdUpgradeBlock(std::uint32_t targetObjectNetId) {
     BlockInfo* block = TargetBlock(targetObjectNetId);
     if (!block || !MayUpgrade(*block)) return;
-    const auto& steps = block->upgradeResource;
+    const auto& steps = block->Definition().upgradeResource;
     const std::int32_t level = block->buildingLevel;
     if ((level == 1 || level == 2) && steps.size() > static_cast<std::size_t>(level - 1))
         Upgrade(*block, steps[static_cast<std::size_t>(level - 1)], level + 1, 2);

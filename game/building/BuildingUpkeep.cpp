@@ -17,9 +17,10 @@ std::vector<UpkeepCabinet*> BuildingUpkeep::Cabinets() {
     return {cabinets.begin(), cabinets.end()};
 }
 
-std::vector<UpkeepBlock*> BuildingUpkeep::Blocks() {
-    const auto& blocks = BlockRegistry::GetBlocks(world);
-    return {blocks.begin(), blocks.end()};
+const std::vector<UpkeepBlock*>& BuildingUpkeep::Blocks() {
+    const auto& registered = BlockRegistry::GetBlocks(world);
+    blocks.assign(registered.begin(), registered.end());
+    return blocks;
 }
 
 }  // namespace game

@@ -19,10 +19,13 @@ public:
     explicit BuildingUpkeep(engine::World& world) : world(world) {}
 
     std::vector<UpkeepCabinet*> Cabinets() override;
-    std::vector<UpkeepBlock*> Blocks() override;
+    const std::vector<UpkeepBlock*>& Blocks() override;
 
 private:
     engine::World& world;
+    // Kept from pass to pass: a pass over thousands of blocks then asks for no large block of
+    // memory, which would first make the allocator merge every small one freed since the last.
+    std::vector<UpkeepBlock*> blocks;
 };
 
 }  // namespace game

@@ -57,7 +57,7 @@ bool ConnectionPoints::Offers(engine::World& world, int layer, const engine::Vec
         const BlockInfo* block = hit.GetComponent<BlockInfo>();
         if (!block) block = hit.GetComponentInParent<BlockInfo>();
         if (!block || block->willBeDestroyed || block->GetGameObject().IsDestroying()) continue;
-        const engine::Template* parts = catalogue->FindTemplate(block->clientParts);
+        const engine::Template* parts = catalogue->FindTemplate(block->Definition().clientParts);
         if (parts && BlockOffers(*block, parts->root, layer, pose)) return true;
     }
     return false;

@@ -147,7 +147,7 @@ void ShowTargetHealth::TargetSendBlockInfo(std::int32_t blockHp, std::int32_t ta
         return start > 0 ? static_cast<float>(blockHp) / static_cast<float>(start) : 0.f;
     };
     if (const auto* block = target->GetComponent<BlockInfo>()) {
-        ShowHealth(block->buildingName, fraction(block->startBuildingHealth));
+        ShowHealth(block->Definition().buildingName, fraction(block->startBuildingHealth));
         ShowStable(true, targetStable);
         ui::Show(targetHealthPanel, true);
     } else if (const auto* object =

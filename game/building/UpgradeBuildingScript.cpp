@@ -68,7 +68,7 @@ void UpgradeBuildingScript::OpenUpgradeBuildingPanel(BlockInfo& blockInfo) {
     GetGameObject().SetActive(true);
     currentBlock = &blockInfo;
     const int stones = Held(StonesItemId), fragments = Held(MetalFragmentsItemId);
-    const auto& steps = blockInfo.upgradeResource;
+    const auto& steps = blockInfo.Definition().upgradeResource;
     engine::Text* stoneText = upgradeToStoneText.Get();
     engine::Text* metalText = upgradeToMetalText.Get();
     engine::Button* stoneButton = upgradeToStoneBtn.Get();

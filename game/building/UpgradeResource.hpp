@@ -8,6 +8,8 @@ namespace game {
 struct UpgradeResource {
     std::int32_t item = -1;
     std::int32_t amount = 0;
+
+    bool operator==(const UpgradeResource&) const = default;
 };
 
 }  // namespace game

@@ -13,7 +13,8 @@ class UpkeepRegistry {
 public:
     virtual ~UpkeepRegistry() = default;
     virtual std::vector<UpkeepCabinet*> Cabinets() = 0;  // registry order
-    virtual std::vector<UpkeepBlock*> Blocks() = 0;
+    // Valid until the next call; the pass's removals take effect at the end of the frame.
+    virtual const std::vector<UpkeepBlock*>& Blocks() = 0;
 };
 
 }  // namespace game

@@ -228,7 +228,7 @@ TEST_F(HammerTest, ThePhonesToolsNameTheStreamedCopy) {
         ASSERT_TRUE(tools && tools->showTargetHealth);
         if (tool == Tool::Demolish) {
             tools->showTargetHealth->currentTargetObject = blockCopy;
-            tools->showTargetHealth->targetName = block->buildingName;
+            tools->showTargetHealth->targetName = block->Definition().buildingName;
             tools->DemolishObject();
         } else if (tool == Tool::UpgradeToMetal) {
             auto& panel =

@@ -143,7 +143,7 @@ private:
 class FakeRegistry : public UpkeepRegistry {
 public:
     std::vector<UpkeepCabinet*> Cabinets() override { return cabinets; }
-    std::vector<UpkeepBlock*> Blocks() override { return blocks; }
+    const std::vector<UpkeepBlock*>& Blocks() override { return blocks; }
     std::vector<UpkeepCabinet*> cabinets;
     std::vector<UpkeepBlock*> blocks;
 };
