@@ -154,6 +154,7 @@ struct Options {
 // One "frame stats" line of the server.
 struct ServerFigures {
     double fps = 0, workMean = 0, workP95 = 0, workMax = 0, cpuMean = 0, cpuP95 = 0, cpuMax = 0;
+    double networkCpu = 0;  // the network thread's, per frame (0 from a server without one)
 };
 
 std::vector<ServerFigures> FrameLines(const std::string& output) {
@@ -165,9 +166,9 @@ std::vector<ServerFigures> FrameLines(const std::string& output) {
         ServerFigures f;
         if (std::sscanf(line.c_str() + at,
                         "frame stats: %lf frames/s, work ms mean %lf p95 %lf max %lf, "
-                        "cpu ms mean %lf p95 %lf max %lf",
+                        "cpu ms mean %lf p95 %lf max %lf, network thread cpu ms per frame %lf",
                         &f.fps, &f.workMean, &f.workP95, &f.workMax, &f.cpuMean, &f.cpuP95,
-                        &f.cpuMax) == 7)
+                        &f.cpuMax, &f.networkCpu) >= 7)
             lines.push_back(f);
     }
     return lines;
@@ -245,8 +246,8 @@ int main(int argc, char** argv) {
     }
     settings.port = ListeningPort(server.Output());
     std::printf("server log: %s\n", logFile.c_str());
-    std::printf("%5s | %6s | %-20s | %-20s | %9s %8s | %-13s | %-11s | %s\n", "bots", "fps",
-                "cpu ms mean/p95/max", "work ms mean/p95/max", "B/client/s", "msg/c/s",
+    std::printf("%5s | %6s | %-20s | %-20s | %6s | %9s %8s | %-13s | %-11s | %s\n", "bots", "fps",
+                "cpu ms mean/p95/max", "work ms mean/p95/max", "net ms", "B/client/s", "msg/c/s",
                 "join s mean/max", "MiB rss/peak", "connected");
 
     BotThreads threads(options.threads, 60);
@@ -292,6 +293,7 @@ int main(int argc, char** argv) {
             f.workMean += lines[i].workMean;
             f.workP95 += lines[i].workP95;
             f.workMax = std::max(f.workMax, lines[i].workMax);
+            f.networkCpu += lines[i].networkCpu;
         }
         if (count > 0) {
             f.fps /= count;
@@ -299,6 +301,7 @@ int main(int argc, char** argv) {
             f.cpuP95 /= count;
             f.workMean /= count;
             f.workP95 /= count;
+            f.networkCpu /= count;
         }
         int playing = 0, dropped = 0;
         double joinSum = 0, joinMax = 0;
@@ -315,13 +318,13 @@ int main(int argc, char** argv) {
         const double perClient = double(target) * window;
         const auto [resident, peak] = ResidentMiB(server.Pid());
         std::printf(
-            "%5d | %6.1f | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %10.0f %8.1f | "
+            "%5d | %6.1f | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %6.2f | %10.0f %8.1f | "
             "%5.2f %6.2f | %5.0f %5.0f | %s (%d playing, %d dropped, %d never joined)%s\n",
             target, f.fps, f.cpuMean, f.cpuP95, f.cpuMax, f.workMean, f.workP95, f.workMax,
-            double(bytes - bytesBefore) / perClient, double(messages - messagesBefore) / perClient,
-            joined ? joinSum / joined : 0.0, joinMax, resident, peak,
-            playing == target ? "all" : "NOT ALL", playing, dropped, target - joined,
-            threads.SlowestFrame() > 1.0 / 60 ? " [bot threads behind]" : "");
+            f.networkCpu, double(bytes - bytesBefore) / perClient,
+            double(messages - messagesBefore) / perClient, joined ? joinSum / joined : 0.0, joinMax,
+            resident, peak, playing == target ? "all" : "NOT ALL", playing, dropped,
+            target - joined, threads.SlowestFrame() > 1.0 / 60 ? " [bot threads behind]" : "");
         std::fflush(stdout);
     }
     server.Stop();
