@@ -14,11 +14,17 @@
 namespace engine {
 
 namespace {
-// Without a wake-up or a datagram the thread still looks at the host this often, so that ENet's
+using std::chrono::steady_clock;
+// Without a wake-up or a datagram the thread still serves the host this often, so that ENet's
 // pings, resends and time-outs keep their pace.
-constexpr int kIdleMilliseconds = 10;
-// How stale the published figures may grow while datagrams keep the thread busy.
-constexpr auto kPublishEvery = std::chrono::milliseconds(2);
+constexpr auto kIdle = std::chrono::milliseconds(10);
+// Datagrams gather this long rather than waking the thread one by one: each service of the
+// host walks every peer.
+constexpr auto kServiceEvery = std::chrono::milliseconds(2);
+
+int Milliseconds(steady_clock::duration wait) {
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+}
 
 // Whether ENet sends the packet as commands the peer acknowledges: reliable ones, and
 // unreliable ones it has to cut into fragments.
@@ -98,7 +104,7 @@ bool EnetNetworkThread::TakeFigures(std::vector<PeerFigures>& into) {
 
 void EnetNetworkThread::Run() {
     NetworkThreadCpu::Join();
-    lastPublished = std::chrono::steady_clock::now();
+    lastPublished = steady_clock::now();
     for (;;) {
         Wait();
         bool ending = false;
@@ -111,15 +117,23 @@ void EnetNetworkThread::Run() {
             CloseAll();
             break;
         }
-        Receive();
-        if (sent || std::chrono::steady_clock::now() - lastPublished >= kPublishEvery) Publish();
+        const auto now = steady_clock::now();
+        if (now >= nextService) {
+            Receive();
+            nextService = now + kServiceEvery;
+        }
+        if (sent || now - lastPublished >= kIdle) Publish();
     }
     NetworkThreadCpu::Leave();
 }
 
 void EnetNetworkThread::Wait() {
-    pollfd waits[2] = {{.fd = host->socket, .events = POLLIN}, {.fd = wake, .events = POLLIN}};
-    if (::poll(waits, 2, kIdleMilliseconds) > 0 && (waits[1].revents & POLLIN)) {
+    // Until the next service only a hand-over wakes the thread; then datagrams do too.
+    const auto untilService = nextService - steady_clock::now();
+    const bool serve = untilService <= steady_clock::duration::zero();
+    pollfd waits[2] = {{.fd = wake, .events = POLLIN}, {.fd = host->socket, .events = POLLIN}};
+    const int woken = ::poll(waits, serve ? 2 : 1, Milliseconds(serve ? kIdle : untilService));
+    if (woken > 0 && (waits[0].revents & POLLIN)) {
         std::uint64_t count = 0;
         [[maybe_unused]] const auto read = ::read(wake, &count, sizeof count);
     }
@@ -245,7 +259,7 @@ void EnetNetworkThread::Publish() {
         figures[slot] = entry.id ? PeerFigures{entry.id, entry.taken, Unsent(entry), entry.grows}
                                  : PeerFigures{};
     }
-    lastPublished = std::chrono::steady_clock::now();
+    lastPublished = steady_clock::now();
     const std::lock_guard guard(lock);
     published = figures;
     fresh = true;

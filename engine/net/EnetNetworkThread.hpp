@@ -81,6 +81,7 @@ private:
     std::vector<std::unique_ptr<OutgoingBatch>> working;
     std::vector<PeerFigures> figures;
     std::chrono::steady_clock::time_point lastPublished;
+    std::chrono::steady_clock::time_point nextService;
 
     // Shared, under `lock`.
     std::mutex lock;
