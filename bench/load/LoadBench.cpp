@@ -1,8 +1,9 @@
 // Load benchmark: the real farhollow-server with the world "Map1", and one process that drives
 // N protocol-level bots over ENet. Per step of N it reports the server's own frame figures
-// (frames/s, thread CPU and wall work per frame: mean, p95, max), the bytes and messages the
-// server sent to each client per second, the join times, the server's resident memory (now and
-// its peak) and whether every bot stayed connected.
+// (frames/s, thread CPU and wall work per frame: mean, p95, max; the CPU its network thread
+// spends per frame, "net ms"), the bytes and messages the server sent to each client per second,
+// the join times, the server's resident memory (now and its peak) and whether every bot stayed
+// connected.
 //   load_bench [--steps 50,100,...] [--measure SECONDS] [--join-rate BOTS_PER_S] [--threads N]
 //
 // Measured (build/bench, Release; 15 cores shared with other builds, load average about 30, so
@@ -120,6 +121,38 @@
 //     300  59.5   5.45   6.80   8.65   208 MiB   all
 //     500  59.6   8.89  11.54  14.62   323 MiB   all
 // The 500-bot figure is 5.1 times the 100-bot one; its p95 is still above 8.3 ms.
+// Later, the ENet host on its own network thread: the game thread hands each frame's sends and
+// closes over in one batch and takes what arrived; ENet's packet building, the UDP sends and
+// receives, its pings and time-outs run beside the frame. Same command line, one build folder,
+// the old and the new server in turn, three runs each, load average 6 to 15; medians. cpu ms is
+// the game thread's work per frame (the frame budget), net ms the network thread's CPU per frame:
+//   before (ENet served inside the frame):
+//    bots  fps   cpu ms mean/p95/max   net ms   connected
+//     100  59.4   1.43   1.89   2.57     -      all
+//     300  59.6   5.19   6.40   8.65     -      all
+//     500  59.6   9.37  11.84  15.41     -      all
+//   after:
+//     100  59.6   0.62   0.87   1.19    1.31    all
+//     300  59.6   1.90   2.74   3.85    3.98    all
+//     500  59.6   3.37   5.03   7.14    6.18    all
+//   then, the network thread serving the host at most every 2 ms while datagrams keep coming
+//   (three runs, load average 6 to 10; one run of the step before it beside them had 4.27 6.05
+//   8.58 and 7.54 net ms at 500 bots):
+//     100  59.4   0.71   0.98   1.42    1.46    all
+//     300  59.4   2.39   3.49   4.53    3.96    all
+//     500  59.5   4.30   5.99   8.19    6.08    all
+// The goal is met on the game thread: at 500 bots its p95 is 5 to 6 ms, under half the frame
+// budget, at 59.5 frames/s with no bot dropped, and the 500-bot figure is 5.4 to 6.1 times the
+// 100-bot one. The network thread spends about what the frame saved and a little more (its own
+// waking and hand-overs): both together are about 10 ms of CPU per frame at 500 bots, on two
+// cores. The game thread's profile at 500 bots (perf, self time) holds no ENet and no UDP sends
+// any more (the kernel is 2 %): the physics of the moving characters is about 35 % (the
+// broadphase 8 %, neighbour queries 9 %, trigger re-tests 6 %, the watched-object lookup 5 %,
+// syncing transforms 4 %), relaying poses about 28 % (finding the viewers 12 %, the identity
+// look-ups 7 %, the send loop 3.5 %, handling the messages 5 %), the phase walk 9 % and the
+// transport's appends 6 %. The network thread's time is 70 % kernel (the UDP sends over the
+// loopback, with their delivery to the bots' sockets), 19 % ENet's packet copies and
+// allocations, 11 % ENet itself.
 #include <unistd.h>
 
 #include <algorithm>

@@ -2,22 +2,8 @@
 
 namespace engine {
 
-namespace {
-void Discard(MessageFraming& framing) {
+void OutgoingBatch::Discard(MessageFraming& framing) {
     framing.Flush([](Channel, std::span<const std::uint8_t>) {});
-}
-}  // namespace
-
-MessageFraming& OutgoingBatch::To(std::uint32_t slot, std::uint32_t peer) {
-    Entry& entry = entries[slot];
-    if (!entry.listed) {
-        entry.listed = true;
-        slots.push_back(slot);
-    } else if (entry.peer != peer) {
-        Discard(entry.framing);
-    }
-    entry.peer = peer;
-    return entry.framing;
 }
 
 void OutgoingBatch::Forget(std::uint32_t slot, std::uint32_t peer) {

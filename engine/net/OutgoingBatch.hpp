@@ -26,7 +26,18 @@ public:
     explicit OutgoingBatch(std::size_t slotCount) : entries(slotCount) {}
 
     // The slot's framing for messages to `peer`; what it held for an earlier peer is dropped.
-    MessageFraming& To(std::uint32_t slot, std::uint32_t peer);
+    // Asked once per message and recipient, hence here.
+    MessageFraming& To(std::uint32_t slot, std::uint32_t peer) {
+        Entry& entry = entries[slot];
+        if (!entry.listed) {
+            entry.listed = true;
+            slots.push_back(slot);
+        } else if (entry.peer != peer) {
+            Discard(entry.framing);
+        }
+        entry.peer = peer;
+        return entry.framing;
+    }
     // Drops what the batch holds for the peer.
     void Forget(std::uint32_t slot, std::uint32_t peer);
     // Reliable bytes held for the peer.
@@ -41,6 +52,8 @@ public:
     void Clear();
 
 private:
+    static void Discard(MessageFraming& framing);
+
     std::vector<Entry> entries;        // by slot
     std::vector<std::uint32_t> slots;  // slots given messages, in the order they were
     std::vector<Close> closes;         // in the order they were asked for
