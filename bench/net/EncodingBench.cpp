@@ -21,6 +21,22 @@
 // bytes) against 23-32 bytes of message, and each slot's place in the message depends on the
 // text length before it, so each side spends some 7 cycles a slot; 0.3 x memcpy would leave
 // about 2. The writer's buffer also zero-fills the block before it is written (8 % of encode).
+// A cleared writer keeps its room and writes over it (no zero-fill, 0.4 us of a 25 KB block);
+// the writer makes room once per 64 slots and writes a slot with a text of up to 16 bytes in
+// four stores; the reader checks its bytes once per slot while a whole slot fits and keeps
+// an empty text with one compare. Old and new codec alternating in one process, 40,000
+// rounds, three runs, min / tenth percentile:
+//   encode                    2.70-2.78 / 2.76-2.86 us -> 2.03-2.06 / 2.10-2.16 us
+//   decode into the kept list 2.30-2.32 / 2.37-2.40 us -> 2.02-2.05 / 2.08-2.18 us
+//   memcpy of the 25 KB       0.58-0.62 / 0.64-0.67 us
+// This binary, three alternating runs of the old and the new (medians, loaded machine):
+//   headline 5.6-10.5 us, 0.062-0.10 x memcpy -> 4.4-6.3 us, 0.095-0.12 x
+//   encode 3.2-3.5 us -> 2.1-2.6 us; decode into the kept list 2.6-3.9 -> 2.2-3.0 us
+// What bounds it: a loop that only moves each slot's flag, five integers and length between
+// 64-byte records and the message, with no texts and no checks, takes 1.5 us to encode and
+// 1.7 us to decode here (0.18 x memcpy for the pair), about the same at 24-byte records; the
+// codec now spends some 20 instructions a slot a side against that loop's 10, so 0.3 x
+// memcpy needs several slots per instruction (vector code), not a leaner loop.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

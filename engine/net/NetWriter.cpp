@@ -1,6 +1,8 @@
 #include "engine/net/NetWriter.hpp"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "engine/net/NetLimits.hpp"
 
@@ -12,8 +14,9 @@ void NetWriter::WriteFloat(float value) {
 
 void NetWriter::WriteText(const NetText& value) {
     if (!value) {
-        bytes.push_back(0);
-        bytes.push_back(0);
+        std::uint8_t* const length = Extend(2);
+        length[0] = 0;
+        length[1] = 0;
         return;
     }
     WriteText(std::string_view(*value));
@@ -26,9 +29,10 @@ void NetWriter::WriteText(std::string_view value) {
         return;
     }
     const auto length = static_cast<std::uint16_t>(value.size() + 1);
-    bytes.push_back(length & 0xff);
-    bytes.push_back(length >> 8);
-    bytes.insert(bytes.end(), value.begin(), value.end());
+    std::uint8_t* const out = Extend(2 + value.size());
+    out[0] = static_cast<std::uint8_t>(length & 0xff);
+    out[1] = static_cast<std::uint8_t>(length >> 8);
+    if (!value.empty()) std::memcpy(out + 2, value.data(), value.size());
 }
 
 void NetWriter::WriteVector(const Vec3& value) {
@@ -58,7 +62,18 @@ void NetWriter::WriteCount(std::optional<std::size_t> count) {
 }
 
 void NetWriter::WriteBytes(std::span<const std::uint8_t> data) {
-    bytes.insert(bytes.end(), data.begin(), data.end());
+    if (!data.empty()) std::memcpy(Extend(data.size()), data.data(), data.size());
+}
+
+std::vector<std::uint8_t> NetWriter::Take() {
+    storage.resize(size);
+    size = 0;
+    return std::move(storage);
+}
+
+void NetWriter::Grow(std::size_t count) {
+    // At least doubles, as a vector's own growth does.
+    storage.resize(std::max({storage.size() * 2, size + count, std::size_t(64)}));
 }
 
 void NetWriter::Fail(std::string reason) {

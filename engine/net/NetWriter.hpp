@@ -18,13 +18,11 @@ namespace engine {
 // fails the writer; a failed message is never sent.
 class NetWriter {
 public:
-    void WriteByte(std::uint8_t value) { bytes.push_back(value); }
-    void WriteFlag(bool value) { bytes.push_back(value ? 1 : 0); }
+    void WriteByte(std::uint8_t value) { *Extend(1) = value; }
+    void WriteFlag(bool value) { WriteByte(value ? 1 : 0); }
     void WriteInt32(std::int32_t value) { WriteUInt32(static_cast<std::uint32_t>(value)); }
     void WriteUInt32(std::uint32_t value) {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + 4);
-        std::uint8_t* le = bytes.data() + at;
+        std::uint8_t* le = Extend(4);
         le[0] = static_cast<std::uint8_t>(value);
         le[1] = static_cast<std::uint8_t>(value >> 8);
         le[2] = static_cast<std::uint8_t>(value >> 16);
@@ -48,27 +46,36 @@ public:
 
     // Empties the writer for another message, keeping its storage.
     void Clear() {
-        bytes.clear();
+        size = 0;
         failed = false;
         error.clear();
     }
     // `count` more bytes at the end, for the caller to fill in the wire form.
     std::uint8_t* Extend(std::size_t count) {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + count);
-        return bytes.data() + at;
+        if (storage.size() - size < count) Grow(count);
+        std::uint8_t* const at = storage.data() + size;
+        size += count;
+        return at;
     }
     // Gives back the last `count` bytes, which an Extend asked for and left unused.
-    void Trim(std::size_t count) { bytes.resize(bytes.size() - count); }
+    void Trim(std::size_t count) { size -= count; }
     // Room for `count` more bytes, so that a large message grows its buffer once.
-    void Reserve(std::size_t count) { bytes.reserve(bytes.size() + count); }
+    void Reserve(std::size_t count) {
+        if (storage.size() - size < count) Grow(count);
+    }
 
-    const std::vector<std::uint8_t>& Bytes() const { return bytes; }
-    std::vector<std::uint8_t> Take() { return std::move(bytes); }
-    std::size_t Size() const { return bytes.size(); }
+    std::span<const std::uint8_t> Bytes() const { return {storage.data(), size}; }
+    std::vector<std::uint8_t> Take();
+    std::size_t Size() const { return size; }
 
 private:
-    std::vector<std::uint8_t> bytes;
+    // Makes room for `count` more bytes.
+    void Grow(std::size_t count);
+
+    // The written bytes, then room: a cleared writer writes over its old bytes instead of
+    // filling its room with zeros again for every message.
+    std::vector<std::uint8_t> storage;
+    std::size_t size = 0;
     bool failed = false;
     std::string error;
 };

@@ -4,7 +4,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "engine/net/NetLimits.hpp"
 
@@ -131,6 +133,52 @@ std::size_t TextBytes(const SlotData& slot) {
     return text + textBytes;
 }
 
+// A list walk writes a slot whose text is at most 16 bytes in a fixed number of stores; room for
+// a run of such slots is made once per run.
+constexpr std::size_t kShortText = 16;
+constexpr std::size_t kSlotRoom = kSlotHeadBytes + kShortText;
+constexpr std::size_t kRunSlots = 64;
+
+// What a slot without text copies: a text's 16 bytes of storage, all unused.
+const std::string kNoText;
+
+// Writes the slot at `out` with its text's length field and `text`, of at most 16 bytes; a
+// record (`present`) or not, it writes kSlotRoom bytes, of which the slots after it write over
+// what lies past its own.
+[[gnu::always_inline]] inline void StoreShortSlot(std::uint8_t* out, bool present,
+                                                  const SlotData& slot, std::size_t length,
+                                                  const char* text) {
+    out[0] = present ? 1 : 0;
+    if constexpr (kFieldsAsBlock) {
+        std::memcpy(out + 1, &slot.slotIndex, 16);
+        const std::uint64_t tail = std::uint32_t(slot.ammo) | std::uint64_t(length) << 32;
+        std::memcpy(out + 17, &tail, 8);
+    } else {
+        StoreInt32(out + 1, slot.slotIndex);
+        StoreInt32(out + 5, slot.itemId);
+        StoreInt32(out + 9, slot.amount);
+        StoreInt32(out + 13, slot.itemHealth);
+        StoreInt32(out + 17, slot.ammo);
+        out[21] = static_cast<std::uint8_t>(length);
+        out[22] = static_cast<std::uint8_t>(length >> 8);
+    }
+    std::memcpy(out + kSlotHeadBytes, text, kShortText);
+}
+
+// Grows the writer's block, written up to `out` and ending at `end`, so that at least `need`
+// bytes follow `out`; answers the new `out` and `end`. (Taken and given back by value, so that
+// the list walk keeps them in registers.)
+[[gnu::noinline]] std::pair<std::uint8_t*, std::uint8_t*> MakeRoom(NetWriter& writer,
+                                                                   std::uint8_t* out,
+                                                                   std::uint8_t* end,
+                                                                   std::size_t need) {
+    const std::size_t size = writer.Size();
+    const std::size_t at = size - std::size_t(end - out);
+    const std::size_t more = std::max(size, need);
+    std::uint8_t* const buffer = writer.Extend(more) - size;
+    return {buffer + at, buffer + size + more};
+}
+
 // Bytes of texts a list writer makes room for at first, past the slots' heads.
 constexpr std::size_t kTextRoom = 4096;
 
@@ -190,11 +238,8 @@ bool SameShortBytes(const char* a, const std::uint8_t* b, std::size_t count) {
     return (((a0 ^ b0) & low) | ((a1 ^ b1) & high)) == 0;
 }
 
-// Fills `slot` from the head of a slot in a message that ends at `end`. No text, the empty
-// text and a short text the slot already holds, which most slots have, are handled here;
-// others by FillText, kept out of line so that this stays inline.
-void FillSlot(SlotData& slot, const std::uint8_t* head, std::size_t length,
-              const std::uint8_t* end) {
+// Copies a slot's five int32 fields from its head in a message.
+[[gnu::always_inline]] inline void CopyFields(SlotData& slot, const std::uint8_t* head) {
     if constexpr (kFieldsAsBlock) {
         std::memcpy(&slot.slotIndex, head + 1, kFieldBytes);
     } else {
@@ -204,19 +249,50 @@ void FillSlot(SlotData& slot, const std::uint8_t* head, std::size_t length,
         slot.itemHealth = LoadInt32(head + 13);
         slot.ammo = LoadInt32(head + 17);
     }
-    engine::NetText& skin = slot.activeSkinName;
-    const std::uint8_t* const text = head + kSlotHeadBytes;
-    const std::size_t count = length - 1;
+}
+
+// Whether `skin` already is no text (length field 0) or the empty text (1): one compare, as
+// most slots of a kept list are.
+[[gnu::always_inline]] inline bool HoldsNoOrEmptyText(const engine::NetText& skin,
+                                                      std::size_t length) {
+    if (skin) [[likely]]
+        return skin->size() + 1 == length;
+    return length == 0;
+}
+
+// Sets `skin` to no text (length field 0) or the empty text (1), storing nothing when it
+// already is.
+[[gnu::always_inline]] inline void FillNoOrEmptyText(engine::NetText& skin, std::size_t length) {
     if (length == 0)
         skin.reset();
-    else if (length == 1 && skin)
-        skin->clear();
-    else if (length == 1)
+    else if (!skin)
         skin.emplace();
-    // A text's storage always holds 16 bytes, so a short kept text is compared as two words.
-    else if (!(skin && skin->size() == count && count <= 16 && end - text >= 16 &&
-               SameShortBytes(skin->data(), text, count)))
+    else if (!skin->empty())
+        skin->clear();
+}
+
+// Sets `skin` to the `count` bytes at `text`, of which at least 16 can be read when `count` is
+// 16 or less. A text's storage always holds 16 bytes, so a short kept text is compared as two
+// words.
+[[gnu::always_inline]] inline void FillFittingText(engine::NetText& skin, const std::uint8_t* text,
+                                                   std::size_t count) {
+    if (!(skin && skin->size() == count && count <= kShortText &&
+          SameShortBytes(skin->data(), text, count)))
         FillText(skin, reinterpret_cast<const char*>(text), count);
+}
+
+// Fills `slot` from the head of a slot in a message that ends at `end`, checked to hold its
+// text.
+void FillSlot(SlotData& slot, const std::uint8_t* head, std::size_t length,
+              const std::uint8_t* end) {
+    CopyFields(slot, head);
+    const std::uint8_t* const text = head + kSlotHeadBytes;
+    if (length <= 1)
+        FillNoOrEmptyText(slot.activeSkinName, length);
+    else if (length - 1 > kShortText || end - text >= std::ptrdiff_t(kShortText))
+        FillFittingText(slot.activeSkinName, text, length - 1);
+    else
+        FillText(slot.activeSkinName, reinterpret_cast<const char*>(text), length - 1);
 }
 }  // namespace
 
@@ -324,33 +400,38 @@ void GeneratedNetworkCode::WriteSlotDataList(NetWriter& writer, const SlotDataLi
     writer.WriteCount(value.Size());
     if (writer.Failed()) return;
     // Lists carry thousands of slots: they are written in one walk into a block with room for
-    // every head and some texts, which doubles when the texts need more; what is left over is
-    // given back at the end.
+    // every head and some texts, which grows when the texts need more; what is left over is
+    // given back at the end. Room is checked once per run of slots, not per slot.
     const std::span<const SlotData> records = value.Records();
     const std::span<const std::uint8_t> present = value.Presence();
     const std::size_t first = writer.Size();
     std::uint8_t* out = writer.Extend(records.size() * kSlotHeadBytes + kTextRoom);
     std::uint8_t* end = out + (writer.Size() - first);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const SlotData* slot = present[i] ? &records[i] : nullptr;
-        const std::size_t textBytes = slot ? TextBytes(*slot) : 0;
-        if (textBytes > engine::kMaxTextBytes) {
-            writer.Trim(writer.Size() - first);
-            writer.WriteText(slot->activeSkinName);  // fails the writer
-            return;
+    for (std::size_t run = 0; run < records.size(); run += kRunSlots) {
+        const std::size_t runEnd = std::min(records.size(), run + kRunSlots);
+        if (std::size_t(end - out) < (runEnd - run) * kSlotRoom)
+            std::tie(out, end) = MakeRoom(writer, out, end, (runEnd - run) * kSlotRoom);
+        for (std::size_t i = run; i < runEnd; ++i) {
+            const SlotData& slot = records[i];
+            const engine::NetText& skin = slot.activeSkinName;
+            const std::string& text = skin ? *skin : kNoText;
+            const std::size_t textBytes = text.size();
+            if (textBytes > kShortText) [[unlikely]] {
+                const SlotData* const record = present[i] ? &slot : nullptr;
+                if (record && textBytes > engine::kMaxTextBytes) {
+                    writer.Trim(writer.Size() - first);
+                    writer.WriteText(skin);  // fails the writer
+                    return;
+                }
+                const std::size_t need = (record ? textBytes : 0) + (runEnd - i) * kSlotRoom;
+                if (std::size_t(end - out) < need)
+                    std::tie(out, end) = MakeRoom(writer, out, end, need);
+                out = StoreSlot(out, end, record);
+                continue;
+            }
+            StoreShortSlot(out, present[i] != 0, slot, skin ? textBytes + 1 : 0, text.data());
+            out += present[i] ? kSlotHeadBytes + textBytes : 1;
         }
-        // The slots after this one have room for their heads; its text and the 16-byte copy of
-        // a short one may need more.
-        const std::size_t later = (records.size() - i) * kSlotHeadBytes;
-        if (std::size_t(end - out) < later + textBytes + 16) {
-            const std::size_t size = writer.Size();
-            const std::size_t at = size - std::size_t(end - out);
-            const std::size_t more = std::max(size - first, textBytes + 16);
-            std::uint8_t* const buffer = writer.Extend(more) - size;
-            out = buffer + at;
-            end = buffer + size + more;
-        }
-        out = StoreSlot(out, end, slot);
     }
     writer.Trim(std::size_t(end - out));
 }
@@ -379,18 +460,46 @@ void GeneratedNetworkCode::ReadSlotDataListInto(NetReader& reader, SlotDataList&
     SlotData* const records = list.Records().data();
     std::uint8_t* const present = list.Presence().data();
     const std::span<const std::uint8_t> bytes = Unread(reader);
-    const std::uint8_t* const end = bytes.data() + bytes.size();
-    const auto used =
-        WalkSlots(bytes, *count, [&](std::size_t i, const std::uint8_t* head, std::size_t length) {
-            present[i] = head != nullptr;
-            if (head) FillSlot(records[i], head, length, end);
-        });
+    const std::uint8_t* in = bytes.data();
+    const std::uint8_t* const end = in + bytes.size();
+    // While a slot with a short text fits in what is left, one check covers every read of the
+    // slot; a long text checks its own bytes. The last slots, and a long text that does not
+    // fit, go to the careful walk below.
+    std::size_t i = 0;
+    for (; i < *count && std::size_t(end - in) >= kSlotRoom; ++i) {
+        if (*in == 0) {
+            present[i] = 0;
+            ++in;
+            continue;
+        }
+        present[i] = 1;
+        SlotData& slot = records[i];
+        CopyFields(slot, in);
+        const std::size_t length = in[21] | std::size_t(in[22]) << 8;
+        // Most slots have no text or an empty one: a branch on that lets the next slot's place
+        // be predicted instead of waiting for this length to load.
+        if (length <= 1) [[likely]] {
+            if (!HoldsNoOrEmptyText(slot.activeSkinName, length)) [[unlikely]]
+                FillNoOrEmptyText(slot.activeSkinName, length);
+            in += kSlotHeadBytes;
+            continue;
+        }
+        const std::size_t textBytes = length - 1;
+        if (textBytes > kShortText && std::size_t(end - in) - kSlotHeadBytes < textBytes) break;
+        FillFittingText(slot.activeSkinName, in + kSlotHeadBytes, textBytes);
+        in += kSlotHeadBytes + textBytes;
+    }
+    const auto used = WalkSlots({in, end}, *count - i,
+                                [&](std::size_t j, const std::uint8_t* head, std::size_t length) {
+                                    present[i + j] = head != nullptr;
+                                    if (head) FillSlot(records[i + j], head, length, end);
+                                });
     if (!used) {
         reader.Fail();
         list.SetNoList();
         return;
     }
-    reader.Take(*used);
+    reader.Take(std::size_t(in - bytes.data()) + *used);
 }
 
 void GeneratedNetworkCode::WriteMemberInfoList(NetWriter& writer, const MemberInfoList& value) {

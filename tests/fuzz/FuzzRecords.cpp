@@ -1,5 +1,6 @@
 // Every reader of the shared records on arbitrary bytes; whatever decodes must encode back to
 // the bytes it was read from.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -27,7 +28,7 @@ void Check(const std::uint8_t* data, std::size_t size) {
     NetWriter rewritten;
     write(rewritten, reread);
     if (writer.Failed() || again.Failed() || !again.AtEnd() ||
-        rewritten.Bytes() != writer.Bytes() || writer.Size() != used)
+        !std::ranges::equal(rewritten.Bytes(), writer.Bytes()) || writer.Size() != used)
         std::abort();
 }
 
@@ -43,7 +44,8 @@ void CheckKeptSlotList(const std::uint8_t* data, std::size_t size) {
     NetWriter a, b;
     G::WriteSlotDataList(a, expected);
     G::WriteSlotDataList(b, kept);
-    if (fresh.Failed() != reused.Failed() || a.Bytes() != b.Bytes()) std::abort();
+    if (fresh.Failed() != reused.Failed() || !std::ranges::equal(a.Bytes(), b.Bytes()))
+        std::abort();
 }
 
 // The first byte picks the reader.

@@ -15,6 +15,11 @@ using engine::NetReader;
 using engine::NetWriter;
 using G = GeneratedNetworkCode;
 
+// The bytes `writer` holds, to compare.
+std::vector<std::uint8_t> Written(const NetWriter& writer) {
+    return {writer.Bytes().begin(), writer.Bytes().end()};
+}
+
 SlotData Slot(int index, int item, int amount, engine::NetText skin) {
     SlotData slot;
     slot.slotIndex = index;
@@ -94,7 +99,7 @@ const RoundTrip kRoundTrips[] = {
     {"no record is one false flag",
      [](NetWriter& w) {
          G::_Write_MemberInfo(w, nullptr);
-         EXPECT_EQ(w.Bytes(), std::vector<std::uint8_t>{0});
+         EXPECT_EQ(Written(w), std::vector<std::uint8_t>{0});
      },
      [](NetReader& r) { EXPECT_EQ(G::_Read_MemberInfo(r), nullptr); }},
     {"member texts: no text and empty text",
@@ -211,17 +216,17 @@ TEST(SharedRecords, AListIsItsCountAndThenEachRecord) {
         G::_Write_SlotData(each, slots.At(i) ? std::make_shared<SlotData>(*slots.At(i)) : nullptr);
     NetWriter list;
     G::WriteSlotDataList(list, slots);
-    EXPECT_EQ(list.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(list), Written(each));
     NetWriter parameter;
     ListCodec::Write(parameter, slots);
-    EXPECT_EQ(parameter.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(parameter), Written(each));
 
     NetReader reader(each.Bytes());
     SlotDataList received = ListCodec::Read(reader);
     EXPECT_TRUE(reader.AtEnd());
     NetWriter again;
     ListCodec::Write(again, received);
-    EXPECT_EQ(again.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(again), Written(each));
     ASSERT_TRUE(received.HasList() && received.Size() == 4);
     EXPECT_EQ(received.At(1), nullptr);
     EXPECT_EQ(received.At(0)->activeSkinName, std::nullopt);
@@ -292,7 +297,7 @@ TEST(SharedRecords, DecodingIntoAKeptListGivesWhatAFreshReadGives) {
         ASSERT_FALSE(reader.Failed());
         NetWriter again;
         G::WriteSlotDataList(again, kept);
-        EXPECT_EQ(again.Bytes(), writer.Bytes());
+        EXPECT_EQ(Written(again), Written(writer));
         ASSERT_TRUE(kept.HasList() && kept.Size() == 4);
         EXPECT_EQ(kept.At(1), nullptr);
         EXPECT_EQ(kept.At(0)->activeSkinName, std::nullopt);
@@ -324,7 +329,7 @@ TEST(SharedRecords, TextsOfEveryLengthTravelExactly) {
         }
         NetWriter writer;
         G::WriteSlotDataList(writer, sent);
-        EXPECT_EQ(writer.Bytes(), expected.Bytes());
+        EXPECT_EQ(Written(writer), Written(expected));
 
         for (std::size_t changed : {std::size_t(0), length / 2, length - 1}) {
             if (length == 0) break;
@@ -359,14 +364,14 @@ TEST(SharedRecords, LongTextsGrowTheListBlock) {
         G::_Write_SlotData(each, sent.At(i) ? std::make_shared<SlotData>(*sent.At(i)) : nullptr);
     NetWriter list;
     G::WriteSlotDataList(list, sent);
-    EXPECT_EQ(list.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(list), Written(each));
 
     NetReader reader(list.Bytes());
     SlotDataList received = G::ReadSlotDataList(reader);
     EXPECT_TRUE(reader.AtEnd());
     NetWriter again;
     G::WriteSlotDataList(again, received);
-    EXPECT_EQ(again.Bytes(), each.Bytes());
+    EXPECT_EQ(Written(again), Written(each));
 }
 
 // A list cut short anywhere fails the fresh read and the read into a kept list alike, whether
@@ -389,6 +394,93 @@ TEST(SharedRecords, AListCutAnywhereFailsBothReaders) {
             G::ReadSlotDataListInto(reused, kept);
             EXPECT_FALSE(kept.HasList());
             EXPECT_TRUE(reused.Failed());
+        }
+    }
+}
+
+// A long list mixing absent elements, no text, the empty text, short and long texts (some
+// longer than the room a writer starts with) is written exactly as each record's own form and
+// read back the same, fresh or into a kept list of any shape; cut anywhere, both reads fail.
+TEST(SharedRecords, LongMixedListsTravelExactlyIntoAnyKeptList) {
+    const auto text = [](int i, std::size_t length) {
+        return std::string(length, static_cast<char>('a' + i % 26));
+    };
+    SlotDataList sent;
+    for (int i = 0; i < 150; ++i) {
+        switch (i % 9) {
+            case 0:
+                sent.AddNoRecord();
+                break;
+            case 1:
+                sent.Add(Slot(i, i, i, std::nullopt));
+                break;
+            case 2:
+                sent.Add(Slot(i, i, i, ""));
+                break;
+            case 7:
+                sent.Add(Slot(i, i, i, text(i, i == 70 ? 5000 : 17 + i % 30)));
+                break;
+            default:
+                sent.Add(Slot(i, i, i, text(i, 1 + i % 16)));
+                break;
+        }
+    }
+    NetWriter each;
+    each.WriteCount(sent.Size());
+    for (std::size_t i = 0; i < sent.Size(); ++i)
+        G::_Write_SlotData(each, sent.At(i) ? std::make_shared<SlotData>(*sent.At(i)) : nullptr);
+    NetWriter list;
+    G::WriteSlotDataList(list, sent);
+    ASSERT_EQ(Written(list), Written(each));
+
+    // Kept lists: none, shorter, as long with every text changed in kind (texts over the limit
+    // left where the sent list has no record), longer.
+    SlotDataList shorter = {Slot(9, 9, 9, "Gold"), std::nullopt, Slot(9, 9, 9, std::nullopt)};
+    SlotDataList changed, longer;
+    for (int i = 0; i < 150; ++i) {
+        switch (i % 4) {
+            case 0:
+                changed.Add(Slot(0, 0, 0, text(i + 1, 1 + i % 16)));
+                break;
+            case 1:
+                changed.Add(Slot(0, 0, 0, ""));
+                break;
+            case 2:
+                changed.AddNoRecord();
+                break;
+            default:
+                changed.Add(Slot(0, 0, 0, text(i, 6000)));
+                break;
+        }
+    }
+    for (int i = 0; i < 200; ++i) longer.Add(Slot(1, 1, 1, i % 2 ? "Camo Skin" : ""));
+    for (const SlotDataList& start : {SlotDataList(), shorter, changed, longer}) {
+        SCOPED_TRACE(start.Size());
+        SlotDataList kept = start;
+        NetReader reader(list.Bytes());
+        G::ReadSlotDataListInto(reader, kept);
+        ASSERT_FALSE(reader.Failed());
+        EXPECT_TRUE(reader.AtEnd());
+        ASSERT_EQ(kept.Size(), sent.Size());
+        for (std::size_t i = 0; i < sent.Size(); ++i) {
+            ASSERT_EQ(kept.At(i) != nullptr, sent.At(i) != nullptr) << i;
+            if (!sent.At(i)) continue;
+            EXPECT_EQ(kept.At(i)->slotIndex, sent.At(i)->slotIndex) << i;
+            EXPECT_EQ(kept.At(i)->activeSkinName, sent.At(i)->activeSkinName) << i;
+        }
+        NetWriter again;
+        G::WriteSlotDataList(again, kept);
+        EXPECT_EQ(Written(again), Written(each));
+    }
+
+    for (std::size_t cut = 0; cut < list.Size(); ++cut) {
+        const std::span<const std::uint8_t> bytes(list.Bytes().data(), cut);
+        for (const SlotDataList* start : {&shorter, &longer}) {
+            SlotDataList kept = *start;
+            NetReader reused(bytes);
+            G::ReadSlotDataListInto(reused, kept);
+            ASSERT_FALSE(kept.HasList()) << cut;
+            ASSERT_TRUE(reused.Failed()) << cut;
         }
     }
 }

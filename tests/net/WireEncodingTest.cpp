@@ -36,11 +36,18 @@ TEST(WireEncoding, ValuesHaveTheirExactBytes) {
          {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x3f}},
         {"no list", [](NetWriter& w) { w.WriteCount(std::nullopt); }, {0xff, 0xff, 0xff, 0xff}},
     };
+    // A writer kept across messages, cleared after a longer one, writes the same bytes.
+    NetWriter kept;
+    kept.WriteBytes(Bytes(100, 0xee));
     for (const Case& c : cases) {
         NetWriter writer;
         c.write(writer);
         EXPECT_FALSE(writer.Failed()) << c.name;
-        EXPECT_EQ(writer.Bytes(), c.bytes) << c.name;
+        EXPECT_EQ(Bytes(writer.Bytes().begin(), writer.Bytes().end()), c.bytes) << c.name;
+        kept.Clear();
+        c.write(kept);
+        EXPECT_EQ(Bytes(kept.Bytes().begin(), kept.Bytes().end()), c.bytes) << c.name;
+        EXPECT_EQ(kept.Take(), c.bytes) << c.name;
     }
 }
 
