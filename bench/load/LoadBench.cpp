@@ -1,8 +1,9 @@
 // Load benchmark: the real farhollow-server with the world "Map1", and one process that drives
 // N protocol-level bots over ENet. Per step of N it reports the server's own frame figures
-// (frames/s, thread CPU and wall work per frame: mean, p95, max), the bytes and messages the
-// server sent to each client per second, the join times, the server's resident memory (now and
-// its peak) and whether every bot stayed connected.
+// (frames/s, thread CPU and wall work per frame: mean, p95, max; the CPU its network thread
+// spends per frame, "net ms"), the bytes and messages the server sent to each client per second,
+// the join times, the server's resident memory (now and its peak) and whether every bot stayed
+// connected.
 //   load_bench [--steps 50,100,...] [--measure SECONDS] [--join-rate BOTS_PER_S] [--threads N]
 //
 // Measured (build/bench, Release; 15 cores shared with other builds, load average about 30, so
@@ -120,6 +121,38 @@
 //     300  59.5   5.45   6.80   8.65   208 MiB   all
 //     500  59.6   8.89  11.54  14.62   323 MiB   all
 // The 500-bot figure is 5.1 times the 100-bot one; its p95 is still above 8.3 ms.
+// Later, the ENet host on its own network thread: the game thread hands each frame's sends and
+// closes over in one batch and takes what arrived; ENet's packet building, the UDP sends and
+// receives, its pings and time-outs run beside the frame. Same command line, one build folder,
+// the old and the new server in turn, three runs each, load average 6 to 15; medians. cpu ms is
+// the game thread's work per frame (the frame budget), net ms the network thread's CPU per frame:
+//   before (ENet served inside the frame):
+//    bots  fps   cpu ms mean/p95/max   net ms   connected
+//     100  59.4   1.43   1.89   2.57     -      all
+//     300  59.6   5.19   6.40   8.65     -      all
+//     500  59.6   9.37  11.84  15.41     -      all
+//   after:
+//     100  59.6   0.62   0.87   1.19    1.31    all
+//     300  59.6   1.90   2.74   3.85    3.98    all
+//     500  59.6   3.37   5.03   7.14    6.18    all
+//   then, the network thread serving the host at most every 2 ms while datagrams keep coming
+//   (three runs, load average 6 to 10; one run of the step before it beside them had 4.27 6.05
+//   8.58 and 7.54 net ms at 500 bots):
+//     100  59.4   0.71   0.98   1.42    1.46    all
+//     300  59.4   2.39   3.49   4.53    3.96    all
+//     500  59.5   4.30   5.99   8.19    6.08    all
+// The goal is met on the game thread: at 500 bots its p95 is 5 to 6 ms, under half the frame
+// budget, at 59.5 frames/s with no bot dropped, and the 500-bot figure is 5.4 to 6.1 times the
+// 100-bot one. The network thread spends about what the frame saved and a little more (its own
+// waking and hand-overs): both together are about 10 ms of CPU per frame at 500 bots, on two
+// cores. The game thread's profile at 500 bots (perf, self time) holds no ENet and no UDP sends
+// any more (the kernel is 2 %): the physics of the moving characters is about 35 % (the
+// broadphase 8 %, neighbour queries 9 %, trigger re-tests 6 %, the watched-object lookup 5 %,
+// syncing transforms 4 %), relaying poses about 28 % (finding the viewers 12 %, the identity
+// look-ups 7 %, the send loop 3.5 %, handling the messages 5 %), the phase walk 9 % and the
+// transport's appends 6 %. The network thread's time is 70 % kernel (the UDP sends over the
+// loopback, with their delivery to the bots' sockets), 19 % ENet's packet copies and
+// allocations, 11 % ENet itself.
 #include <unistd.h>
 
 #include <algorithm>
@@ -154,6 +187,7 @@ struct Options {
 // One "frame stats" line of the server.
 struct ServerFigures {
     double fps = 0, workMean = 0, workP95 = 0, workMax = 0, cpuMean = 0, cpuP95 = 0, cpuMax = 0;
+    double networkCpu = 0;  // the network thread's, per frame (0 from a server without one)
 };
 
 std::vector<ServerFigures> FrameLines(const std::string& output) {
@@ -165,9 +199,9 @@ std::vector<ServerFigures> FrameLines(const std::string& output) {
         ServerFigures f;
         if (std::sscanf(line.c_str() + at,
                         "frame stats: %lf frames/s, work ms mean %lf p95 %lf max %lf, "
-                        "cpu ms mean %lf p95 %lf max %lf",
+                        "cpu ms mean %lf p95 %lf max %lf, network thread cpu ms per frame %lf",
                         &f.fps, &f.workMean, &f.workP95, &f.workMax, &f.cpuMean, &f.cpuP95,
-                        &f.cpuMax) == 7)
+                        &f.cpuMax, &f.networkCpu) >= 7)
             lines.push_back(f);
     }
     return lines;
@@ -245,8 +279,8 @@ int main(int argc, char** argv) {
     }
     settings.port = ListeningPort(server.Output());
     std::printf("server log: %s\n", logFile.c_str());
-    std::printf("%5s | %6s | %-20s | %-20s | %9s %8s | %-13s | %-11s | %s\n", "bots", "fps",
-                "cpu ms mean/p95/max", "work ms mean/p95/max", "B/client/s", "msg/c/s",
+    std::printf("%5s | %6s | %-20s | %-20s | %6s | %9s %8s | %-13s | %-11s | %s\n", "bots", "fps",
+                "cpu ms mean/p95/max", "work ms mean/p95/max", "net ms", "B/client/s", "msg/c/s",
                 "join s mean/max", "MiB rss/peak", "connected");
 
     BotThreads threads(options.threads, 60);
@@ -292,6 +326,7 @@ int main(int argc, char** argv) {
             f.workMean += lines[i].workMean;
             f.workP95 += lines[i].workP95;
             f.workMax = std::max(f.workMax, lines[i].workMax);
+            f.networkCpu += lines[i].networkCpu;
         }
         if (count > 0) {
             f.fps /= count;
@@ -299,6 +334,7 @@ int main(int argc, char** argv) {
             f.cpuP95 /= count;
             f.workMean /= count;
             f.workP95 /= count;
+            f.networkCpu /= count;
         }
         int playing = 0, dropped = 0;
         double joinSum = 0, joinMax = 0;
@@ -315,13 +351,13 @@ int main(int argc, char** argv) {
         const double perClient = double(target) * window;
         const auto [resident, peak] = ResidentMiB(server.Pid());
         std::printf(
-            "%5d | %6.1f | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %10.0f %8.1f | "
+            "%5d | %6.1f | %6.2f %6.2f %6.2f | %6.2f %6.2f %6.2f | %6.2f | %10.0f %8.1f | "
             "%5.2f %6.2f | %5.0f %5.0f | %s (%d playing, %d dropped, %d never joined)%s\n",
             target, f.fps, f.cpuMean, f.cpuP95, f.cpuMax, f.workMean, f.workP95, f.workMax,
-            double(bytes - bytesBefore) / perClient, double(messages - messagesBefore) / perClient,
-            joined ? joinSum / joined : 0.0, joinMax, resident, peak,
-            playing == target ? "all" : "NOT ALL", playing, dropped, target - joined,
-            threads.SlowestFrame() > 1.0 / 60 ? " [bot threads behind]" : "");
+            f.networkCpu, double(bytes - bytesBefore) / perClient,
+            double(messages - messagesBefore) / perClient, joined ? joinSum / joined : 0.0, joinMax,
+            resident, peak, playing == target ? "all" : "NOT ALL", playing, dropped,
+            target - joined, threads.SlowestFrame() > 1.0 / 60 ? " [bot threads behind]" : "");
         std::fflush(stdout);
     }
     server.Stop();

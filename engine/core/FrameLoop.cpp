@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/FrameStats.hpp"
+#include "engine/core/NetworkThreadCpu.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -25,6 +26,7 @@ void FrameLoop::Run(const std::atomic<bool>& stop, const std::function<bool()>& 
     auto last = Clock::now();
     FrameStats stats;
     auto windowStart = last;
+    double networkCpuStart = NetworkThreadCpu::Seconds();
     while (!stop.load() && !(alsoStop && alsoStop())) {
         const auto frameStart = Clock::now();
         // A stall (debugger, suspended process) is not replayed as one huge frame.
@@ -37,8 +39,10 @@ void FrameLoop::Run(const std::atomic<bool>& stop, const std::function<bool()>& 
                       ThreadCpuSeconds() - cpuStart);
             const double window = std::chrono::duration<double>(Clock::now() - windowStart).count();
             if (window >= statsInterval) {
-                world.GetLog().Info(stats.TakeLine(window));
+                const double networkCpu = NetworkThreadCpu::Seconds();
+                world.GetLog().Info(stats.TakeLine(window, networkCpu - networkCpuStart));
                 windowStart = Clock::now();
+                networkCpuStart = networkCpu;
             }
         } else {
             world.Step(dt);

@@ -28,15 +28,16 @@ void FrameStats::Add(double workSeconds, double cpuSeconds) {
     cpu.push_back(cpuSeconds);
 }
 
-std::string FrameStats::TakeLine(double windowSeconds) {
+std::string FrameStats::TakeLine(double windowSeconds, double networkCpuSeconds) {
     const double rate = windowSeconds > 0 ? double(work.size()) / windowSeconds : 0;
+    const double network = work.empty() ? 0 : networkCpuSeconds / double(work.size());
     const Summary w = Summarise(work), c = Summarise(cpu);
-    char line[256];
+    char line[320];
     std::snprintf(line, sizeof line,
                   "frame stats: %.1f frames/s, work ms mean %.3f p95 %.3f max %.3f, "
-                  "cpu ms mean %.3f p95 %.3f max %.3f",
+                  "cpu ms mean %.3f p95 %.3f max %.3f, network thread cpu ms per frame %.3f",
                   rate, w.mean * 1e3, w.p95 * 1e3, w.max * 1e3, c.mean * 1e3, c.p95 * 1e3,
-                  c.max * 1e3);
+                  c.max * 1e3, network * 1e3);
     work.clear();
     cpu.clear();
     return line;

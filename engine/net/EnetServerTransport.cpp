@@ -2,32 +2,13 @@
 
 #include <enet/enet.h>
 
+#include <algorithm>
+#include <exception>
+
 #include "engine/net/EnetLibrary.hpp"
+#include "engine/net/EnetPeerIds.hpp"
 
 namespace engine {
-
-namespace {
-// ENet's peer slots fit in 12 bits; the slot's use count takes the other 20 of an id.
-constexpr std::uint32_t kSlotBits = 12;
-constexpr std::uint32_t kSlotMask = (1u << kSlotBits) - 1;
-constexpr std::uint32_t kMostUses = (1u << (32 - kSlotBits)) - 1;
-
-void* PeerTag(std::uint32_t id) {
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
-}
-std::uint32_t PeerId(const ENetPeer* peer) {
-    return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(peer->data));
-}
-// Whether ENet sends the packet as commands the peer acknowledges: reliable ones, and
-// unreliable ones it has to cut into fragments.
-bool Acknowledged(const ENetPeer* peer, Channel channel, std::size_t bytes) {
-    if (channel == Channel::Reliable) return true;
-    std::size_t fragment =
-        peer->mtu - sizeof(ENetProtocolHeader) - sizeof(ENetProtocolSendFragment);
-    if (peer->host->checksum) fragment -= sizeof(enet_uint32);
-    return bytes > fragment;
-}
-}  // namespace
 
 EnetServerTransport::EnetServerTransport(std::size_t maxPeers) : maxPeers(maxPeers) {
     EnsureEnetInitialised();
@@ -52,14 +33,26 @@ bool EnetServerTransport::Listen(const std::string& address, std::uint16_t wante
         error = "cannot open a socket on that port";
         return false;
     }
-    slots = std::vector<Peer>(host->peerCount);
     ENetAddress bound{};
     port = enet_socket_get_address(host->socket, &bound) == 0 ? bound.port : wanted;
+    const std::size_t slotCount = host->peerCount;
+    slots = std::vector<Peer>(slotCount);
+    figures = std::vector<EnetNetworkThread::PeerFigures>(slotCount);
+    batch = std::make_unique<OutgoingBatch>(slotCount);
+    try {
+        // From here on only the network thread touches the host.
+        network = std::make_unique<EnetNetworkThread>(host, slotCount);
+    } catch (const std::exception& failure) {
+        enet_host_destroy(host);
+        host = nullptr;
+        error = failure.what();
+        return false;
+    }
     return true;
 }
 
 EnetServerTransport::Peer* EnetServerTransport::Find(std::uint32_t id) {
-    const std::uint32_t slot = id & kSlotMask;
+    const std::uint32_t slot = SlotOfPeer(id);
     if (id == 0 || slot >= slots.size() || slots[slot].id != id) return nullptr;
     return &slots[slot];
 }
@@ -68,76 +61,34 @@ const EnetServerTransport::Peer* EnetServerTransport::Find(std::uint32_t id) con
     return const_cast<EnetServerTransport*>(this)->Find(id);
 }
 
-EnetServerTransport::Peer* EnetServerTransport::Queued(std::uint32_t id) {
-    Peer* entry = Find(id);
-    if (entry && !entry->queued) {
-        entry->queued = true;
-        toFlush.push_back(id & kSlotMask);
-    }
-    return entry;
-}
-
-void EnetServerTransport::Forget(Peer& entry) {
-    entry.peer = nullptr;
-    entry.id = 0;
-    entry.queued = entry.grown = false;
-    entry.framing = MessageFraming{};
-}
-
 void EnetServerTransport::Poll(TransportEvents& events) {
-    if (!host) return;
-    ENetEvent event;
-    while (host && enet_host_service(host, &event, 0) > 0) {
-        switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                Peer& entry = slots[static_cast<std::size_t>(event.peer - host->peers)];
-                // A slot ENet hands out again was left without a word: say so first.
-                if (entry.id) {
-                    events.push_back(TransportEvent::Disconnected(entry.id));
-                    Forget(entry);
-                }
-                entry.uses = entry.uses % kMostUses + 1;
-                entry.id =
-                    entry.uses << kSlotBits | static_cast<std::uint32_t>(event.peer - host->peers);
-                entry.peer = event.peer;
-                event.peer->data = PeerTag(entry.id);
-                char address[64] = {};
-                if (enet_address_get_host_ip(&event.peer->address, address, sizeof address) != 0)
-                    address[0] = '\0';
-                events.push_back(TransportEvent::Connected(entry.id, address));
-                break;
-            }
-            case ENET_EVENT_TYPE_DISCONNECT: {
-                // Peers we closed ourselves report nothing.
-                if (Peer* entry = Find(PeerId(event.peer))) {
-                    events.push_back(TransportEvent::Disconnected(entry->id));
-                    Forget(*entry);
-                }
-                event.peer->data = nullptr;
-                break;
-            }
-            case ENET_EVENT_TYPE_RECEIVE: {
-                const std::uint32_t id = PeerId(event.peer);
-                Peer* entry = Find(id);
-                if (entry && !entry->framing.Receive(id, ChannelOf(event),
-                                                     {event.packet->data, event.packet->dataLength},
-                                                     events)) {
-                    events.push_back(TransportEvent::Failure(id, "packet framing broken"));
-                    events.push_back(TransportEvent::Disconnected(id));
-                    Drop(id);
-                }
-                enet_packet_destroy(event.packet);
-                break;
-            }
-            case ENET_EVENT_TYPE_NONE:
-                break;
+    if (!network) return;
+    const std::size_t first = events.size();
+    network->TakeEvents(events);
+    Track(events, first);
+    TakeFigures();
+}
+
+void EnetServerTransport::Track(TransportEvents& events, std::size_t first) {
+    events.Retain(first, [&](const TransportEvent& event) {
+        if (event.type == TransportEvent::Type::Connected) {
+            slots[SlotOfPeer(event.peer)] = Peer{.id = event.peer};
+            return true;
         }
-    }
+        Peer* entry = Find(event.peer);
+        if (!entry) return false;
+        if (event.type == TransportEvent::Type::Disconnected) *entry = Peer{};
+        return true;
+    });
+}
+
+void EnetServerTransport::TakeFigures() {
+    network->TakeFigures(figures);
 }
 
 void EnetServerTransport::Send(std::uint32_t peer, Channel channel,
                                std::span<const std::uint8_t> data) {
-    if (Peer* entry = Queued(peer)) entry->framing.Add(channel, data);
+    if (Find(peer)) batch->To(SlotOfPeer(peer), peer).Add(channel, data);
 }
 
 void EnetServerTransport::SendToMany(std::span<const std::uint32_t> peers, Channel channel,
@@ -145,84 +96,76 @@ void EnetServerTransport::SendToMany(std::span<const std::uint32_t> peers, Chann
     if (peers.empty()) return;
     MessagePacker::Frame(data, framed);
     for (std::uint32_t peer : peers)
-        if (Peer* entry = Queued(peer)) entry->framing.AddFramed(channel, framed);
-}
-
-void EnetServerTransport::FlushPeer(Peer& entry) {
-    entry.queued = false;
-    entry.framing.Flush([&](Channel channel, std::span<const std::uint8_t> packet) {
-        SendPacket(entry.peer, channel, packet);
-        ++packetsSent;
-        if (!entry.grown && Acknowledged(entry.peer, channel, packet.size())) {
-            entry.grown = true;
-            grown.push_back(entry.id);
-        }
-    });
+        if (Find(peer)) batch->To(SlotOfPeer(peer), peer).AddFramed(channel, framed);
 }
 
 void EnetServerTransport::Disconnect(std::uint32_t peer) {
     Peer* entry = Find(peer);
     if (!entry) return;
-    // What was queued for the peer still goes out (a refusal's reason, for one).
-    FlushPeer(*entry);
-    entry->peer->data = nullptr;
-    enet_peer_disconnect_later(entry->peer, 0);
-    Forget(*entry);
+    // What was queued for the peer still goes out first (a refusal's reason, for one).
+    batch->AddClose(peer, false);
+    *entry = Peer{};
 }
 
 void EnetServerTransport::Drop(std::uint32_t peer) {
     Peer* entry = Find(peer);
     if (!entry) return;
-    entry->peer->data = nullptr;
-    enet_peer_disconnect_now(entry->peer, 0);
-    Forget(*entry);
+    batch->Forget(SlotOfPeer(peer), peer);
+    batch->AddClose(peer, true);
+    *entry = Peer{};
 }
 
 std::size_t EnetServerTransport::Unsent(std::uint32_t peer) const {
     const Peer* entry = Find(peer);
     if (!entry) return 0;
-    const ENetPeer* enetPeer = entry->peer;
-    std::size_t bytes = entry->framing.Pending(Channel::Reliable) + enetPeer->reliableDataInTransit;
-    // Reliable commands ENet holds back until the peer acknowledges what is in flight.
-    for (auto* node = enetPeer->outgoingCommands.sentinel.next;
-         node != &enetPeer->outgoingCommands.sentinel; node = node->next) {
-        const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(node);
-        if (command->command.header.command & ENET_PROTOCOL_COMMAND_FLAG_ACKNOWLEDGE)
-            bytes += command->fragmentLength;
-    }
-    return bytes;
+    const std::uint32_t slot = SlotOfPeer(peer);
+    const std::size_t queued = batch->Reliable(slot, peer);
+    const EnetNetworkThread::PeerFigures& known = figures[slot];
+    if (known.peer != peer) return entry->handed + queued;
+    // What the network thread has not taken yet, and of what it took what is not acknowledged.
+    return known.unsent + (entry->handed - std::min(entry->handed, known.taken)) + queued;
 }
 
 void EnetServerTransport::TakeGrown(std::vector<std::uint32_t>& peers) {
-    for (std::uint32_t id : grown)
-        if (Peer* entry = Find(id); entry && entry->grown) {
-            entry->grown = false;
-            peers.push_back(id);
-        }
-    grown.clear();
+    if (!network) return;
+    TakeFigures();
+    for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+        Peer& entry = slots[slot];
+        if (!entry.id) continue;
+        const EnetNetworkThread::PeerFigures& known = figures[slot];
+        const bool grew = known.peer == entry.id && known.grows != entry.grows;
+        if (!entry.grown && !grew) continue;
+        peers.push_back(entry.id);
+        entry.grown = false;
+        if (known.peer == entry.id) entry.grows = known.grows;
+    }
+}
+
+std::uint64_t EnetServerTransport::PacketsSent() const {
+    return network ? network->PacketsSent() : 0;
 }
 
 void EnetServerTransport::Flush() {
-    if (!host) return;
-    for (std::uint32_t slot : toFlush)
-        if (slots[slot].queued) FlushPeer(slots[slot]);
-    toFlush.clear();
-    enet_host_flush(host);
+    if (!network || batch->Empty()) return;
+    for (std::uint32_t slot : batch->Slots()) {
+        const OutgoingBatch::Entry& sent = batch->At(slot);
+        Peer* entry = Find(sent.peer);
+        const std::size_t reliable = sent.framing.Pending(Channel::Reliable);
+        if (!entry || reliable == 0) continue;
+        entry->handed += reliable;
+        entry->grown = true;
+    }
+    network->Hand(batch);
 }
 
 void EnetServerTransport::Stop() {
-    if (!host) return;
-    for (Peer& entry : slots) {
-        if (!entry.id) continue;
-        entry.peer->data = nullptr;
-        enet_peer_disconnect_now(entry.peer, 0);
-        Forget(entry);
-    }
-    toFlush.clear();
-    grown.clear();
-    enet_host_flush(host);
+    if (!network) return;
+    network->Stop(std::move(batch));
+    network.reset();
     enet_host_destroy(host);
     host = nullptr;
+    slots.clear();
+    figures.clear();
 }
 
 }  // namespace engine

@@ -2,19 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
-#include "engine/net/MessageFraming.hpp"
+#include "engine/net/EnetNetworkThread.hpp"
+#include "engine/net/OutgoingBatch.hpp"
 #include "engine/net/ServerTransport.hpp"
 
 struct _ENetHost;
-struct _ENetPeer;
 
 namespace engine {
 
 // A server transport on libenet: channel 0 reliable and ordered, channel 1 unreliable
 // (sequenced: an older pose never overtakes a newer one). A frame's messages to a peer travel
-// as one ENet packet per channel (more at the MTU).
+// as one ENet packet per channel (more at the MTU). Once listening, the host is served by its
+// own network thread (EnetNetworkThread); the calls here, made on the game thread, queue sends
+// and closes for it and take what it received.
 class EnetServerTransport : public ServerTransport {
 public:
     explicit EnetServerTransport(std::size_t maxPeers = 256);
@@ -30,36 +33,33 @@ public:
     void Drop(std::uint32_t peer) override;
     std::size_t Unsent(std::uint32_t peer) const override;
     void TakeGrown(std::vector<std::uint32_t>& peers) override;
-    std::uint64_t PacketsSent() const override { return packetsSent; }
+    std::uint64_t PacketsSent() const override;
     void Flush() override;
     void Stop() override;
 
 private:
-    // One of the host's peer slots. A peer's id is its slot in the low bits and the slot's use
-    // count above them, so that a message finds its peer without a search and an id kept after
-    // its peer left matches nothing.
+    // What the game thread knows of one of the host's peer slots.
     struct Peer {
-        _ENetPeer* peer = nullptr;
-        std::uint32_t id = 0;  // 0: the slot is free
-        std::uint32_t uses = 0;
-        bool queued = false;  // on the flush list
-        bool grown = false;   // on the grown list
-        MessageFraming framing;
+        std::uint32_t id = 0;      // 0: no peer the game thread knows of
+        std::uint64_t handed = 0;  // reliable bytes handed to the network thread for it
+        std::uint32_t grows = 0;   // the network thread's count when last taken
+        bool grown = false;        // handed reliable data since TakeGrown
     };
     Peer* Find(std::uint32_t id);
     const Peer* Find(std::uint32_t id) const;
-    Peer* Queued(std::uint32_t id);
-    void FlushPeer(Peer& peer);
-    void Forget(Peer& peer);
+    // Takes the network thread's events from `first` on: the peer list follows them, and what
+    // comes from a peer closed here meanwhile is left out.
+    void Track(TransportEvents& events, std::size_t first);
+    void TakeFigures();
 
     std::size_t maxPeers;
     _ENetHost* host = nullptr;
     std::uint16_t port = 0;
-    std::vector<Peer> slots;             // by the peer's place in the host
-    std::vector<std::uint32_t> toFlush;  // slots given messages since the last flush
-    std::vector<std::uint32_t> grown;    // ids given acknowledged data since TakeGrown
-    std::vector<std::uint8_t> framed;    // the message SendToMany frames once
-    std::uint64_t packetsSent = 0;
+    std::vector<Peer> slots;               // by the peer's place in the host
+    std::unique_ptr<OutgoingBatch> batch;  // sends and closes since the last handover
+    std::unique_ptr<EnetNetworkThread> network;
+    std::vector<EnetNetworkThread::PeerFigures> figures;  // as last taken, by slot
+    std::vector<std::uint8_t> framed;                     // the message SendToMany frames once
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/net/Channel.hpp"
@@ -36,6 +37,19 @@ public:
         event.data.assign(bytes.begin(), bytes.end());
         event.error.clear();
         event.address.clear();
+    }
+
+    // Keeps, of the events from `first` on, those `keep` accepts (asked in order), in order;
+    // the others' storage stays spare.
+    template <class Keep>
+    void Retain(std::size_t first, Keep&& keep) {
+        std::size_t kept = first;
+        for (std::size_t i = first; i < count; ++i)
+            if (keep(events[i])) {
+                if (kept != i) std::swap(events[kept], events[i]);
+                ++kept;
+            }
+        count = kept;
     }
 
     std::size_t size() const { return count; }

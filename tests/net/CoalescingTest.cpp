@@ -1,19 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <memory>
-#include <thread>
-
-#include "engine/net/EnetClientTransport.hpp"
-#include "engine/net/EnetServerTransport.hpp"
-#include "engine/net/MemoryClientTransport.hpp"
-#include "engine/net/MemoryServerTransport.hpp"
 #include "engine/net/MessageFraming.hpp"
+#include "tests/net/TransportPair.hpp"
 
 namespace engine::test {
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 // Messages of the given sizes, each filled with its own number so that a mix-up shows.
 std::vector<Bytes> Messages(std::initializer_list<std::size_t> sizes, int repeat) {
@@ -90,55 +81,6 @@ TEST(Coalescing, ALengthBeyondTheLimitBreaksTheFraming) {
     EXPECT_FALSE(waiting.Broken());
 }
 
-// Both directions of one frame's messages through a pair of real transports.
-struct TransportPair {
-    std::unique_ptr<ServerTransport> server;
-    std::unique_ptr<ClientTransport> client;
-    bool enet = false;
-    std::shared_ptr<MemoryNetwork> network;  // the memory transports'
-
-    void Poll(TransportEvents& atServer, TransportEvents& atClient) {
-        Poll(*client, atServer, atClient);
-    }
-    void Poll(ClientTransport& to, TransportEvents& atServer, TransportEvents& atClient) {
-        server->Poll(atServer);
-        to.Poll(atClient);
-        if (enet) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    // Another client of the same kind.
-    std::unique_ptr<ClientTransport> Another() const {
-        if (enet) return std::make_unique<EnetClientTransport>();
-        return std::make_unique<MemoryClientTransport>(network);
-    }
-    // Connects `to` to the listening server: the peer's id there, 0 when it does not connect.
-    std::uint32_t Connect(ClientTransport& to) {
-        std::string error;
-        if (!to.Connect("127.0.0.1", server->Port(), error)) return 0;
-        TransportEvents atServer, atClient;
-        for (int i = 0; i < 2000 && (atServer.empty() || atClient.empty()); ++i)
-            Poll(to, atServer, atClient);
-        if (atServer.empty() || atServer[0].type != TransportEvent::Type::Connected) return 0;
-        return atServer[0].peer;
-    }
-};
-
-TransportPair Memory() {
-    auto network = std::make_shared<MemoryNetwork>();
-    return {std::make_unique<MemoryServerTransport>(network),
-            std::make_unique<MemoryClientTransport>(network), false, network};
-}
-
-TransportPair Enet() {
-    return {std::make_unique<EnetServerTransport>(), std::make_unique<EnetClientTransport>(), true};
-}
-
-std::vector<Bytes> DataOf(const TransportEvents& events, Channel channel) {
-    std::vector<Bytes> data;
-    for (const TransportEvent& e : events)
-        if (e.type == TransportEvent::Type::Data && e.channel == channel) data.push_back(e.data);
-    return data;
-}
-
 TEST(Coalescing, OneFramesMessagesTravelAsFewPacketsOverEitherTransport) {
     const auto reliable = Messages({18, 18, 18, 60, 1500, 40000, 5}, 40);
     const auto unreliable = Messages({37, 37, 400}, 10);
@@ -156,14 +98,15 @@ TEST(Coalescing, OneFramesMessagesTravelAsFewPacketsOverEitherTransport) {
         for (const Bytes& m : reliable) pair.client->Send(Channel::Reliable, m);
         pair.server->Flush();
         pair.client->Flush();
-        // One frame of 1.6 MB in packets of the MTU, and 4.8 KB of whole poses and larger ones.
-        const std::size_t streamPackets = (Framed(reliable) + kPacketBytes - 1) / kPacketBytes;
-        EXPECT_GE(pair.server->PacketsSent(), streamPackets + 4);
-        EXPECT_LE(pair.server->PacketsSent(), streamPackets + 5);
         for (int i = 0; i < 5000 && (DataOf(atClient, Channel::Reliable).size() < reliable.size() ||
                                      DataOf(atServer, Channel::Reliable).size() < reliable.size());
              ++i)
             pair.Poll(atServer, atClient);
+        // One frame of 1.6 MB in packets of the MTU, and 4.8 KB of whole poses and larger ones
+        // (counted once sent, which may be after the flush).
+        const std::size_t streamPackets = (Framed(reliable) + kPacketBytes - 1) / kPacketBytes;
+        EXPECT_GE(pair.server->PacketsSent(), streamPackets + 4);
+        EXPECT_LE(pair.server->PacketsSent(), streamPackets + 5);
         EXPECT_EQ(DataOf(atClient, Channel::Reliable), reliable);
         EXPECT_EQ(DataOf(atClient, Channel::Unreliable), unreliable);
         EXPECT_EQ(DataOf(atServer, Channel::Reliable), reliable);
