@@ -148,7 +148,6 @@ void HttpConnection::Close() {
 }
 
 bool HttpConnection::Usable() const {
-    if (inputBegin != inputEnd) return false;  // bytes no request asked for
     char byte;
     return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 &&
            (errno == EAGAIN || errno == EWOULDBLOCK);
@@ -177,6 +176,7 @@ int HttpConnection::Fill() {
     }
     inputBegin = 0;
     inputEnd = static_cast<std::size_t>(received);
+    this->received += inputEnd;
     return received > 0 ? 1 : 0;
 }
 
@@ -252,9 +252,9 @@ std::optional<HttpConnection::Answer> HttpConnection::Exchange(std::string_view 
             return std::nullopt;
         }
     if (secure) return ExchangeSecure(method, target, authorization, body, error);
-    timedOut = false;
-    if (fd >= 0 && !Usable()) Close();
-    if (fd < 0 && !Open(error)) return std::nullopt;
+    // Bytes that no request asked for end the connection too.
+    bool kept = fd >= 0 && inputBegin == inputEnd && (!body || Usable());
+    if (!kept) Close();
     request.clear();
     request.append(method).append(" ").append(target).append(" HTTP/1.1\r\nHost: ");
     request.append(settings.host).append(":").append(std::to_string(settings.port)) += "\r\n";
@@ -265,6 +265,17 @@ std::optional<HttpConnection::Answer> HttpConnection::Exchange(std::string_view 
     } else {
         request.append("\r\n");
     }
+    if (kept && method == "GET") {
+        auto answer = SendAndRead(error);
+        if (answer || timedOut || received > 0) return answer;
+    }
+    if (fd < 0 && !Open(error)) return std::nullopt;
+    return SendAndRead(error);
+}
+
+std::optional<HttpConnection::Answer> HttpConnection::SendAndRead(std::string& error) {
+    timedOut = false;
+    received = 0;
     auto fail = [&](const char* why) {
         Close();
         error = timedOut ? "timed out" : why;

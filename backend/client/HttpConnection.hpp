@@ -15,8 +15,11 @@ namespace backend {
 // One kept HTTP/1.1 connection to the service, used by one thread at a time. A request leaves
 // in one send and its answer is read through a read-ahead buffer, so a call on a connection
 // that is already open costs a send and a receive or two. The connection is made on first use
-// and made again when the service has closed it meanwhile; a request that breaks is not sent
-// again. With TLS, requests go through the HTTP library's client instead.
+// and made again when the service has closed it meanwhile: before a request with a body a
+// look at the socket finds that out; a read, which may be sent twice, skips that call and is
+// sent again on a new connection when the kept one ends before any of its answer. Any other
+// request that breaks is not sent again. With TLS, requests go through the HTTP library's
+// client instead.
 class HttpConnection {
 public:
     struct Settings {
@@ -63,6 +66,8 @@ private:
     void Close();
     // Whether the open connection still holds: the service closes idle ones.
     bool Usable() const;
+    // Sends the built request and reads its answer.
+    std::optional<Answer> SendAndRead(std::string& error);
     bool SendAll(const std::string& bytes);
     // One receive into the empty read-ahead: 1 when bytes came, 0 at the end of the stream, -1
     // on an error or a time-out.
@@ -84,7 +89,8 @@ private:
     bool timedOut = false;
     std::array<char, 16384> input;
     std::size_t inputBegin = 0, inputEnd = 0;
-    std::string request;  // kept so that its storage is reused
+    std::size_t received = 0;  // of the answer under way
+    std::string request;       // kept so that its storage is reused
 };
 
 }  // namespace backend

@@ -40,6 +40,36 @@
 // about 37 us, is already more than twice SQLite's whole read, so the ratio depends on how the
 // clients, the service and SQLite share the cores: on the quiet machine (load average 1, three
 // repetitions) 184k reads/s against 462k, 0.40; writes 0.85.
+//
+// Then three changes, each measured in back-to-back pairs of runs of three repetitions with the
+// same benchmark binary (load average 7 to 21; service CPU per read from perf stat on the
+// service over the run of 192k reads):
+//   1. Kept connections waiting in one epoll loop per core, plain reads answered in the loop
+//      (tried, not kept): before (a thread per connection) 137k and 145k reads/s, 51-56 us of
+//      CPU and 1.11 context switches per read; after 111k and 113k, 52-53 us, 0.75. A quarter
+//      fewer switches but no less CPU per read: the wait call and the loop's own receive cost
+//      what the saved wake-ups did. With 32 or 64 loops: 111k, 100k.
+//   2. A subtree read as two index seeks merged in order, instead of one condition with OR for
+//      which SQLite gathered the rows in a temporary table and sorted them: the service's CPU
+//      per read fell from 56-60 us to 43-50 us, and SQLite alone (the same statement) read
+//      twice as fast, 460k against 900k reads/s, so the ratio fell.
+//   3. The client's reads no longer look at the socket before they are sent (a kept connection
+//      that the service ended is found by the read itself, which is then sent again): below
+//      the noise, 120k to 134k either way.
+// Also tried and not kept: SQLite's locks made adaptive (spinning a moment before they sleep)
+// in the service: a tenth fewer context switches (1.24 to 1.11 per read), no less CPU per
+// read (40-43 us either way at load average 16 to 30).
+// The whole against main, three pairs (medians):
+//                                                   reads/s  SQLite  ratio  CPU/read  switches
+//   before                                           78.4k    457k   0.19    56 us     1.13
+//   after                                            92.8k    864k   0.10    48 us     1.19
+// Reads now miss their goal by more because SQLite's own read has become so cheap: a read
+// through the service costs the two sides' kernels about 37 us of CPU on loopback (sends,
+// receives and the wake-up of the other side; two segments per read, no bare
+// acknowledgements), four times SQLite's whole read. Of the service's CPU about half is the
+// kernel, a fifth SQLite, a tenth the wait for locks (most of it SQLite's lock on its shared
+// memory, taken to begin and end each read transaction by 64 readers at once) and a tenth its
+// own code.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -120,8 +150,8 @@ public:
         Prepare("DELETE FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3)", clearRange);
         Prepare("DELETE FROM tree WHERE path = ?1", clearExact);
         Prepare(
-            "SELECT path, value FROM tree WHERE path = ?1 OR (path >= ?2 AND path < ?3) "
-            "ORDER BY path",
+            "SELECT path, value FROM tree WHERE path = ?1 UNION ALL SELECT path, value FROM tree "
+            "WHERE path >= ?2 AND path < ?3 ORDER BY path",
             select);
     }
     ~DirectSqlite() {

@@ -110,6 +110,36 @@ TEST(HttpConnectionTest, AKeptConnectionThatTheServiceClosedIsMadeAgain) {
     EXPECT_EQ(peer.Accepted(), 2);
 }
 
+// The service ends a kept connection on its own between requests: a read that meets the end
+// before any of its answer is sent again on a new connection; a write is never sent twice.
+TEST(HttpConnectionTest, AKeptConnectionEndedUnderARequestSendsAgainOnlyAReadThatGotNothing) {
+    struct Case {
+        const char* name;
+        Reply second;
+        const char* method;
+        bool answered;
+        int connections;
+    };
+    const std::string body = "{}";
+    const Case cases[] = {
+        {"a read, nothing back", {"", true}, "GET", true, 2},
+        {"a write, nothing back", {"", true}, "PUT", false, 1},
+        {"a read, half an answer", {"HTTP/1.1 200 OK\r\nContent-Le", true}, "GET", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpPeer peer({kPlain, c.second, kPlain});
+        HttpConnection connection(To(peer));
+        std::string error;
+        ASSERT_TRUE(Get(connection, error)) << error;
+        bool write = std::string_view(c.method) != "GET";
+        auto answer = connection.Exchange(c.method, "/v1/db/a", "", write ? &body : nullptr, error);
+        EXPECT_EQ(answer.has_value(), c.answered) << error;
+        EXPECT_EQ(peer.Accepted(), c.connections);
+        EXPECT_EQ(peer.Requests().size(), c.answered ? 3u : 2u);
+    }
+}
+
 TEST(HttpConnectionTest, RequestsCarryTheirHeadAndBodyAndRefuseLineBreaks) {
     ScriptedHttpPeer peer({kPlain, kPlain});
     HttpConnection connection(To(peer));

@@ -114,6 +114,13 @@ TEST_F(TreeFixture, WritesGiveTheExpectedTree) {
           {Step::Set, "a", "null"}},
          "",
          R"({"a-b": 2, "ab": 1})"},
+        {"a read leaves out siblings that sort between it and its children",
+         {{Step::Set, "a-b", "2"},
+          {Step::Set, "a b", "4"},
+          {Step::Set, "a", R"({"b": 3, "c": {"d": 1}})"},
+          {Step::Set, "a0", "5"}},
+         "a",
+         R"({"b": 3, "c": {"d": 1}})"},
         {"root set", {{Step::Set, "x", "1"}, {Step::Set, "", R"({"y": 2})"}}, "", R"({"y": 2})"},
     };
     for (const auto& c : cases) {
