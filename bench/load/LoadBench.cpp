@@ -153,6 +153,39 @@
 // transport's appends 6 %. The network thread's time is 70 % kernel (the UDP sends over the
 // loopback, with their delivery to the bots' sockets), 19 % ENet's packet copies and
 // allocations, 11 % ENet itself.
+// Beside it, measured without the network thread, the game thread's own work, the old and the new
+// server in turn on one build folder, four times, load average 6 to 11 (rising over the runs); cpu
+// ms mean/p95/max per frame, one column per run, and the medians of the four:
+//   before (a moving collider's box had the same slack on every side, so a steady walk refitted
+//   it every four poses, and a solid collider looked for its trigger neighbours through the
+//   whole broadphase; a frame without a fixed step left its moves to the next step; server
+//   copies ran Update and LateUpdate calls with no work there, each asking for its world or its
+//   identity):
+//    bots  run 1             run 2             run 3             run 4             median
+//     100  1.58  2.06  2.56  1.63  2.12  3.40  1.67  2.10  2.95  1.26  1.87  2.63  1.61  2.08
+//     300  4.56  6.08  8.72  4.92  6.33  7.56  5.65  6.98  8.60  5.33  6.61  8.63  5.13  6.47
+//     500  9.36 12.19 18.16  9.52 11.89 13.92  9.95 12.55 14.90  8.55 11.28 14.52  9.44 12.04
+//   after (the box reaches ahead along the last step and only a little to the sides and behind;
+//   solid colliders query a tree of the triggers' boxes alone; each frame's moves are brought in
+//   at its end; server copies leave the phases they have no work in and keep their world at
+//   hand; the phase walk and the viewer update fetch their objects a few places ahead; runs 3
+//   and 4 also with the worn-cloth upkeep and the pose history asking less):
+//     100  1.31  1.94  2.50  1.41  1.86  2.21  1.64  2.11  2.62  1.53  1.99  2.88  1.47  1.97
+//     300  4.70  5.72  7.93  4.68  5.91  8.46  5.08  6.05  7.39  4.86  6.10  8.46  4.78  5.98
+//     500  7.71  9.65 12.87  8.01  9.81 13.25  9.96 11.61 14.24  9.51 11.68 14.72  8.76 10.71
+// Counted per frame over 1,500 frames at 500 bots (before): the heaviest 5 % of frames receive
+// and relay as many poses as the middle half (85 against 83; 5,050 against 5,220 recipients),
+// carry a third more collider moves and refits (44 against 34 refits: a fixed step after a
+// frame without one, 50 steps a second against 60 frames) and spend three times as long
+// receiving and handling the same messages (7.2 ms against 2.4; split in a later count, the
+// transport's poll 2.2 against 0.9 and the handlers 3.8 against 1.3, while the relays' sends
+// and the viewer update inside the handlers stay level). So the p95 comes from the cost per message
+// on the receiving side, not from more work; of the game's own work only the moves were bunched,
+// and they are now spread. Refits fell from 33 to 15 a frame and pair tests from 840 to 550. By the
+// profile at 500 bots, the broadphase queries fell from 6 % to 3.7 % of the thread, the phase
+// walk's own time from 2.8 % to 1.5 %, the viewer update from 4.2 % to 2.8 %, and the inventory's
+// and the building aim's frame calls (1 % each) are gone. Without the network thread the 500-bot
+// p95 stayed above 8.3 ms, and the 500-bot mean was 6.0 times the 100-bot one.
 #include <unistd.h>
 
 #include <algorithm>

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+namespace {
+constexpr std::size_t kFetchAhead = 4;
+}
+
 bool PhaseList::TakesPart(const Component& c) const {
     // OnEnable ran and OnDisable has not: enabled on an object active in the hierarchy.
     return c.*wants && c.started && c.enabledCalled && !c.destroyed;
@@ -23,6 +27,9 @@ void PhaseList::Run() {
     const std::size_t count = members.size();
     bool left = false;
     for (std::size_t i = 0; i < count; ++i) {
+        // The members lie all over memory: the flags of one a few places on are fetched while
+        // this one runs.
+        if (i + kFetchAhead < count) __builtin_prefetch(members[i + kFetchAhead].component);
         Component* c = members[i].component;
         if (!TakesPart(*c)) {
             left = true;

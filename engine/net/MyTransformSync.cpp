@@ -23,6 +23,7 @@ constexpr float kGravity = 15;           // units per second squared, as the cha
 constexpr float kRescueTolerance = 1;    // units: the owner's ground and the server's may differ
 constexpr float kRescueDrift = 1;        // units across that a rescue may move the body
 constexpr float kViewerCell = 1250;      // units: about the relay distance
+constexpr std::size_t kFetchAhead = 4;
 
 // The world's synchronised objects, in the order they woke: a relayed pose looks for the local
 // character among them rather than through every object of the world. On the server, also the
@@ -49,7 +50,17 @@ ViewerGrid& Viewers(World& world, Syncs& syncs) {
     const std::uint64_t frame = world.GetClock().FrameCount();
     if (syncs.viewersFrame == frame) return syncs.viewers;
     syncs.viewersFrame = frame;
-    for (Synced& synced : syncs.all) {
+    const std::size_t count = syncs.all.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The objects lie all over memory: those a few places on are fetched while this one is
+        // read, first the behaviour, then (once it is at hand) its object and transform.
+        if (i + 2 * kFetchAhead < count) __builtin_prefetch(syncs.all[i + 2 * kFetchAhead].sync);
+        if (i + kFetchAhead < count) {
+            const MyTransformSync& ahead = *syncs.all[i + kFetchAhead].sync;
+            __builtin_prefetch(&ahead.GetGameObject());
+            __builtin_prefetch(ahead.currentTransformComponent);
+        }
+        Synced& synced = syncs.all[i];
         const MyTransformSync& sync = *synced.sync;
         const NetworkIdentity* identity = sync.IsDestroyed() || sync.GetGameObject().IsDestroying()
                                               ? nullptr
@@ -143,6 +154,8 @@ bool MyTransformSync::PoseChanged(const Vec3& fromPosition, const Quat& fromRota
 
 void MyTransformSync::Awake() {
     currentTransformComponent = &GetTransform();
+    clock = &GetWorld().GetClock();
+    serverWorld = GetWorld().GetRole() == World::Role::Server;
     GetWorld().Statics<Syncs>().all.push_back({this});
 }
 
@@ -268,6 +281,12 @@ bool MyTransformSync::NearLocalCharacter(const Vec3& position) const {
 }
 
 void MyTransformSync::Update() {
+    // Only a client smooths copies towards the poses it hears; a server's copies leave the
+    // frame phase for good.
+    if (serverWorld) {
+        Component::Update();
+        return;
+    }
     if (!hasTarget || IsOwned() || !IsClient()) return;
     lerpTime += static_cast<float>(GetWorld().GetClock().DeltaTime()) * smoothFactor;
     const float t = std::clamp(lerpTime, 0.0f, 1.0f);
@@ -278,10 +297,11 @@ void MyTransformSync::Update() {
 }
 
 void MyTransformSync::LateUpdate() {
-    const double now = GetWorld().GetClock().Time();
-    if (IsServer()) {
-        // The owner route relays again now and then, so that a lost relay heals too.
-        if (relayedAt < 0 || now - relayedAt < kRestingResend) return;
+    const double now = clock->Time();
+    if (serverWorld) {
+        // The owner route relays again now and then, so that a lost relay heals too. Only the
+        // server's copy of an owner's object has relayed; the rest wait for nothing here.
+        if (relayedAt < 0 || now - relayedAt < kRestingResend || !IsServer()) return;
         relayedAt = now;
         Relay(currentTransformComponent->Position(), currentTransformComponent->Rotation());
         return;

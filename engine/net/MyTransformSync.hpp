@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Clock;
 class Transform;
 class World;
 
@@ -105,6 +106,9 @@ private:
     bool NearLocalCharacter(const Vec3& position) const;
 
     bool hasTarget = false;
+    // Kept at hand: asked every frame.
+    const Clock* clock = nullptr;
+    bool serverWorld = false;
     // Owner route: the pose last sent and when.
     Vec3 sentPosition{0};
     Quat sentRotation = Identity();

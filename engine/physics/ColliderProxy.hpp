@@ -8,6 +8,8 @@
 #include "engine/physics/ColliderShape.hpp"
 #include "engine/physics/CollisionMatrix.hpp"
 
+struct btDbvtNode;
+
 namespace engine {
 
 class Collider;
@@ -46,6 +48,7 @@ struct ColliderProxy {
     Collider* collider = nullptr;
     Rigidbody* body = nullptr;  // the rigid body this collider belongs to, if any
     btCollisionObject object;
+    btDbvtNode* triggerLeaf = nullptr;  // its box in the scene's tree of triggers
     Vec3 scale{1};
     btVector3 fatMin{0, 0, 0}, fatMax{0, 0, 0};  // its box in the broadphase, with slack
     // Colliders whose broadphase boxes meet this one's and that may touch it (MayTouch).

@@ -13,8 +13,8 @@
 namespace engine {
 
 namespace {
-constexpr btScalar kMotionSlack = 4;     // steps of the collider's last move
-constexpr btScalar kMaxMotionSlack = 3;  // units
+constexpr btScalar kLookAhead = 10;  // steps of the collider's last move
+constexpr btScalar kMaxAhead = 4;    // units
 
 Vec3 WorldScale(const Transform& transform) {
     const Mat4& m = transform.LocalToWorld();
@@ -72,37 +72,71 @@ ColliderProxy& CollisionScene::Add(Collider& collider, std::uint64_t serial, Gam
 
 void CollisionScene::Remove(ColliderProxy& proxy) {
     LeaveNear(proxy);
+    if (proxy.triggerLeaf) triggerTree.remove(proxy.triggerLeaf);
     world.removeCollisionObject(&proxy.object);
     proxies.Free(proxy);
 }
 
 void CollisionScene::TriggerChanged(ColliderProxy& proxy) {
+    FileTrigger(proxy);
     RefreshNear(proxy);
 }
 
-void CollisionScene::Fit(ColliderProxy& proxy, bool force, float step) {
+void CollisionScene::Fit(ColliderProxy& proxy, bool force, const Vec3& step) {
     btVector3 min, max;
     proxy.shape.shape->getAabb(proxy.object.getWorldTransform(), min, max);
     if (!force && Inside(min, max, proxy.fatMin, proxy.fatMax)) return;
-    // The slack grows with the shape, so that big volumes re-query as rarely as small ones, and
-    // with the collider's last step, so that a steady walk refits every few moves rather than
-    // every one; a jump (a teleport) widens it only up to a bound.
-    const btScalar slack = std::max({btScalar(0.5), (max - min).length() * btScalar(0.05),
-                                     std::min(btScalar(step) * kMotionSlack, kMaxMotionSlack)});
-    proxy.fatMin = min - btVector3(slack, slack, slack);
-    proxy.fatMax = max + btVector3(slack, slack, slack);
+    // The slack grows with the shape, so that big volumes re-query as rarely as small ones. The
+    // box also reaches ahead along the collider's last step, so that a steady walk refits every
+    // several moves while the box grows on one side only; a jump (a teleport) reaches only so
+    // far.
+    const btScalar slack = std::max(btScalar(0.5), (max - min).length() * btScalar(0.05));
+    const float stepLength = glm::length(step);
+    const Vec3 ahead = stepLength > 0
+                           ? step * (std::min(stepLength * kLookAhead, kMaxAhead) / stepLength)
+                           : Vec3(0);
+    proxy.fatMin = min - btVector3(slack, slack, slack) + ToBt(glm::min(ahead, Vec3(0)));
+    proxy.fatMax = max + btVector3(slack, slack, slack) + ToBt(glm::max(ahead, Vec3(0)));
     broadphase.setAabb(proxy.object.getBroadphaseHandle(), proxy.fatMin, proxy.fatMax, &dispatcher);
+    FileTrigger(proxy);
     RefreshNear(proxy);
+}
+
+void CollisionScene::FileTrigger(ColliderProxy& proxy) {
+    if (!proxy.trigger) {
+        if (proxy.triggerLeaf) triggerTree.remove(proxy.triggerLeaf);
+        proxy.triggerLeaf = nullptr;
+        return;
+    }
+    btDbvtVolume box = btDbvtVolume::FromMM(proxy.fatMin, proxy.fatMax);
+    if (proxy.triggerLeaf)
+        triggerTree.update(proxy.triggerLeaf, box);
+    else
+        proxy.triggerLeaf = triggerTree.insert(box, &proxy);
 }
 
 void CollisionScene::RefreshNear(ColliderProxy& proxy) {
     LeaveNear(proxy);
     proxy.remade = true;
-    ForEachNear(proxy.fatMin, proxy.fatMax, [&](ColliderProxy& other) {
+    const auto link = [&](ColliderProxy& other) {
         if (&other == &proxy || !MayTouch(proxy, other, matrix)) return;
         proxy.near.push_back({&other, static_cast<std::uint32_t>(other.near.size())});
         other.near.push_back({&proxy, static_cast<std::uint32_t>(proxy.near.size() - 1)});
-    });
+    };
+    if (proxy.trigger) {
+        ForEachNear(proxy.fatMin, proxy.fatMax, link);
+        return;
+    }
+    // A solid collider can touch only triggers: the small tree of their boxes holds them all.
+    struct Visit : btDbvt::ICollide {
+        explicit Visit(const decltype(link)& found) : found(found) {}
+        void Process(const btDbvtNode* leaf) override {
+            found(*static_cast<ColliderProxy*>(leaf->data));
+        }
+        const decltype(link)& found;
+    } visit(link);
+    triggerTree.collideTV(triggerTree.m_root, btDbvtVolume::FromMM(proxy.fatMin, proxy.fatMax),
+                          visit);
 }
 
 void CollisionScene::LeaveNear(ColliderProxy& proxy) {
@@ -113,8 +147,8 @@ void CollisionScene::LeaveNear(ColliderProxy& proxy) {
 void CollisionScene::Move(ColliderProxy& proxy, bool relink) {
     const Vec3 before = proxy.position;
     Place(proxy);
-    const float step = glm::length(proxy.position - before);
-    proxy.travel += step;
+    const Vec3 step = proxy.position - before;
+    proxy.travel += glm::length(step);
     Fit(proxy, relink, step);
 }
 
@@ -134,7 +168,7 @@ void CollisionScene::Insert(ColliderProxy& proxy) {
     proxy.reach = BoundingRadius(proxy.shape);
     Place(proxy);
     world.addCollisionObject(&proxy.object);
-    Fit(proxy, true, 0);
+    Fit(proxy, true, Vec3(0));
 }
 
 void CollisionScene::Place(ColliderProxy& proxy) {
@@ -149,6 +183,7 @@ void CollisionScene::Maintain() {
     broadphase.m_deferedcollide = false;
     broadphase.calculateOverlappingPairs(&dispatcher);
     broadphase.m_deferedcollide = true;
+    triggerTree.optimizeIncremental(1);
     Rebalance();
 }
 

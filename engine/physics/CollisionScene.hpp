@@ -22,7 +22,8 @@ class GameObject;
 // with a box a little larger than its shape ("fat"), and keeps the list of colliders whose fat
 // boxes meet its own and that may touch it (a trigger involved, layers that meet); both change
 // only when a collider leaves its fat box, so a moving trigger volume re-queries the broadphase
-// rarely.
+// rarely. The triggers' boxes are kept in a tree of their own too, where a solid collider finds
+// its neighbours among far fewer boxes.
 class CollisionScene {
 public:
     explicit CollisionScene(const CollisionMatrix& matrix);
@@ -58,8 +59,11 @@ private:
     // Builds the shape at the collider's world scale and puts it into the world.
     void Insert(ColliderProxy& proxy);
     static void Place(ColliderProxy& proxy);
-    // `step`: how far the collider moved with this pose.
-    void Fit(ColliderProxy& proxy, bool force, float step);
+    // `step`: the collider's move with this pose.
+    void Fit(ColliderProxy& proxy, bool force, const Vec3& step);
+    // Files a trigger's box in the tree of trigger boxes, and takes out that of a collider that
+    // no longer is one.
+    void FileTrigger(ColliderProxy& proxy);
     void RefreshNear(ColliderProxy& proxy);
     void LeaveNear(ColliderProxy& proxy);
     void Rebalance();
@@ -69,6 +73,7 @@ private:
     btNullPairCache pairs;
     btDbvtBroadphase broadphase{&pairs};
     btCollisionWorld world{&dispatcher, &broadphase, &config};
+    btDbvt triggerTree;  // the triggers' broadphase boxes
     const CollisionMatrix& matrix;
     std::uint64_t matrixVersion;
     SlotPool<ColliderProxy> proxies;

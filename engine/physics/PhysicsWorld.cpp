@@ -137,6 +137,10 @@ void PhysicsWorld::SyncTransforms() {
     movedObjects = std::move(changed);
 }
 
+void PhysicsWorld::AfterFrame(World&) {
+    SyncTransforms();
+}
+
 void PhysicsWorld::FixedStep(World&) {
     SyncTransforms();
     if (!dynamics->Empty()) {

@@ -80,6 +80,9 @@ public:
     std::size_t ColliderCount() const;
 
     void FixedStep(World& world) override;
+    // Brings the frame's moves in, so that a step after a frame without one does not carry two
+    // frames of them.
+    void AfterFrame(World& world) override;
 
 private:
     friend class Collider;

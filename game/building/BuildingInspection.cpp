@@ -64,6 +64,12 @@ bool BuildingInspection::PointToJudge(engine::Vec3& point) const {
 }
 
 void BuildingInspection::Update() {
+    // Only a client's own character judges its aim; a server world never has one, so its copies
+    // leave the frame phase for good.
+    if (GetWorld().GetRole() == engine::World::Role::Server) {
+        Component::Update();
+        return;
+    }
     if (!IsClient() || !IsOwned()) return;
     FollowHotBar();
     if (engine::Vec3 point; PointToJudge(point))

@@ -5,10 +5,13 @@
 
 namespace game {
 
+void PoseHistory::Awake() {
+    world = &GetWorld();
+}
+
 void PoseHistory::LateUpdate() {
-    engine::World& world = GetWorld();
-    if (!world.ServerActive()) return;
-    Record(world.GetClock().Time(), GetTransform().Position());
+    if (!world->ServerActive()) return;
+    Record(world->GetClock().Time(), GetTransform().Position());
 }
 
 void PoseHistory::Record(double time, const engine::Vec3& position) {

@@ -32,6 +32,7 @@ public:
     }
 
 protected:
+    void Awake() override;
     void LateUpdate() override;
 
 private:
@@ -42,6 +43,7 @@ private:
     std::array<Sample, Capacity> samples{};
     std::size_t newest = 0;
     std::size_t count = 0;
+    engine::World* world = nullptr;  // kept at hand: asked every frame
 };
 
 }  // namespace game

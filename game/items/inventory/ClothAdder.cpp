@@ -198,7 +198,8 @@ void ClothAdder::CmdRemoveClothes(std::int32_t slotIndex) {
 }
 
 void ClothAdder::LateUpdate() {
-    if (IsServer()) DropStaleRecords();
+    // With nothing worn there is nothing to drop, and the identity need not be asked.
+    if (!_equippedClothes.empty() && IsServer()) DropStaleRecords();
 }
 
 void ClothAdder::DropStaleRecords() {

@@ -14,6 +14,7 @@
 namespace game {
 
 void InventoryManager::Awake() {
+    world = &GetWorld();
     // The template's order is the wire order of the slots.
     slots.clear();
     for (InventorySlot* slot : GetGameObject().GetComponentsInChildren<InventorySlot>(true))
@@ -35,7 +36,7 @@ void InventoryManager::Start() {
 
 void InventoryManager::Update() {
     // The server draws no bars, and its count changes only with a slot's item.
-    if (GetWorld().ServerActive()) {
+    if (world->ServerActive()) {
         if (slotsChanged) Recount();
         return;
     }

@@ -14,6 +14,7 @@ namespace engine {
 class Animator;
 class GameObject;
 class Image;
+class World;
 }  // namespace engine
 
 namespace game {
@@ -156,7 +157,8 @@ private:
     void Redraw();
 
     bool slotsChanged = true;
-    float backpackHomeX = 0;  // the backpack's authored place
+    engine::World* world = nullptr;  // kept at hand: asked every frame
+    float backpackHomeX = 0;         // the backpack's authored place
     struct ScreenPaths {
         std::string canvasTr, mainInventoryPanel, inventoryPanel, interactionPanel,
             splittingItemScript, quickSlotsImage, closeButton, useButton, dropButton, reloadButton,
