@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     app.add_flag("--dev-tokens", settings.allowDevelopmentTokens,
                  "also accept development tokens (local development only)");
     app.add_option("--frame-stats", settings.frameStatsInterval,
-                   "seconds between two \"frame stats\" log lines (frames/s, work per frame)")
+                   "seconds between two \"frame stats\" log lines (frames/s, work per frame, "
+                   "network thread CPU per frame)")
         ->check(CLI::Range(1.0, 3600.0));
     app.add_option("--max-connections", settings.maxConnections,
                    "connections the server holds at once")
