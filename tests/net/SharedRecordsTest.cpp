@@ -31,6 +31,15 @@ SlotData Slot(int index, int item, int amount, engine::NetText skin) {
     return slot;
 }
 
+// The list's count and then each record in its own form, written one by one.
+NetWriter RecordByRecord(const SlotDataList& slots) {
+    NetWriter each;
+    each.WriteCount(slots.Size());
+    for (std::size_t i = 0; i < slots.Size(); ++i)
+        G::_Write_SlotData(each, slots.At(i) ? std::make_shared<SlotData>(*slots.At(i)) : nullptr);
+    return each;
+}
+
 TEST(SharedRecords, SlotResetEmptiesTheSlotAndKeepsItsIndex) {
     SlotData fresh;
     EXPECT_EQ(fresh.itemId, 0);
@@ -210,10 +219,7 @@ TEST(SharedRecords, AListIsItsCountAndThenEachRecord) {
     using ListCodec = engine::NetCodec<SlotDataList>;
     const SlotDataList slots = {Slot(0, 1, 2, std::nullopt), std::nullopt, Slot(2, 3, 4, ""),
                                 Slot(3, 5, 6, "Camo Skin")};
-    NetWriter each;
-    each.WriteCount(slots.Size());
-    for (std::size_t i = 0; i < slots.Size(); ++i)
-        G::_Write_SlotData(each, slots.At(i) ? std::make_shared<SlotData>(*slots.At(i)) : nullptr);
+    const NetWriter each = RecordByRecord(slots);
     NetWriter list;
     G::WriteSlotDataList(list, slots);
     EXPECT_EQ(Written(list), Written(each));
@@ -358,10 +364,7 @@ TEST(SharedRecords, LongTextsGrowTheListBlock) {
         const std::size_t length = i % 3 == 0 ? 1500 + i : std::size_t(i % 20);
         sent.Add(Slot(i, i, i, std::string(length, static_cast<char>('a' + i % 26))));
     }
-    NetWriter each;
-    each.WriteCount(sent.Size());
-    for (std::size_t i = 0; i < sent.Size(); ++i)
-        G::_Write_SlotData(each, sent.At(i) ? std::make_shared<SlotData>(*sent.At(i)) : nullptr);
+    const NetWriter each = RecordByRecord(sent);
     NetWriter list;
     G::WriteSlotDataList(list, sent);
     EXPECT_EQ(Written(list), Written(each));
@@ -425,10 +428,7 @@ TEST(SharedRecords, LongMixedListsTravelExactlyIntoAnyKeptList) {
                 break;
         }
     }
-    NetWriter each;
-    each.WriteCount(sent.Size());
-    for (std::size_t i = 0; i < sent.Size(); ++i)
-        G::_Write_SlotData(each, sent.At(i) ? std::make_shared<SlotData>(*sent.At(i)) : nullptr);
+    const NetWriter each = RecordByRecord(sent);
     NetWriter list;
     G::WriteSlotDataList(list, sent);
     ASSERT_EQ(Written(list), Written(each));
