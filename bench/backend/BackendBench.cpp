@@ -70,6 +70,8 @@
 // kernel, a fifth SQLite, a tenth the wait for locks (most of it SQLite's lock on its shared
 // memory, taken to begin and end each read transaction by 64 readers at once) and a tenth its
 // own code.
+// Integrated, the quiet machine (load average 1), medians of 3: 252k reads/s against 952k, 0.27
+// (before these changes 184k against 462k); writes 3.30k against 3.80k, 0.79.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

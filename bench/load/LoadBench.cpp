@@ -186,6 +186,13 @@
 // walk's own time from 2.8 % to 1.5 %, the viewer update from 4.2 % to 2.8 %, and the inventory's
 // and the building aim's frame calls (1 % each) are gone. Without the network thread the 500-bot
 // p95 stayed above 8.3 ms, and the 500-bot mean was 6.0 times the 100-bot one.
+// Both together, the quiet machine (load average 1), one run:
+//    bots  fps   cpu ms mean/p95/max   net ms   MiB   connected
+//     100  59.5   0.52   0.71   0.94    1.34     95   all
+//     300  59.5   1.54   2.13   2.89    3.59    212   all
+//     500  59.5   2.63   3.55   4.59    5.03    331   all
+// The goal is met: at 500 moving bots the game thread's p95 is 3.6 ms, under half the frame
+// budget, and the 500-bot figure is 5.1 times the 100-bot one.
 #include <unistd.h>
 
 #include <algorithm>

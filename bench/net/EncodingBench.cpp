@@ -37,6 +37,8 @@
 // 1.7 us to decode here (0.18 x memcpy for the pair), about the same at 24-byte records; the
 // codec now spends some 20 instructions a slot a side against that loop's 10, so 0.3 x
 // memcpy needs several slots per instruction (vector code), not a leaner loop.
+// Integrated, the quiet machine (load average 1), medians of 5: headline 4.57 us, 0.12 x memcpy;
+// encode 2.65 us, decode into the kept list 3.55 us, memcpy 0.52 us.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
