@@ -59,9 +59,9 @@
 // ordered table, the network server's and the moved-object tables, and the free of each object
 // and component the allocator merges with its cold neighbours.
 // All of it together, the quiet machine (load average 1), medians: destroying pass 1.16 / 30.2 ms
-// (of 5), ratio 26; upkeep pass paid 11.5 ms (of 3); claim search 14.5 / 20.0 us (of 5, spread
-// 18 to 23 %), the run's own line 0.78. The 5,000-block pass runs at the speed of the cold
-// 500-block one: the ratio stays bound by memory.
+// (of 5), ratio 26; upkeep pass paid 11.5 ms (of 3); claim search, two runs of 5 (spread 18 to
+// 30 %): 14.5 / 20.0 us (the run's own line 0.78) and 15.1 / 16.9 us (1.15). The 5,000-block pass
+// runs at the speed of the cold 500-block one: the ratio stays bound by memory.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
